@@ -1,0 +1,47 @@
+// linendash: the game's executable. Windowed by default; --headless runs the same loop without a window.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "game/GameSetup.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
+    cli.set_version_flag("--version", std::string("linendash ") + LINENDASH_VERSION);
+
+    engine::AppOptions options;
+    double seconds = 0.0;
+    long frames = 0;
+    std::string dataDir, assetsDir;
+    cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                           ->check(CLI::PositiveNumber);
+    auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", options.seed, "Seed for every random draw");
+    cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
+    cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
+    cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (*secondsOpt) options.seconds = seconds;
+    if (*framesOpt) options.frames = frames;
+    options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
+    options.assetsDir = assetsDir.empty() ? engine::App::DefaultAssetsDir(argv[0]) : std::filesystem::path(assetsDir);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "linendash: cannot create the data directory %s: %s\n", options.dataDir.c_str(),
+                     ec.message().c_str());
+        return 1;
+    }
+
+    engine::App app(options);
+    game::RegisterScenes(app.GetEngine());
+    if (!app.GetEngine().Scenes().LoadNow(game::FirstSceneName())) return 1;
+    return app.Run();
+}

@@ -1,0 +1,78 @@
+#include "engine/platform/App.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+volatile std::sig_atomic_t g_signalled = 0;
+App* g_app = nullptr;
+extern "C" void OnSignal(int) { g_signalled = 1; }
+}  // namespace
+
+App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
+    g_app = this;
+    Random::InitState(_options.seed);
+    g_signalled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+App::~App() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (g_app == this) g_app = _previous;
+}
+
+App* App::Current() { return g_app; }
+
+bool App::QuitRequested() const { return _quit || g_signalled != 0; }
+
+bool App::LimitReached() const {
+    if (_options.frames && Time::frameCount() >= *_options.frames) return true;
+    if (_options.seconds && Time::timeAsDouble() + 1e-9 >= *_options.seconds) return true;
+    return false;
+}
+
+int App::Run() {
+    if (!_options.headless && windowedLoop) return windowedLoop(*this);
+    return RunHeadless();
+}
+
+int App::RunHeadless() {
+    // Without a limit a headless run would never end; ten simulated minutes is a generous default.
+    if (!_options.frames && !_options.seconds) _options.seconds = 600.0;
+    while (!QuitRequested() && !LimitReached()) _engine.Frame(_options.headlessStep);
+    // Leaving is a pause as far as the game is concerned: it saves there.
+    _engine.SendApplicationPause(true);
+    if (g_signalled) Log::Info("Stopped by signal after {} frames", Time::frameCount());
+    return 0;
+}
+
+std::filesystem::path App::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "linendash";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "linendash";
+    return std::filesystem::current_path() / "linendash-data";
+}
+
+std::filesystem::path App::DefaultAssetsDir(const char* argv0) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    if (!exe.empty()) {
+        auto besides = exe.parent_path() / "assets";
+        if (std::filesystem::exists(besides / "TextAssets", ec)) return besides;
+    }
+    if (const char* env = std::getenv("LINENDASH_ASSETS"); env && *env) return env;
+    return std::filesystem::current_path() / "assets";
+}
+
+}  // namespace engine

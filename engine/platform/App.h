@@ -1,0 +1,60 @@
+// The main loop of the executable: headless (fixed step, as fast as possible) or windowed (SDL2 + OpenGL).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/platform/Engine.h"
+
+namespace engine {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds;   // stop after this much game time
+    std::optional<long> frames;      // stop after this many frames
+    std::uint64_t seed = 1;
+    float headlessStep = 1.0f / 60.0f;
+    std::filesystem::path dataDir;    // where saves live
+    std::filesystem::path assetsDir;  // asset root
+    std::string screenshotPath;       // windowed: write a PNG after the last frame
+    int windowWidth = 720;
+    int windowHeight = 1280;
+};
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+
+    Engine& GetEngine() { return _engine; }
+    const AppOptions& Options() const { return _options; }
+
+    // Runs until the frame or time limit, a quit request or SIGINT/SIGTERM. Returns the exit status.
+    int Run();
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const;
+
+    // Set by the windowed platform when it is available; headless runs never call it.
+    std::function<int(App&)> windowedLoop;
+
+    // Where the data directory is when none is given: $XDG_DATA_HOME/linendash, else ~/.local/share/linendash.
+    static std::filesystem::path DefaultDataDir();
+    // Next to the executable, else the LINENDASH_ASSETS variable, else ./assets.
+    static std::filesystem::path DefaultAssetsDir(const char* argv0);
+    static App* Current();
+
+    bool LimitReached() const;
+
+private:
+    int RunHeadless();
+
+    AppOptions _options;
+    Engine _engine;
+    bool _quit = false;
+    App* _previous = nullptr;
+};
+
+}  // namespace engine

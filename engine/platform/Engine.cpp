@@ -1,0 +1,89 @@
+// The frame order, written here once:
+//
+//   1. systems' BeginFrame            (input sampling)
+//   2. Start of components that became active since the last frame
+//   3. fixed steps due (Δ = Time::fixedDeltaTime, at most MaxFixedStepsPerFrame):
+//        FixedUpdate → systems' FixedStep (physics step, then trigger callbacks)
+//   4. Update
+//   5. scheduler: delayed calls, routines, invokes
+//   6. tweens
+//   7. LateUpdate
+//   8. systems' AfterLateUpdate       (camera brain)
+//   9. systems' Render                (windowed only)
+//  10. deferred destruction, then a scene load requested during the frame
+#include "engine/platform/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() : _previous(g_current), _scenes(_scene) {
+    g_current = this;
+    Scene::SetCurrent(&_scene);
+    Time::Reset();
+    _scenes.beforeLoad = [this] {
+        for (EngineSystem* s : _systems) s->OnSceneUnload();
+        _tweens.Clear();
+        _scheduler.Clear();
+    };
+}
+
+Engine::~Engine() {
+    _scene.DestroyAll();
+    _tweens.Clear();
+    _scheduler.Clear();
+    if (g_current == this) g_current = _previous;
+    if (Scene::Current() == &_scene) Scene::SetCurrent(_previous ? &_previous->_scene : nullptr);
+}
+
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(EngineSystem& system) {
+    if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) _systems.push_back(&system);
+}
+void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
+
+void Engine::Frame(float unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    for (EngineSystem* s : _systems) s->BeginFrame();
+    _scene.RunStarts();
+
+    _fixedAccumulator += static_cast<double>(Time::deltaTime());
+    const double step = static_cast<double>(Time::fixedDeltaTime());
+    int steps = 0;
+    while (_fixedAccumulator + 1e-9 >= step && steps < MaxFixedStepsPerFrame) {
+        _fixedAccumulator -= step;
+        ++steps;
+        Time::BeginFixedStep();
+        _scene.RunFixedUpdate();
+        for (EngineSystem* s : _systems) s->FixedStep(Time::fixedDeltaTime());
+        Time::EndFixedStep();
+    }
+    if (steps == MaxFixedStepsPerFrame) _fixedAccumulator = std::min(_fixedAccumulator, step);
+
+    _scene.RunStarts();
+    _scene.RunUpdate();
+    _scheduler.Run();
+    _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    _scene.RunLateUpdate();
+    for (EngineSystem* s : _systems) s->AfterLateUpdate();
+    if (_rendering)
+        for (EngineSystem* s : _systems) s->Render();
+    _scene.FlushDestroyed();
+    _scenes.ProcessPendingLoad();
+}
+
+void Engine::Run(int frames, float step) {
+    for (int i = 0; i < frames; ++i) Frame(step);
+}
+
+void Engine::SendApplicationPause(bool paused) { _scene.SendApplicationPause(paused); }
+
+}  // namespace engine

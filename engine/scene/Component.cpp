@@ -1,0 +1,111 @@
+#include "engine/scene/Component.h"
+
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+namespace {
+GameObject& TakeOwner() {
+    GameObject* owner = internal::ConstructingOwner();
+    assert(owner && "Components are created with GameObject::AddComponent<T>(), not constructed directly");
+    return *owner;
+}
+}  // namespace
+
+Component::Component() : gameObject(TakeOwner()), transform(gameObject.transform) {}
+
+Component::~Component() = default;
+
+Scene& Component::GetScene() const { return gameObject.GetScene(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    if (_destroyed || !_awoken || !gameObject.ActiveInHierarchy()) return;
+    if (enabled && !_activeAndEnabled) {
+        SetActiveAndEnabled(true);
+    } else if (!enabled && _activeAndEnabled) {
+        SetActiveAndEnabled(false);
+    }
+}
+
+void Component::SetActiveAndEnabled(bool value) {
+    _activeAndEnabled = value;
+    if (value) {
+        Scene::Guard(*this, "OnEnable", [this] { OnEnable(); });
+        if (!_started && _activeAndEnabled) GetScene()._pendingStart.push_back(Ref<Component>(this));
+    } else {
+        Scene::Guard(*this, "OnDisable", [this] { OnDisable(); });
+    }
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    Scheduler* s = Scheduler::Current();
+    if (!s) {
+        Log::Warning("{}: StartCoroutine without a running engine; the routine is dropped", gameObject.Name());
+        return {};
+    }
+    if (!gameObject.ActiveInHierarchy() || _destroyed) {
+        Log::Warning("{}: a routine cannot start on an inactive object", gameObject.Name());
+        return {};
+    }
+    return s->StartRoutine(*this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    if (Scheduler* s = Scheduler::Current()) s->Cancel(handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (Scheduler* s = Scheduler::Current()) s->CancelRoutinesOf(*this);
+}
+
+void Component::RegisterMethod(std::string name, std::function<void()> method) {
+    for (auto& m : _methods) {
+        if (m.name == name) {
+            m.method = std::move(method);
+            return;
+        }
+    }
+    _methods.push_back({std::move(name), std::move(method)});
+}
+
+void Component::Invoke(std::string_view methodName, float delaySeconds) {
+    InvokeRepeating(methodName, delaySeconds, -1.0f);
+}
+
+void Component::InvokeRepeating(std::string_view methodName, float firstDelaySeconds, float intervalSeconds) {
+    const NamedMethod* found = nullptr;
+    for (const auto& m : _methods)
+        if (m.name == methodName) found = &m;
+    if (!found) {
+        Log::Warning("{}: no method named \"{}\" to invoke", gameObject.Name(), methodName);
+        return;
+    }
+    Scheduler* s = Scheduler::Current();
+    if (!s) {
+        Log::Warning("{}: Invoke without a running engine; \"{}\" is dropped", gameObject.Name(), methodName);
+        return;
+    }
+    s->StartInvoke(*this, std::string(methodName), found->method, firstDelaySeconds, intervalSeconds);
+}
+
+void Component::CancelInvoke(std::string_view methodName) {
+    if (Scheduler* s = Scheduler::Current()) s->CancelInvoke(*this, methodName);
+}
+
+void Component::CancelInvoke() {
+    if (Scheduler* s = Scheduler::Current()) s->CancelInvokesOf(*this);
+}
+
+bool Component::IsInvoking(std::string_view methodName) const {
+    Scheduler* s = Scheduler::Current();
+    return s && s->IsInvoking(*this, methodName);
+}
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// Base of every behaviour: lifecycle callbacks with empty defaults, enable flag, delayed calls and invokes.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Scene;
+
+class Component : public Object {
+public:
+    // The owner is taken from GameObject::AddComponent, so derived constructors need not pass it along.
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject;
+    Transform& transform;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _activeAndEnabled; }
+    Scene& GetScene() const;
+
+    // --- Lifecycle, in engine order (see engine/platform/Engine.cpp for the frame)
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // --- Routines: end silently when this component is destroyed or its object deactivated
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // --- Calls by name: register a method once, then invoke it after a delay or repeatedly.
+    // They survive deactivation (as engines do) and end with the component.
+    void RegisterMethod(std::string name, std::function<void()> method);
+    void Invoke(std::string_view methodName, float delaySeconds);
+    void InvokeRepeating(std::string_view methodName, float firstDelaySeconds, float intervalSeconds);
+    void CancelInvoke(std::string_view methodName);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view methodName) const;
+
+    // Name of the concrete type, for logs.
+    virtual std::string_view TypeName() const { return "Component"; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void SetActiveAndEnabled(bool value);
+
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _activeAndEnabled = false;
+    bool _destroyed = false;
+    std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
+    struct NamedMethod {
+        std::string name;
+        std::function<void()> method;
+    };
+    std::vector<NamedMethod> _methods;
+};
+
+}  // namespace engine

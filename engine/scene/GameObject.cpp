@@ -1,0 +1,88 @@
+#include "engine/scene/GameObject.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+namespace internal {
+GameObject*& ConstructingOwner() {
+    static GameObject* owner = nullptr;
+    return owner;
+}
+}  // namespace internal
+
+GameObject::GameObject(Scene& scene, std::string name) : transform(*this), _scene(scene), _name(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Components go before the transform they refer to.
+    for (auto it = _components.rbegin(); it != _components.rend(); ++it) it->reset();
+    _components.clear();
+}
+
+void GameObject::SetLayer(int layer) { _layer = layer; }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    _components.push_back(std::move(component));
+    _scene.Register(c);
+    if (_destroyed) return;
+    if (_scene.Constructing()) {
+        _scene.QueueLifecycle(c);
+    } else if (_activeInHierarchy) {
+        _scene.ActivateComponent(c);
+    }
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) return;
+    _activeSelf = active;
+    if (_destroyed) {
+        _activeInHierarchy = false;
+        return;
+    }
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform.Parent();
+    bool now = _activeSelf && !_destroyed && (parent ? parent->gameObject._activeInHierarchy : true);
+    // Children depend only on our flag and their own, so nothing below changes when we do not.
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    // Walk by index: a callback may add components; those added now were already handled by Attach.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c._destroyed) continue;
+        if (now) {
+            if (_scene.Constructing()) {
+                _scene.QueueLifecycle(c);
+            } else {
+                _scene.ActivateComponent(c);
+            }
+        } else {
+            if (c._activeAndEnabled) c.SetActiveAndEnabled(false);
+            // Routines end with their object's activity; calls by name go on.
+            if (Scheduler* s = Scheduler::Current()) s->CancelRoutinesOf(c);
+        }
+        if (_activeInHierarchy != now) return;  // a callback flipped us again; that call finished the walk
+    }
+    std::vector<Transform*> children = transform.Children();
+    for (Transform* child : children) child->gameObject.RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+
+void GameObject::DontDestroyOnLoad() {
+    if (transform.Parent()) transform.SetParent(nullptr, true);
+    _survivesLoads = true;
+}
+
+bool GameObject::SurvivesLoads() const {
+    const Transform* t = &transform;
+    while (t->Parent()) t = t->Parent();
+    return t->gameObject._survivesLoads;
+}
+
+}  // namespace engine

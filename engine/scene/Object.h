@@ -1,0 +1,40 @@
+// Base of everything a Ref<T> can point at: a registry slot with a generation, so stale handles are detected.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct ObjectId {
+    std::uint32_t index = 0;       // slot in the registry; 0 is never used
+    std::uint32_t generation = 0;  // bumped when the slot's object is destroyed
+    bool operator==(const ObjectId&) const = default;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Id() const { return _id; }
+    // False from the moment Destroy is called, even though memory lives until the end of the frame.
+    bool IsAlive() const;
+
+protected:
+    // The registry forgets the object: every Ref to it reads as dead from now on.
+    void MarkDestroyed();
+
+private:
+    ObjectId _id;
+};
+
+namespace internal {
+// Resolves an id to its object while it is alive, else nullptr.
+Object* ResolveObject(ObjectId id);
+std::size_t LiveObjectCount();
+}  // namespace internal
+
+}  // namespace engine

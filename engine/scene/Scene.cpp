@@ -1,0 +1,305 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/time/Scheduler.h"
+
+namespace engine {
+
+namespace internal {
+// Object::MarkDestroyed is protected; the scene is the one place that retires objects early.
+struct Retire : Object {
+    static void Now(Object& o) { static_cast<Retire&>(o).MarkDestroyed(); }
+};
+}  // namespace internal
+
+namespace {
+Scene* g_current = nullptr;
+bool g_rethrow = false;
+}  // namespace
+
+Scene::Scene() {
+    _dispatch.reserve(4096);
+    if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+    DestroyAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+Scene* Scene::Current() { return g_current; }
+void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+void Scene::SetRethrowCallbackErrors(bool rethrow) { g_rethrow = rethrow; }
+bool Scene::RethrowCallbackErrors() { return g_rethrow; }
+
+void Scene::Guard(const Component& component, std::string_view callback, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error("{} ({}) threw in {}: {}", component.gameObject.Name(), component.TypeName(), callback, e.what());
+        if (g_rethrow) throw;
+    } catch (...) {
+        Log::Error("{} ({}) threw in {}", component.gameObject.Name(), component.TypeName(), callback);
+        if (g_rethrow) throw;
+    }
+}
+
+// --- Creation
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *_objects.back();
+    if (parent) o.transform.SetParent(parent, false);
+    return o;
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, Transform* parent) {
+    return Instantiate(prefab, math::Zero, math::Identity, parent);
+}
+
+GameObject& Scene::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    BeginConstruction();
+    GameObject* root = nullptr;
+    try {
+        root = &CreateGameObject(prefab.name + "(Clone)");
+        if (!prefab.active) root->SetActive(false);
+        if (prefab.build) prefab.build(*root);
+        if (parent) root->transform.SetParent(parent, false);
+        root->transform.SetPosition(position);
+        root->transform.SetRotation(rotation);
+    } catch (...) {
+        EndConstruction();
+        throw;
+    }
+    EndConstruction();
+    return *root;
+}
+
+void Scene::EndConstruction() {
+    if (--_constructionDepth > 0) return;
+    // Wake in creation order; a component woken here may create more objects, which wake at once.
+    std::vector<Ref<Component>> pending;
+    pending.swap(_pendingLifecycle);
+    for (auto& ref : pending) {
+        Component* c = ref.Get();
+        if (c && !c->_destroyed && c->gameObject.ActiveInHierarchy()) ActivateComponent(*c);
+    }
+}
+
+void Scene::QueueLifecycle(Component& c) { _pendingLifecycle.push_back(Ref<Component>(&c)); }
+
+void Scene::ActivateComponent(Component& c) {
+    if (!c._awoken) {
+        c._awoken = true;
+        Guard(c, "Awake", [&c] { c.Awake(); });
+        if (c._destroyed || !c.gameObject.ActiveInHierarchy()) return;
+    }
+    if (c._enabled && !c._activeAndEnabled) c.SetActiveAndEnabled(true);
+}
+
+void Scene::Register(Component& c) {
+    c._dispatchIndex = _dispatch.size();
+    _dispatch.push_back(&c);
+}
+
+void Scene::Unregister(Component& c) {
+    if (c._dispatchIndex < _dispatch.size() && _dispatch[c._dispatchIndex] == &c) {
+        _dispatch[c._dispatchIndex] = nullptr;
+        _dispatchHoles = true;
+    }
+    c._dispatchIndex = static_cast<std::size_t>(-1);
+}
+
+void Scene::CompactDispatch() {
+    if (!_dispatchHoles) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < _dispatch.size(); ++r) {
+        if (Component* c = _dispatch[r]) {
+            c->_dispatchIndex = w;
+            _dispatch[w++] = c;
+        }
+    }
+    _dispatch.resize(w);
+    _dispatchHoles = false;
+}
+
+// --- Destruction
+
+namespace {
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform.Children()) CollectSubtree(child->gameObject, out);
+}
+}  // namespace
+
+void Scene::Destroy(GameObject& object) {
+    if (object._destroyed) return;
+    // Deactivate first so OnDisable runs while everything is still wired, then retire the handles.
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) o->_destroyed = true;
+    for (GameObject* o : subtree) {
+        if (!o->_activeInHierarchy) continue;
+        o->_activeInHierarchy = false;
+        for (auto& c : o->_components) {
+            if (c->_activeAndEnabled) c->SetActiveAndEnabled(false);
+        }
+    }
+    // Leaving the parent at once keeps child walks (pool lookups, Find) from meeting dead objects.
+    object.transform.DetachFromParent();
+    for (GameObject* o : subtree) {
+        for (auto& c : o->_components) {
+            if (Scheduler* s = Scheduler::Current()) s->CancelAllOf(*c);
+            internal::Retire::Now(*c);
+        }
+        internal::Retire::Now(o->transform);
+        internal::Retire::Now(*o);
+    }
+    _destroyQueue.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component._destroyed) return;
+    component._destroyed = true;
+    if (component._activeAndEnabled) component.SetActiveAndEnabled(false);
+    if (Scheduler* s = Scheduler::Current()) s->CancelAllOf(component);
+    internal::Retire::Now(component);
+    _componentDestroyQueue.push_back(&component);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(object, subtree);
+    for (GameObject* o : subtree) {
+        for (auto& c : o->_components) {
+            if (c->_awoken) Guard(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+            Unregister(*c);
+        }
+    }
+}
+
+void Scene::FlushDestroyed() {
+    if (_destroyQueue.empty() && _componentDestroyQueue.empty()) {
+        CompactDispatch();
+        return;
+    }
+    // OnDestroy may destroy more; loop until the queues stay empty.
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Component*> components;
+        components.swap(_componentDestroyQueue);
+        for (Component* c : components) {
+            GameObject& owner = c->gameObject;
+            if (c->_awoken) Guard(*c, "OnDestroy", [c] { c->OnDestroy(); });
+            Unregister(*c);
+            auto& list = owner._components;
+            list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+                       list.end());
+        }
+        std::vector<GameObject*> roots;
+        roots.swap(_destroyQueue);
+        for (GameObject* r : roots) DestroyNow(*r);
+        std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->_destroyed; });
+    }
+    CompactDispatch();
+}
+
+void Scene::DestroyAllExceptSurvivors() {
+    std::vector<GameObject*> roots;
+    for (auto& o : _objects)
+        if (!o->_destroyed && !o->transform.Parent() && !o->_survivesLoads) roots.push_back(o.get());
+    for (GameObject* r : roots) Destroy(*r);
+    FlushDestroyed();
+    _pendingStart.clear();
+}
+
+void Scene::DestroyAll() {
+    std::vector<GameObject*> roots;
+    for (auto& o : _objects)
+        if (!o->_destroyed && !o->transform.Parent()) roots.push_back(o.get());
+    for (GameObject* r : roots) Destroy(*r);
+    FlushDestroyed();
+    _objects.clear();
+    _dispatch.clear();
+    _pendingStart.clear();
+    _pendingLifecycle.clear();
+}
+
+// --- Lookup
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& o : _objects)
+        if (!o->_destroyed && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& o : _objects)
+        if (!o->_destroyed && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (!o->_destroyed && o->_activeInHierarchy && o->_name == name) return o.get();
+    return nullptr;
+}
+
+// --- Dispatch
+
+template <typename Fn>
+void Scene::Dispatch(std::string_view phase, Fn&& fn) {
+    // Components added during the walk run from the next frame on; removed ones leave a hole that is skipped.
+    const std::size_t count = _dispatch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _dispatch[i];
+        if (!c || !c->_activeAndEnabled || !c->_started) continue;
+        try {
+            fn(*c);
+        } catch (const std::exception& e) {
+            Log::Error("{} ({}) threw in {}: {}", c->gameObject.Name(), c->TypeName(), phase, e.what());
+            if (g_rethrow) throw;
+        } catch (...) {
+            Log::Error("{} ({}) threw in {}", c->gameObject.Name(), c->TypeName(), phase);
+            if (g_rethrow) throw;
+        }
+    }
+}
+
+void Scene::RunStarts() {
+    while (!_pendingStart.empty()) {
+        std::vector<Ref<Component>> pending;
+        pending.swap(_pendingStart);
+        for (auto& ref : pending) {
+            Component* c = ref.Get();
+            if (!c || c->_started || !c->_activeAndEnabled) continue;
+            c->_started = true;
+            Guard(*c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    Dispatch("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+}
+void Scene::RunUpdate() {
+    Dispatch("Update", [](Component& c) { c.Update(); });
+}
+void Scene::RunLateUpdate() {
+    Dispatch("LateUpdate", [](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    const std::size_t count = _dispatch.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = _dispatch[i];
+        if (!c || !c->_activeAndEnabled) continue;
+        Guard(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
+}  // namespace engine

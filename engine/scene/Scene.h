@@ -1,0 +1,110 @@
+// The world: owns every GameObject, runs the per-phase component dispatch and the deferred destruction.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that components created now belong to; set by the Engine.
+    static Scene* Current();
+    static void SetCurrent(Scene* scene);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
+    // --- Creation
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A copy of the prefab named "N(Clone)", with the prefab's active state; lifecycle runs after its builder.
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+
+    // While a construction batch is open, Awake/OnEnable wait until the outermost batch closes, so a
+    // builder can wire its objects together before any of them wakes up.
+    void BeginConstruction() { ++_constructionDepth; }
+    void EndConstruction();
+
+    // --- Destruction: the object is inactive and its Refs dead at once; memory goes at the frame's end.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void FlushDestroyed();
+    // Destroys every object not marked to survive loads, at once (used by scene loads and teardown).
+    void DestroyAllExceptSurvivors();
+    void DestroyAll();
+
+    // --- Lookup (active objects only, as engines do)
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    GameObject* Find(std::string_view name) const;
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (const auto& o : _objects)
+            if (!o->_destroyed && o->ActiveInHierarchy())
+                if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (const auto& o : _objects)
+            if (!o->_destroyed && o->ActiveInHierarchy())
+                for (T* t : o->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // --- Dispatch phases (called by the Engine in its documented order)
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+    void SendApplicationPause(bool paused);
+
+    // Errors thrown by callbacks are logged with the object's name and the frame goes on; tests may
+    // prefer them to propagate.
+    static void SetRethrowCallbackErrors(bool rethrow);
+    static bool RethrowCallbackErrors();
+    // Runs fn(), catching and reporting what it throws the way the frame loop does.
+    static void Guard(const Component& component, std::string_view callback, const std::function<void()>& fn);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void QueueLifecycle(Component& c);
+    void ActivateComponent(Component& c);
+    void DestroyNow(GameObject& object);
+    void CompactDispatch();
+    bool Constructing() const { return _constructionDepth > 0; }
+    template <typename Fn>
+    void Dispatch(std::string_view phase, Fn&& fn);
+
+    std::string _name;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<Component*> _dispatch;  // creation order; nullptr holes until compaction
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Component>> _pendingLifecycle;
+    std::vector<GameObject*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    int _constructionDepth = 0;
+    bool _dispatchHoles = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/storage/PlayerPrefs.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<PrefsBackend>& Current() {
+    static std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefs>();
+    return backend;
+}
+}  // namespace
+
+std::optional<PrefValue> MemoryPrefs::Get(const std::string& key) {
+    auto it = _values.find(key);
+    if (it == _values.end()) return std::nullopt;
+    return it->second;
+}
+bool MemoryPrefs::Set(const std::string& key, const PrefValue& value) {
+    _values[key] = value;
+    return true;
+}
+bool MemoryPrefs::Delete(const std::string& key) {
+    _values.erase(key);
+    return true;
+}
+bool MemoryPrefs::DeleteAll() {
+    _values.clear();
+    return true;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto v = Backend().Get(key);
+    if (!v) return defaultValue;
+    if (const auto* s = std::get_if<std::string>(&*v)) return *s;
+    return defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    auto v = Backend().Get(key);
+    if (!v) return defaultValue;
+    if (const auto* f = std::get_if<float>(&*v)) return *f;
+    return defaultValue;
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) { return Backend().Get(key).has_value(); }
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) { return Backend().Set(key, value); }
+bool PlayerPrefs::SetFloat(const std::string& key, float value) { return Backend().Set(key, value); }
+bool PlayerPrefs::Delete(const std::string& key) { return Backend().Delete(key); }
+bool PlayerPrefs::DeleteAll() { return Backend().DeleteAll(); }
+bool PlayerPrefs::Flush() { return Backend().Flush(); }
+
+std::unique_ptr<PrefsBackend> PlayerPrefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
+    std::unique_ptr<PrefsBackend> previous = std::move(Current());
+    Current() = backend ? std::move(backend) : std::make_unique<MemoryPrefs>();
+    return previous;
+}
+
+PrefsBackend& PlayerPrefs::Backend() { return *Current(); }
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Key-value preferences (string and float values) behind a replaceable backend.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/storage/PrefsBackend.h"
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    // An absent key, or one holding a float, reads as the default (empty text unless given).
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static bool HasKey(const std::string& key);
+    // Each Set is durable at once where the backend allows; false means it stays in memory only.
+    static bool SetString(const std::string& key, const std::string& value);
+    static bool SetFloat(const std::string& key, float value);
+    static bool Delete(const std::string& key);
+    static bool DeleteAll();
+    static bool Flush();
+
+    // The process owns one backend at a time; installing one returns the previous.
+    static std::unique_ptr<PrefsBackend> UseBackend(std::unique_ptr<PrefsBackend> backend);
+    static PrefsBackend& Backend();
+};
+
+}  // namespace engine

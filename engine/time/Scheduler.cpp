@@ -1,0 +1,134 @@
+#include "engine/time/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+Scheduler* g_current = nullptr;
+}
+
+Scheduler::Scheduler() : _previous(g_current) {
+    g_current = this;
+    _entries.reserve(256);
+}
+
+Scheduler::~Scheduler() {
+    if (g_current == this) g_current = _previous;
+}
+
+Scheduler* Scheduler::Current() { return g_current; }
+
+double Scheduler::Now(bool unscaled) const { return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble(); }
+
+RoutineHandle Scheduler::StartRoutine(Component& owner, Routine routine) {
+    std::uint64_t id = _nextId++;
+    double due = Now(routine.unscaled) + static_cast<double>(std::max(0.0f, routine.seconds));
+    _entries.push_back(
+        Entry{id, Kind::Routine, Ref<Component>(&owner), &owner, due, -1.0f, routine.unscaled, false, {},
+              std::move(routine.action)});
+    return {id};
+}
+
+RoutineHandle Scheduler::StartInvoke(Component& owner, std::string name, std::function<void()> fn, float firstDelay,
+                                     float interval) {
+    std::uint64_t id = _nextId++;
+    double due = Now(false) + static_cast<double>(std::max(0.0f, firstDelay));
+    _entries.push_back(
+        Entry{id, Kind::Invoke, Ref<Component>(&owner), &owner, due, interval, false, false, std::move(name),
+              std::move(fn)});
+    return {id};
+}
+
+bool Scheduler::Cancel(RoutineHandle handle) {
+    for (auto& e : _entries) {
+        if (e.id == handle.id && !e.cancelled) {
+            e.cancelled = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Scheduler::CancelRoutinesOf(const Component& owner) {
+    for (auto& e : _entries)
+        if (e.ownerKey == &owner && e.kind == Kind::Routine) e.cancelled = true;
+}
+
+void Scheduler::CancelInvoke(const Component& owner, std::string_view name) {
+    for (auto& e : _entries)
+        if (e.ownerKey == &owner && e.kind == Kind::Invoke && e.name == name) e.cancelled = true;
+}
+
+void Scheduler::CancelInvokesOf(const Component& owner) {
+    for (auto& e : _entries)
+        if (e.ownerKey == &owner && e.kind == Kind::Invoke) e.cancelled = true;
+}
+
+void Scheduler::CancelAllOf(const Component& owner) {
+    for (auto& e : _entries)
+        if (e.ownerKey == &owner) e.cancelled = true;
+}
+
+bool Scheduler::IsInvoking(const Component& owner, std::string_view name) const {
+    for (const auto& e : _entries)
+        if (!e.cancelled && e.ownerKey == &owner && e.kind == Kind::Invoke && e.name == name) return true;
+    return false;
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    for (const auto& e : _entries)
+        if (e.id == handle.id) return !e.cancelled;
+    return false;
+}
+
+std::size_t Scheduler::PendingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return !e.cancelled; }));
+}
+
+void Scheduler::Run() {
+    _due.clear();
+    const std::size_t count = _entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = _entries[i];
+        if (!e.cancelled && Now(e.unscaled) >= e.due) _due.push_back(i);
+    }
+    std::sort(_due.begin(), _due.end(), [this](std::size_t a, std::size_t b) {
+        const Entry& ea = _entries[a];
+        const Entry& eb = _entries[b];
+        return ea.due != eb.due ? ea.due < eb.due : ea.id < eb.id;
+    });
+    for (std::size_t index : _due) {
+        Entry& e = _entries[index];
+        if (e.cancelled) continue;
+        Component* owner = e.owner.Get();
+        if (!owner) {
+            e.cancelled = true;
+            continue;
+        }
+        std::function<void()> fn = e.fn;  // the entry may move while it runs
+        if (e.interval < 0.0f) {
+            e.cancelled = true;
+        } else {
+            // A late frame does not make a repeating call fire twice; it keeps its phase.
+            double step = std::max(static_cast<double>(e.interval), 1e-6);
+            double now = Now(false);
+            do {
+                e.due += step;
+            } while (e.due <= now);
+        }
+        const char* what = e.kind == Kind::Routine ? "a delayed call" : "an invoked method";
+        if (fn) Scene::Guard(*owner, what, fn);
+    }
+    std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
+}
+
+void Scheduler::Clear() { _entries.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+// Delayed calls, routines and repeating calls by name, each owned by a component and run on the main loop.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "engine/time/Routine.h"
+
+namespace engine {
+
+class Component;
+
+class Scheduler {
+public:
+    Scheduler();
+    ~Scheduler();
+    static Scheduler* Current();
+
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    RoutineHandle StartInvoke(Component& owner, std::string name, std::function<void()> fn, float firstDelay,
+                              float interval);  // interval < 0: once
+    bool Cancel(RoutineHandle handle);
+    void CancelRoutinesOf(const Component& owner);
+    void CancelInvoke(const Component& owner, std::string_view name);
+    void CancelInvokesOf(const Component& owner);
+    void CancelAllOf(const Component& owner);
+    bool IsInvoking(const Component& owner, std::string_view name) const;
+    bool IsRunning(RoutineHandle handle) const;
+    std::size_t PendingCount() const;
+
+    // Runs everything due, earliest first (ties in start order). Calls started now run on a later frame.
+    void Run();
+    void Clear();
+
+private:
+    enum class Kind { Routine, Invoke };
+    struct Entry {
+        std::uint64_t id;
+        Kind kind;
+        Ref<Component> owner;
+        const Component* ownerKey;
+        double due;
+        float interval;  // < 0: once
+        bool unscaled;
+        bool cancelled;
+        std::string name;
+        std::function<void()> fn;
+    };
+    double Now(bool unscaled) const;
+
+    std::vector<Entry> _entries;
+    std::vector<std::size_t> _due;
+    std::uint64_t _nextId = 1;
+    Scheduler* _previous = nullptr;
+};
+
+}  // namespace engine

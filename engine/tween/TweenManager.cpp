@@ -1,0 +1,411 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+TweenManager* g_current = nullptr;
+
+Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
+Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
+
+// A copy of a callback, so that the slot it came from may be reused while it runs.
+void Call(const std::function<void()>& fn) {
+    if (!fn) return;
+    std::function<void()> copy = fn;
+    copy();
+}
+}  // namespace
+
+TweenManager::TweenManager() : _previous(g_current) {
+    g_current = this;
+    _slots.resize(1);
+    SetCapacity(256, 128);
+}
+
+TweenManager::~TweenManager() {
+    if (g_current == this) g_current = _previous;
+}
+
+TweenManager* TweenManager::Current() { return g_current; }
+
+void TweenManager::SetCapacity(int tweens, int sequences) {
+    std::size_t want = static_cast<std::size_t>(std::max(0, tweens) + std::max(0, sequences)) + 1;
+    if (_slots.capacity() < want) _slots.reserve(want);
+    if (_active.capacity() < want) _active.reserve(want);
+    if (_scratch.capacity() < want) _scratch.reserve(want);
+    if (_free.capacity() < want) _free.reserve(want);
+}
+
+Tween TweenManager::Create(Kind kind, float duration) {
+    std::uint32_t index;
+    if (!_free.empty()) {
+        index = _free.back();
+        _free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    Data& d = _slots[index];
+    std::uint32_t generation = d.generation;
+    d = Data{};
+    d.generation = generation;
+    d.used = true;
+    d.kind = kind;
+    d.duration = std::max(0.0f, duration);
+    _active.push_back(index);
+    return Tween(index, generation);
+}
+
+Sequence TweenManager::CreateSequence() {
+    Tween t = Create(Kind::Sequence, 0.0f);
+    return Sequence(t._index, t._generation);
+}
+
+TweenManager::Data* TweenManager::Resolve(const Tween& t) {
+    if (t._index == 0 || t._index >= _slots.size()) return nullptr;
+    Data& d = _slots[t._index];
+    return (d.used && !d.killed && d.generation == t._generation) ? &d : nullptr;
+}
+
+const TweenManager::Data* TweenManager::Resolve(const Tween& t) const {
+    return const_cast<TweenManager*>(this)->Resolve(t);
+}
+
+float TweenManager::FullDuration(const Data& d) const {
+    if (d.loops < 0) return std::numeric_limits<float>::infinity();
+    return d.duration * static_cast<float>(std::max(1, d.loops));
+}
+
+void TweenManager::AddChild(std::uint32_t sequence, std::uint32_t child, float start) {
+    Data& c = _slots[child];
+    c.inSequence = true;
+    start += c.delay;
+    c.delay = 0.0f;
+    float childFull = c.loops < 0 ? c.duration : FullDuration(c);
+    Data& s = _slots[sequence];
+    s.children.push_back({child, start});
+    s.lastAppendStart = start;
+    s.duration = std::max(s.duration, start + childFull);
+}
+
+bool TweenManager::TargetGone(const Data& d) const {
+    if (d.hasTransform && !d.transform) return true;
+    if (d.hasLink && !d.link) return true;
+    return false;
+}
+
+Vector4 TweenManager::Read(const Data& d) const {
+    Transform* t = d.transform.Get();
+    switch (d.property) {
+        case Property::Custom: return d.getter ? d.getter() : Vector4(0.0f);
+        case Property::Position: return t ? Vector4(t->Position(), 0.0f) : Vector4(0.0f);
+        case Property::LocalPosition: return t ? Vector4(t->LocalPosition(), 0.0f) : Vector4(0.0f);
+        case Property::Rotation: return t ? FromQuat(t->Rotation()) : Vector4(0, 0, 0, 1);
+        case Property::LocalRotation: return t ? FromQuat(t->LocalRotation()) : Vector4(0, 0, 0, 1);
+        case Property::LocalScale: return t ? Vector4(t->LocalScale(), 0.0f) : Vector4(1.0f);
+    }
+    return Vector4(0.0f);
+}
+
+void TweenManager::Write(Data& d, const Vector4& value) {
+    Vector4 v = value;
+    if (d.axis == Axis::Y) {
+        Vector4 current = Read(d);
+        current.y = v.y;
+        v = current;
+    }
+    if (d.property == Property::Custom) {
+        if (d.setter) d.setter(v);
+        return;
+    }
+    Transform* t = d.transform.Get();
+    if (!t) return;
+    switch (d.property) {
+        case Property::Position: t->SetPosition(Vector3(v)); break;
+        case Property::LocalPosition: t->SetLocalPosition(Vector3(v)); break;
+        case Property::Rotation: t->SetRotation(ToQuat(v)); break;
+        case Property::LocalRotation: t->SetLocalRotation(ToQuat(v)); break;
+        case Property::LocalScale: t->SetLocalScale(Vector3(v)); break;
+        case Property::Custom: break;
+    }
+}
+
+void TweenManager::CaptureStart(Data& d) {
+    switch (d.kind) {
+        case Kind::Float:
+        case Kind::Vector:
+        case Kind::Quaternion:
+        case Kind::RotateBy:
+        case Kind::Jump:
+        case Kind::Punch: d.from = Read(d); break;
+        default: break;
+    }
+}
+
+void TweenManager::ApplyAt(Data& d, float loopTime, float p) {
+    switch (d.kind) {
+        case Kind::Float:
+        case Kind::Vector: Write(d, d.from + (d.to - d.from) * p); break;
+        case Kind::Quaternion: Write(d, FromQuat(glm::slerp(ToQuat(d.from), ToQuat(d.to), p))); break;
+        case Kind::RotateBy: Write(d, FromQuat(ToQuat(d.from) * math::Euler(Vector3(d.to) * p))); break;
+        case Kind::Jump: {
+            Vector4 v = d.from + (d.to - d.from) * p;
+            float linear = d.duration > 0.0f ? std::clamp(loopTime / d.duration, 0.0f, 1.0f) : 1.0f;
+            float hops = linear * static_cast<float>(std::max(1, d.numJumps));
+            float phase = hops - std::floor(hops);
+            if (linear >= 1.0f) phase = 0.0f;
+            v.y += d.jumpPower * 4.0f * phase * (1.0f - phase);
+            Write(d, v);
+            break;
+        }
+        case Kind::Punch: {
+            float t = d.duration > 0.0f ? std::clamp(loopTime / d.duration, 0.0f, 1.0f) : 1.0f;
+            float wave = std::sin(t * static_cast<float>(std::max(1, d.numJumps)) * std::numbers::pi_v<float>);
+            Write(d, d.from + d.to * (wave * (1.0f - t)));
+            break;
+        }
+        case Kind::Interval:
+        case Kind::Callback:
+        case Kind::Sequence: break;
+    }
+}
+
+void TweenManager::ResetChildren(Data& d) {
+    d.lastTime = -1.0f;
+    for (const auto& c : d.children) {
+        Data& cd = _slots[c.index];
+        cd.complete = false;
+        cd.completedLoops = 0;
+        cd.lastTime = -1.0f;
+        if (cd.kind == Kind::Sequence) ResetChildren(cd);
+    }
+}
+
+bool TweenManager::Goto(std::uint32_t index, float time) {
+    if (TargetGone(_slots[index])) return true;
+    if (!_slots[index].started) {
+        _slots[index].started = true;
+        CaptureStart(_slots[index]);
+    }
+    Data& d0 = _slots[index];
+    const float duration = d0.duration;
+    bool ended = false;
+    int loopIndex = 0;
+    float local = 0.0f;
+    if (duration <= 0.0f) {
+        ended = true;
+    } else if (d0.loops >= 0 && time >= duration * static_cast<float>(std::max(1, d0.loops))) {
+        ended = true;
+        loopIndex = std::max(1, d0.loops) - 1;
+        local = duration;
+    } else {
+        loopIndex = static_cast<int>(std::floor(std::max(0.0f, time) / duration));
+        local = std::max(0.0f, time) - static_cast<float>(loopIndex) * duration;
+    }
+
+    if (d0.kind == Kind::Sequence) {
+        if (loopIndex > d0.completedLoops) {
+            // Finish the loop we left, then start the children over.
+            RunChildren(index, _slots[index].lastTime, duration);
+            ResetChildren(_slots[index]);
+            _slots[index].completedLoops = loopIndex;
+        }
+        const float now = ended ? duration : local;
+        RunChildren(index, _slots[index].lastTime, now);
+        _slots[index].lastTime = now;
+        return ended;
+    }
+
+    Data& d = _slots[index];
+    if (loopIndex > d.completedLoops) d.completedLoops = loopIndex;
+    float fraction = duration > 0.0f ? local / duration : 1.0f;
+    if (ended) fraction = 1.0f;
+    bool reversed = d.loopType == LoopType::Yoyo && (loopIndex % 2 == 1);
+    if (reversed) fraction = 1.0f - fraction;
+    float eased = Evaluate(d.ease == Ease::Unset ? DefaultEase : d.ease, fraction);
+    ApplyAt(d, reversed ? duration - local : local, eased);
+    _slots[index].lastTime = time;
+    return ended;
+}
+
+void TweenManager::RunChildren(std::uint32_t index, float last, float now) {
+    // Index loop: children may create tweens and move the slot array.
+    const std::size_t childCount = _slots[index].children.size();
+    for (std::size_t i = 0; i < childCount; ++i) {
+        Data::Child c = _slots[index].children[i];
+        Data& cd = _slots[c.index];
+        if (cd.killed) continue;
+        if (cd.kind == Kind::Callback) {
+            bool crossed = (last < c.start || (last < 0.0f && c.start <= 0.0f)) && now >= c.start;
+            if (crossed) Call(cd.callback);
+            continue;
+        }
+        float ct = now - c.start;
+        if (ct < 0.0f || cd.complete) continue;
+        if (Goto(c.index, ct)) {
+            _slots[c.index].complete = true;
+            Call(_slots[c.index].onComplete);
+        }
+    }
+}
+
+void TweenManager::Advance(std::uint32_t index, float dt) {
+    {
+        Data& d = _slots[index];
+        if (!d.used || d.killed || d.inSequence || !d.playing || d.complete) return;
+        if (TargetGone(d)) {
+            KillSlot(index, false);
+            return;
+        }
+        d.elapsed += dt;
+        if (d.elapsed < d.delay) return;
+    }
+    bool reached = Goto(index, _slots[index].elapsed - _slots[index].delay);
+    if (_slots[index].killed) return;
+    Call(_slots[index].onUpdate);
+    if (!reached || _slots[index].killed) return;
+    _slots[index].complete = true;
+    Call(_slots[index].onComplete);
+    Data& d = _slots[index];
+    if (d.killed) return;
+    if (d.autoKill) {
+        KillSlot(index, false);
+    } else {
+        d.playing = false;
+    }
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    _updating = true;
+    // Tweens created while we walk wait for the next frame.
+    _scratch.assign(_active.begin(), _active.end());
+    for (std::uint32_t index : _scratch) {
+        const Data& d = _slots[index];
+        Advance(index, d.unscaled ? unscaledDeltaTime : deltaTime);
+    }
+    _updating = false;
+    // Drop what was killed or nested; free the slots of the killed ones.
+    std::size_t w = 0;
+    for (std::uint32_t index : _active) {
+        Data& d = _slots[index];
+        if (d.killed) {
+            if (!d.inSequence) Free(index);
+            continue;
+        }
+        if (d.inSequence) continue;
+        _active[w++] = index;
+    }
+    _active.resize(w);
+}
+
+void TweenManager::KillSlot(std::uint32_t index, bool complete) {
+    Data& d = _slots[index];
+    if (!d.used || d.killed) return;
+    if (complete && !d.complete) {
+        CompleteSlot(index);
+        if (_slots[index].killed) return;
+    }
+    _slots[index].killed = true;
+    Call(_slots[index].onKill);
+    std::vector<Data::Child> kids = _slots[index].children;
+    for (const auto& c : kids) {
+        _slots[c.index].killed = true;
+    }
+    if (!_updating && !_slots[index].inSequence) {
+        // Outside the update walk the slot can go now.
+        auto it = std::find(_active.begin(), _active.end(), index);
+        if (it != _active.end()) _active.erase(it);
+        Free(index);
+    }
+}
+
+void TweenManager::CompleteSlot(std::uint32_t index) {
+    Data& d = _slots[index];
+    if (!d.used || d.killed || d.complete) return;
+    float end = d.loops < 0 ? d.duration * static_cast<float>(d.completedLoops + 1) : FullDuration(d);
+    if (!d.started && d.kind != Kind::Sequence) {
+        d.started = true;
+        CaptureStart(d);
+    }
+    // Infinite loops end at the end of the current loop.
+    int savedLoops = _slots[index].loops;
+    if (savedLoops < 0) _slots[index].loops = _slots[index].completedLoops + 1;
+    Goto(index, end);
+    _slots[index].loops = savedLoops;
+    _slots[index].complete = true;
+    Call(_slots[index].onComplete);
+}
+
+void TweenManager::Restart(std::uint32_t index) {
+    Data& d = _slots[index];
+    d.elapsed = 0.0f;
+    d.complete = false;
+    d.completedLoops = 0;
+    d.playing = true;
+    ResetChildren(d);
+    if (d.started && d.kind != Kind::Sequence && d.delay <= 0.0f) ApplyAt(d, 0.0f, 0.0f);
+}
+
+void TweenManager::Free(std::uint32_t index) {
+    Data& d = _slots[index];
+    std::vector<Data::Child> kids = std::move(d.children);
+    std::uint32_t generation = d.generation + 1;
+    d = Data{};
+    d.generation = generation;
+    _free.push_back(index);
+    for (const auto& c : kids)
+        if (_slots[c.index].used) Free(c.index);
+}
+
+void TweenManager::Clear() {
+    for (std::uint32_t i = 1; i < _slots.size(); ++i) {
+        if (_slots[i].used) {
+            std::uint32_t generation = _slots[i].generation + 1;
+            _slots[i] = Data{};
+            _slots[i].generation = generation;
+        }
+    }
+    _free.clear();
+    for (std::uint32_t i = static_cast<std::uint32_t>(_slots.size()); i-- > 1;) _free.push_back(i);
+    _active.clear();
+}
+
+int TweenManager::ActiveCount() const {
+    int n = 0;
+    for (std::uint32_t index : _active) {
+        const Data& d = _slots[index];
+        n += (d.used && !d.killed && !d.inSequence) ? 1 : 0;
+    }
+    return n;
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    std::vector<std::uint32_t> victims;
+    for (std::uint32_t index : _active) {
+        const Data& d = _slots[index];
+        if (d.used && !d.killed && !d.inSequence && d.target == target) victims.push_back(index);
+    }
+    for (std::uint32_t index : victims) KillSlot(index, complete);
+    return static_cast<int>(victims.size());
+}
+
+int TweenManager::KillAll(bool complete) {
+    std::vector<std::uint32_t> victims;
+    for (std::uint32_t index : _active) {
+        const Data& d = _slots[index];
+        if (d.used && !d.killed && !d.inSequence) victims.push_back(index);
+    }
+    for (std::uint32_t index : victims) KillSlot(index, complete);
+    return static_cast<int>(victims.size());
+}
+
+}  // namespace engine

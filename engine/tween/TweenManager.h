@@ -1,0 +1,111 @@
+// Owns every tween's state in a slot pool and advances them once per frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+
+class GameObject;
+
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();
+    static TweenManager* Current();
+
+    void Update(float deltaTime, float unscaledDeltaTime);
+    void SetCapacity(int tweens, int sequences);
+    void Clear();
+    int ActiveCount() const;
+    int Kill(const void* target, bool complete);
+    int KillAll(bool complete);
+
+    // --- Used by the handles and factories
+    enum class Kind : std::uint8_t { Float, Vector, Quaternion, RotateBy, Jump, Punch, Interval, Callback, Sequence };
+    enum class Property : std::uint8_t { Custom, Position, LocalPosition, Rotation, LocalRotation, LocalScale };
+    enum class Axis : std::uint8_t { All, Y };
+
+    struct Data {
+        std::uint32_t generation = 1;
+        bool used = false;
+        bool killed = false;
+        bool playing = true;
+        bool started = false;
+        bool complete = false;
+        bool inSequence = false;
+        bool autoKill = true;
+        bool unscaled = false;
+        bool hasTransform = false;
+        bool hasLink = false;
+        Kind kind = Kind::Float;
+        Property property = Property::Custom;
+        Axis axis = Axis::All;
+        Ease ease = Ease::Unset;
+        LoopType loopType = LoopType::Restart;
+        int loops = 1;
+        int completedLoops = 0;
+        float duration = 0.0f;
+        float delay = 0.0f;
+        float elapsed = 0.0f;    // including the delay
+        float lastTime = -1.0f;  // timeline position last applied; -1 before the first
+        Vector4 from{0.0f};
+        Vector4 to{0.0f};
+        float jumpPower = 0.0f;
+        int numJumps = 1;
+        Ref<Transform> transform;
+        Ref<GameObject> link;
+        const void* target = nullptr;
+        std::function<Vector4()> getter;
+        std::function<void(const Vector4&)> setter;
+        std::function<void()> onComplete;
+        std::function<void()> onUpdate;
+        std::function<void()> onKill;
+        std::function<void()> callback;
+        struct Child {
+            std::uint32_t index;
+            float start;
+        };
+        std::vector<Child> children;
+        float lastAppendStart = 0.0f;
+    };
+
+    Tween Create(Kind kind, float duration);
+    Sequence CreateSequence();
+    Data* Resolve(const Tween& t);
+    const Data* Resolve(const Tween& t) const;
+    Data& At(std::uint32_t index) { return _slots[index]; }
+    void KillSlot(std::uint32_t index, bool complete);
+    void Restart(std::uint32_t index);
+    void CompleteSlot(std::uint32_t index);
+    float FullDuration(const Data& d) const;
+    void AddChild(std::uint32_t sequence, std::uint32_t child, float start);
+
+private:
+    void Advance(std::uint32_t index, float dt);
+    // Moves the tween's timeline to `time` (seconds after its delay); returns true when it reached its end.
+    bool Goto(std::uint32_t index, float time);
+    void RunChildren(std::uint32_t index, float last, float now);
+    void ApplyAt(Data& d, float loopTime, float fraction);
+    void CaptureStart(Data& d);
+    Vector4 Read(const Data& d) const;
+    void Write(Data& d, const Vector4& v);
+    bool TargetGone(const Data& d) const;
+    void Free(std::uint32_t index);
+    void ResetChildren(Data& d);
+
+    std::vector<Data> _slots;  // slot 0 unused so a default handle is never valid
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _active;  // top-level tweens in creation order
+    std::vector<std::uint32_t> _scratch;
+    bool _updating = false;
+    TweenManager* _previous = nullptr;
+};
+
+}  // namespace engine
