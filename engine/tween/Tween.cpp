@@ -29,6 +29,7 @@ Tween TransformTween(Transform& t, Kind kind, Property property, const Vector4& 
     Data* d = Manager().Resolve(tween);
     d->property = property;
     d->transform = Ref<Transform>(&t);
+    d->transformPtr = &t;
     d->hasTransform = true;
     d->target = &t;
     d->to = to;
@@ -92,15 +93,18 @@ Tween& Tween::SetTarget(const void* target) {
     return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (Data* d = Slot(*this)) d->onComplete = std::move(callback);
+    if (Data* d = Slot(*this)) Manager().ExtraOf(*d).onComplete = std::move(callback);
     return *this;
 }
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (Data* d = Slot(*this)) d->onUpdate = std::move(callback);
+    if (Data* d = Slot(*this)) {
+        d->hasOnUpdate = static_cast<bool>(callback);
+        Manager().ExtraOf(*d).onUpdate = std::move(callback);
+    }
     return *this;
 }
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (Data* d = Slot(*this)) d->onKill = std::move(callback);
+    if (Data* d = Slot(*this)) Manager().ExtraOf(*d).onKill = std::move(callback);
     return *this;
 }
 
@@ -143,14 +147,14 @@ Sequence& Sequence::Append(Tween tween) {
     return *this;
 }
 Sequence& Sequence::Join(Tween tween) {
-    if (CanNest(*this, tween)) Manager().AddChild(_index, tween.SlotIndex(), Slot(*this)->lastAppendStart);
+    if (CanNest(*this, tween)) Manager().AddChild(_index, tween.SlotIndex(), Manager().ExtraAt(_index).lastAppendStart);
     return *this;
 }
 Sequence& Sequence::Insert(float atPosition, Tween tween) {
     if (CanNest(*this, tween)) {
-        float keep = Slot(*this)->lastAppendStart;
+        float keep = Manager().ExtraAt(_index).lastAppendStart;
         Manager().AddChild(_index, tween.SlotIndex(), std::max(0.0f, atPosition));
-        Slot(*this)->lastAppendStart = keep;
+        Manager().ExtraAt(_index).lastAppendStart = keep;
     }
     return *this;
 }
@@ -162,15 +166,18 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
     if (!Slot(*this)) return *this;
-    return InsertCallback(Slot(*this)->duration, std::move(callback));
+    float at = Slot(*this)->duration;
+    InsertCallback(at, std::move(callback));
+    Manager().ExtraAt(_index).lastAppendStart = at;  // a following Join starts with this callback
+    return *this;
 }
 Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callback) {
     if (!Slot(*this)) return *this;
     Tween cb = Manager().Create(Kind::Callback, 0.0f);
-    Manager().Resolve(cb)->callback = std::move(callback);
-    float keep = Slot(*this)->lastAppendStart;
+    Manager().ExtraAt(cb.SlotIndex()).callback = std::move(callback);
+    float keep = Manager().ExtraAt(_index).lastAppendStart;
     Manager().AddChild(_index, cb.SlotIndex(), std::max(0.0f, atPosition));
-    Slot(*this)->lastAppendStart = keep;
+    Manager().ExtraAt(_index).lastAppendStart = keep;
     return *this;
 }
 
@@ -179,8 +186,8 @@ Sequence& Sequence::InsertCallback(float atPosition, std::function<void()> callb
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
     Tween t = Manager().Create(Kind::Float, duration);
     Data* d = Manager().Resolve(t);
-    d->getter = [g = std::move(getter)] { return Vector4(g(), 0, 0, 0); };
-    d->setter = [s = std::move(setter)](const Vector4& v) { s(v.x); };
+    Manager().ExtraOf(*d).getter = [g = std::move(getter)] { return Vector4(g(), 0, 0, 0); };
+    Manager().ExtraOf(*d).setter = [s = std::move(setter)](const Vector4& v) { s(v.x); };
     d->to = Vector4(endValue, 0, 0, 0);
     return t;
 }
@@ -189,8 +196,8 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vecto
                  const Vector3& endValue, float duration) {
     Tween t = Manager().Create(Kind::Vector, duration);
     Data* d = Manager().Resolve(t);
-    d->getter = [g = std::move(getter)] { return Vector4(g(), 0); };
-    d->setter = [s = std::move(setter)](const Vector4& v) { s(Vector3(v)); };
+    Manager().ExtraOf(*d).getter = [g = std::move(getter)] { return Vector4(g(), 0); };
+    Manager().ExtraOf(*d).setter = [s = std::move(setter)](const Vector4& v) { s(Vector3(v)); };
     d->to = Vector4(endValue, 0);
     return t;
 }
@@ -256,7 +263,7 @@ Tween Tweens::PunchScale(Transform& t, const Vector3& punch, float duration, int
 Sequence Tweens::NewSequence() { return Manager().CreateSequence(); }
 Tween Tweens::Delay(float seconds, std::function<void()> callback) {
     Tween t = Manager().Create(Kind::Interval, seconds);
-    Manager().Resolve(t)->onComplete = std::move(callback);
+    Manager().ExtraAt(t.SlotIndex()).onComplete = std::move(callback);
     return t;
 }
 

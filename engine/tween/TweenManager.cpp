@@ -27,6 +27,7 @@ void Call(const std::function<void()>& fn) {
 TweenManager::TweenManager() : _previous(g_current) {
     g_current = this;
     _slots.resize(1);
+    _extra.resize(1);
     SetCapacity(256, 128);
 }
 
@@ -39,6 +40,7 @@ TweenManager* TweenManager::Current() { return g_current; }
 void TweenManager::SetCapacity(int tweens, int sequences) {
     std::size_t want = static_cast<std::size_t>(std::max(0, tweens) + std::max(0, sequences)) + 1;
     if (_slots.capacity() < want) _slots.reserve(want);
+    if (_extra.capacity() < want) _extra.reserve(want);
     if (_active.capacity() < want) _active.reserve(want);
     if (_scratch.capacity() < want) _scratch.reserve(want);
     if (_free.capacity() < want) _free.reserve(want);
@@ -52,7 +54,9 @@ Tween TweenManager::Create(Kind kind, float duration) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        _extra.emplace_back();
     }
+    _extra[index] = Extra{};
     Data& d = _slots[index];
     std::uint32_t generation = d.generation;
     d = Data{};
@@ -91,8 +95,8 @@ void TweenManager::AddChild(std::uint32_t sequence, std::uint32_t child, float s
     c.delay = 0.0f;
     float childFull = c.loops < 0 ? c.duration : FullDuration(c);
     Data& s = _slots[sequence];
-    s.children.push_back({child, start});
-    s.lastAppendStart = start;
+    ExtraOf(s).children.push_back({child, start});
+    ExtraOf(s).lastAppendStart = start;
     s.duration = std::max(s.duration, start + childFull);
 }
 
@@ -103,9 +107,12 @@ bool TweenManager::TargetGone(const Data& d) const {
 }
 
 Vector4 TweenManager::Read(const Data& d) const {
-    Transform* t = d.transform.Get();
+    Transform* t = d.hasTransform ? d.transformPtr : nullptr;
     switch (d.property) {
-        case Property::Custom: return d.getter ? d.getter() : Vector4(0.0f);
+        case Property::Custom: {
+            const Extra& e = ExtraOf(d);
+            return e.getter ? e.getter() : Vector4(0.0f);
+        }
         case Property::Position: return t ? Vector4(t->Position(), 0.0f) : Vector4(0.0f);
         case Property::LocalPosition: return t ? Vector4(t->LocalPosition(), 0.0f) : Vector4(0.0f);
         case Property::Rotation: return t ? FromQuat(t->Rotation()) : Vector4(0, 0, 0, 1);
@@ -123,10 +130,10 @@ void TweenManager::Write(Data& d, const Vector4& value) {
         v = current;
     }
     if (d.property == Property::Custom) {
-        if (d.setter) d.setter(v);
+        if (Extra& e = ExtraOf(d); e.setter) e.setter(v);
         return;
     }
-    Transform* t = d.transform.Get();
+    Transform* t = d.hasTransform ? d.transformPtr : nullptr;
     if (!t) return;
     switch (d.property) {
         case Property::Position: t->SetPosition(Vector3(v)); break;
@@ -180,7 +187,7 @@ void TweenManager::ApplyAt(Data& d, float loopTime, float p) {
 
 void TweenManager::ResetChildren(Data& d) {
     d.lastTime = -1.0f;
-    for (const auto& c : d.children) {
+    for (const auto& c : ExtraOf(d).children) {
         Data& cd = _slots[c.index];
         cd.complete = false;
         cd.completedLoops = 0;
@@ -190,7 +197,8 @@ void TweenManager::ResetChildren(Data& d) {
 }
 
 bool TweenManager::Goto(std::uint32_t index, float time) {
-    if (TargetGone(_slots[index])) return true;
+    // Top-level tweens were checked by Advance; nested ones are checked here.
+    if (_slots[index].inSequence && TargetGone(_slots[index])) return true;
     if (!_slots[index].started) {
         _slots[index].started = true;
         CaptureStart(_slots[index]);
@@ -238,21 +246,21 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
 
 void TweenManager::RunChildren(std::uint32_t index, float last, float now) {
     // Index loop: children may create tweens and move the slot array.
-    const std::size_t childCount = _slots[index].children.size();
+    const std::size_t childCount = _extra[index].children.size();
     for (std::size_t i = 0; i < childCount; ++i) {
-        Data::Child c = _slots[index].children[i];
+        Child c = _extra[index].children[i];
         Data& cd = _slots[c.index];
         if (cd.killed) continue;
         if (cd.kind == Kind::Callback) {
             bool crossed = (last < c.start || (last < 0.0f && c.start <= 0.0f)) && now >= c.start;
-            if (crossed) Call(cd.callback);
+            if (crossed) Call(_extra[c.index].callback);
             continue;
         }
         float ct = now - c.start;
         if (ct < 0.0f || cd.complete) continue;
         if (Goto(c.index, ct)) {
             _slots[c.index].complete = true;
-            Call(_slots[c.index].onComplete);
+            Call(_extra[c.index].onComplete);
         }
     }
 }
@@ -261,19 +269,19 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
     {
         Data& d = _slots[index];
         if (!d.used || d.killed || d.inSequence || !d.playing || d.complete) return;
-        if (TargetGone(d)) {
-            KillSlot(index, false);
-            return;
-        }
         d.elapsed += dt;
         if (d.elapsed < d.delay) return;
     }
+    if (TargetGone(_slots[index])) {
+        KillSlot(index, false);
+        return;
+    }
     bool reached = Goto(index, _slots[index].elapsed - _slots[index].delay);
     if (_slots[index].killed) return;
-    Call(_slots[index].onUpdate);
+    if (_slots[index].hasOnUpdate) Call(_extra[index].onUpdate);
     if (!reached || _slots[index].killed) return;
     _slots[index].complete = true;
-    Call(_slots[index].onComplete);
+    Call(_extra[index].onComplete);
     Data& d = _slots[index];
     if (d.killed) return;
     if (d.autoKill) {
@@ -314,8 +322,8 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
         if (_slots[index].killed) return;
     }
     _slots[index].killed = true;
-    Call(_slots[index].onKill);
-    std::vector<Data::Child> kids = _slots[index].children;
+    Call(_extra[index].onKill);
+    std::vector<Child> kids = _extra[index].children;
     for (const auto& c : kids) {
         _slots[c.index].killed = true;
     }
@@ -330,6 +338,12 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
 void TweenManager::CompleteSlot(std::uint32_t index) {
     Data& d = _slots[index];
     if (!d.used || d.killed || d.complete) return;
+    if (TargetGone(d)) {
+        // Nothing left to move; completing still tells the owner it ended.
+        d.complete = true;
+        Call(_extra[index].onComplete);
+        return;
+    }
     float end = d.loops < 0 ? d.duration * static_cast<float>(d.completedLoops + 1) : FullDuration(d);
     if (!d.started && d.kind != Kind::Sequence) {
         d.started = true;
@@ -341,7 +355,7 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     Goto(index, end);
     _slots[index].loops = savedLoops;
     _slots[index].complete = true;
-    Call(_slots[index].onComplete);
+    Call(_extra[index].onComplete);
 }
 
 void TweenManager::Restart(std::uint32_t index) {
@@ -351,14 +365,15 @@ void TweenManager::Restart(std::uint32_t index) {
     d.completedLoops = 0;
     d.playing = true;
     ResetChildren(d);
-    if (d.started && d.kind != Kind::Sequence && d.delay <= 0.0f) ApplyAt(d, 0.0f, 0.0f);
+    if (d.started && d.kind != Kind::Sequence && d.delay <= 0.0f && !TargetGone(d)) ApplyAt(d, 0.0f, 0.0f);
 }
 
 void TweenManager::Free(std::uint32_t index) {
     Data& d = _slots[index];
-    std::vector<Data::Child> kids = std::move(d.children);
+    std::vector<Child> kids = std::move(_extra[index].children);
     std::uint32_t generation = d.generation + 1;
     d = Data{};
+    _extra[index] = Extra{};
     d.generation = generation;
     _free.push_back(index);
     for (const auto& c : kids)
@@ -371,6 +386,7 @@ void TweenManager::Clear() {
             std::uint32_t generation = _slots[i].generation + 1;
             _slots[i] = Data{};
             _slots[i].generation = generation;
+            _extra[i] = Extra{};
         }
     }
     _free.clear();

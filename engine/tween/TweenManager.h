@@ -60,8 +60,13 @@ public:
         float jumpPower = 0.0f;
         int numJumps = 1;
         Ref<Transform> transform;
+        Transform* transformPtr = nullptr;  // valid whenever `transform` is; checked once per update
         Ref<GameObject> link;
         const void* target = nullptr;
+        bool hasOnUpdate = false;
+    };
+    // What a frame's update rarely touches lives apart, so the hot pass reads less memory.
+    struct Extra {
         std::function<Vector4()> getter;
         std::function<void(const Vector4&)> setter;
         std::function<void()> onComplete;
@@ -75,12 +80,16 @@ public:
         std::vector<Child> children;
         float lastAppendStart = 0.0f;
     };
+    using Child = Extra::Child;
 
     Tween Create(Kind kind, float duration);
     Sequence CreateSequence();
     Data* Resolve(const Tween& t);
     const Data* Resolve(const Tween& t) const;
     Data& At(std::uint32_t index) { return _slots[index]; }
+    Extra& ExtraAt(std::uint32_t index) { return _extra[index]; }
+    Extra& ExtraOf(const Data& d) { return _extra[static_cast<std::size_t>(&d - _slots.data())]; }
+    const Extra& ExtraOf(const Data& d) const { return _extra[static_cast<std::size_t>(&d - _slots.data())]; }
     void KillSlot(std::uint32_t index, bool complete);
     void Restart(std::uint32_t index);
     void CompleteSlot(std::uint32_t index);
@@ -101,6 +110,7 @@ private:
     void ResetChildren(Data& d);
 
     std::vector<Data> _slots;  // slot 0 unused so a default handle is never valid
+    std::vector<Extra> _extra;  // parallel to _slots
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // top-level tweens in creation order
     std::vector<std::uint32_t> _scratch;
