@@ -14,10 +14,10 @@ struct Registry {
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
-Registry& Reg() {
-    static Registry r;
-    return r;
-}
+// A plain global rather than a function-local static: every Ref check goes through here, and a local
+// static pays for its initialisation guard on each call. Nothing creates objects during static init.
+Registry g_registry;
+inline Registry& Reg() { return g_registry; }
 }  // namespace
 
 Object::Object() {

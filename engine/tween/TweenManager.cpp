@@ -42,7 +42,6 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     if (_slots.capacity() < want) _slots.reserve(want);
     if (_extra.capacity() < want) _extra.reserve(want);
     if (_active.capacity() < want) _active.reserve(want);
-    if (_scratch.capacity() < want) _scratch.reserve(want);
     if (_free.capacity() < want) _free.reserve(want);
 }
 
@@ -91,6 +90,7 @@ float TweenManager::FullDuration(const Data& d) const {
 void TweenManager::AddChild(std::uint32_t sequence, std::uint32_t child, float start) {
     Data& c = _slots[child];
     c.inSequence = true;
+    _needsCompaction = true;
     start += c.delay;
     c.delay = 0.0f;
     float childFull = c.loops < 0 ? c.duration : FullDuration(c);
@@ -215,8 +215,9 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
         loopIndex = std::max(1, d0.loops) - 1;
         local = duration;
     } else {
-        loopIndex = static_cast<int>(std::floor(std::max(0.0f, time) / duration));
-        local = std::max(0.0f, time) - static_cast<float>(loopIndex) * duration;
+        float t = std::max(0.0f, time);
+        loopIndex = static_cast<int>(t / duration);  // t >= 0, so truncation is the floor
+        local = t - static_cast<float>(loopIndex) * duration;
     }
 
     if (d0.kind == Kind::Sequence) {
@@ -293,13 +294,16 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     _updating = true;
-    // Tweens created while we walk wait for the next frame.
-    _scratch.assign(_active.begin(), _active.end());
-    for (std::uint32_t index : _scratch) {
-        const Data& d = _slots[index];
-        Advance(index, d.unscaled ? unscaledDeltaTime : deltaTime);
+    // Tweens created while we walk are appended past `count` and wait for the next frame; kills during the
+    // walk only mark their slot, so the list does not move under us.
+    const std::size_t count = _active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t index = _active[i];
+        Advance(index, _slots[index].unscaled ? unscaledDeltaTime : deltaTime);
     }
     _updating = false;
+    if (!_needsCompaction) return;
+    _needsCompaction = false;
     // Drop what was killed or nested; free the slots of the killed ones.
     std::size_t w = 0;
     for (std::uint32_t index : _active) {
@@ -322,6 +326,7 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
         if (_slots[index].killed) return;
     }
     _slots[index].killed = true;
+    _needsCompaction = true;
     Call(_extra[index].onKill);
     std::vector<Child> kids = _extra[index].children;
     for (const auto& c : kids) {

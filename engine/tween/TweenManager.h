@@ -113,8 +113,8 @@ private:
     std::vector<Extra> _extra;  // parallel to _slots
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // top-level tweens in creation order
-    std::vector<std::uint32_t> _scratch;
     bool _updating = false;
+    bool _needsCompaction = false;
     TweenManager* _previous = nullptr;
 };
 
