@@ -8,6 +8,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
 #include "game/sound/Sound.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
                      ec.message().c_str());
         return 1;
     }
+
+    engine::Resources::SetRoot(options.assetsDir);
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
     engine::AudioOutput audio = engine::OpenAudioOutput();
