@@ -31,6 +31,7 @@ public:
     int Channels() const { return _channels; }
     int Frequency() const { return _frequency; }
     std::size_t Frames() const { return _frames; }
+    const PcmData& Pcm() const { return _pcm; }
 
     // The clip on the current backend, uploaded again if the backend was replaced since; 0 when it cannot be.
     AudioClipId BackendId();

@@ -9,6 +9,13 @@
 namespace game {
 
 namespace {
+// The key's name for warnings; a value outside the enumeration shows as its number.
+template <typename Key>
+std::string KeyName(Key key) {
+    std::string_view name = ToString(key);
+    return name == "?" ? std::to_string(static_cast<int>(key)) : std::string(name);
+}
+
 // Frame times are sums of float steps; a replay meant to be exactly one threshold later must not count as
 // quick because of the last bits.
 constexpr double TimeEpsilon = 1e-6;
@@ -136,7 +143,7 @@ bool SoundManager::PlayBGM(BGM key) {
     if (!ConfigStore::Instance().soundEnabled) return false;
     auto it = _poolBGM.find(key);
     if (it == _poolBGM.end()) {
-        engine::Log::Warning("未登録のBGM {} を再生しようとしました", ToString(key));
+        engine::Log::Warning("未登録のBGM {} を再生しようとしました", KeyName(key));
         return false;
     }
     engine::AudioSource* source = BGMSource();
@@ -158,7 +165,7 @@ bool SoundManager::PlaySE(SE key) {
     if (!ConfigStore::Instance().soundEnabled) return false;
     auto it = _poolSE.find(key);
     if (it == _poolSE.end()) {
-        engine::Log::Warning("未登録のSE {} を再生しようとしました", ToString(key));
+        engine::Log::Warning("未登録のSE {} を再生しようとしました", KeyName(key));
         return false;
     }
     auto c = static_cast<std::size_t>(ChannelOf(key));
