@@ -59,6 +59,8 @@ AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::st
         result.error = fmt::format("{} is longer than ten minutes; refusing to decode it as a clip", file);
         return result;
     }
+    // Float files would otherwise be truncated to integers, which is silence.
+    sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     PcmData pcm;
     pcm.channels = info.channels;
     pcm.sampleRate = info.samplerate;
