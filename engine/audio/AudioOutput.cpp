@@ -26,6 +26,12 @@ std::optional<std::string>& DriversInUse() {
     return drivers;
 }
 
+// OpenAL Soft reads its config file once too, so the wave output keeps writing where it was first told.
+std::filesystem::path& WaveFileInUse() {
+    static std::filesystem::path file;
+    return file;
+}
+
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v ? v : fallback;
@@ -98,7 +104,11 @@ AudioOutput OpenAudioOutput(const AudioOutputOptions& options) {
             return Silent(error);
         }
         wanted = "wave";
+        if (DriversInUse() && *DriversInUse() == "wave" && WaveFileInUse() != options.waveFile)
+            return Silent("OpenAL's wave output in this process writes to " + WaveFileInUse().string() +
+                          ", named when it was first opened");
         if (!DriversInUse()) {
+            WaveFileInUse() = options.waveFile;
             setenv("ALSOFT_CONF", config.c_str(), 1);
             setenv("ALSOFT_DRIVERS", "wave", 1);
         }
