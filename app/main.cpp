@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
+#include "game/sound/Sound.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
@@ -40,8 +43,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::App app(options);
-    game::RegisterScenes(app.GetEngine());
-    if (!app.GetEngine().Scenes().LoadNow(game::FirstSceneName())) return 1;
-    return app.Run();
+    engine::Resources::SetRoot(options.assetsDir);
+
+    // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
+    engine::AudioOutput audio = engine::OpenAudioOutput();
+    engine::Log::Info("Sound: {}", audio.description);
+    engine::AudioBackend::Use(std::move(audio.backend));
+
+    int status = 1;
+    {
+        engine::App app(options);
+        game::RegisterScenes(app.GetEngine());
+        if (app.GetEngine().Scenes().LoadNow(game::FirstSceneName())) status = app.Run();
+        // The manager's clips and sources go while the scene and the device they live on still exist.
+        game::Sound::Reset();
+    }
+    engine::AudioBackend::Use(nullptr);
+    return status;
 }

@@ -27,7 +27,10 @@ public:
     bool Set(const std::string& key, const PrefValue& value) override;
     bool Delete(const std::string& key) override;
     bool DeleteAll() override;
-    bool Flush() override { return true; }
+    bool Flush() override {
+        ++_flushes;
+        return true;
+    }
     int FlushCount() const { return _flushes; }
 
 private:

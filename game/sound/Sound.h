@@ -28,6 +28,9 @@ public:
     static bool StopBGM();
     static bool PlaySE(SE key);
     static void PlayVibration(int milliseconds);
+
+    // Forgets the manager, its clips and its holder object: a fresh process state for tests and shutdown.
+    static void Reset();
 };
 
 }  // namespace game

@@ -1,0 +1,55 @@
+// What a burst of effects costs on the main thread: PlaySE through the real OpenAL path (null output
+// without a device), with the clips the build renders.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/platform/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "game/sound/Sound.h"
+#include "game/store/ConfigStore.h"
+
+namespace {
+
+void UseBuiltAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) engine::Resources::SetRoot(exe.parent_path().parent_path() / "app" / "assets");
+}
+
+void BM_PlaySE_Burst(benchmark::State& state) {
+    UseBuiltAssets();
+    engine::AudioOutput output = engine::OpenAudioOutput();
+    state.SetLabel(output.description);
+    engine::AudioBackend::Use(std::move(output.backend));
+    engine::Engine engine;
+    game::ConfigStore::Instance().LoadFromPlayerPrefs();
+    game::Sound::Reset();
+    game::Sound::PlaySE(game::SE::Pop);  // loads every clip once, outside the timing
+    int played = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::Pop));
+        benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::FactoryShop));
+        if (++played % 8 == 0) engine.Frame(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    game::Sound::Reset();
+    engine::AudioBackend::Use(nullptr);
+}
+BENCHMARK(BM_PlaySE_Burst);
+
+void BM_SoundManagerStartUp(benchmark::State& state) {
+    UseBuiltAssets();
+    engine::Engine engine;
+    game::ConfigStore::Instance().LoadFromPlayerPrefs();
+    for (auto _ : state) {
+        game::Sound::Reset();
+        benchmark::DoNotOptimize(game::Sound::StopBGM());  // decodes the thirteen clips
+    }
+    game::Sound::Reset();
+}
+BENCHMARK(BM_SoundManagerStartUp)->Unit(benchmark::kMillisecond);
+
+}  // namespace

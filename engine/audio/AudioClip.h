@@ -1,0 +1,52 @@
+// A decoded sound uploaded to the current backend; loaded from the asset root by resource path.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class AudioClip {
+public:
+    struct LoadResult {
+        std::shared_ptr<AudioClip> clip;  // null when it could not be loaded
+        std::string error;                // names the path and what was wrong
+    };
+
+    // "Sounds/se/pop" → <asset root>/Sounds/se/pop.wav, else .ogg; decoded with libsndfile.
+    static LoadResult Load(const std::string& resourcePath);
+    // Decodes a file directly (tools and tests).
+    static LoadResult LoadFile(const std::string& name, const std::string& file);
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, PcmData pcm);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& Name() const { return _name; }
+    double Length() const { return _length; }  // seconds
+    int Channels() const { return _channels; }
+    int Frequency() const { return _frequency; }
+    std::size_t Frames() const { return _frames; }
+    const PcmData& Pcm() const { return _pcm; }
+
+    // The clip on the current backend, uploaded again if the backend was replaced since; 0 when it cannot be.
+    AudioClipId BackendId();
+
+private:
+    AudioClip(std::string name, PcmData pcm);
+
+    std::string _name;
+    PcmData _pcm;  // kept so a replaced backend can be given the clip again
+    double _length = 0.0;
+    int _channels = 1;
+    int _frequency = 44100;
+    std::size_t _frames = 0;
+    AudioClipId _id = 0;
+    std::uint64_t _generation = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#include "engine/audio/RecordingAudioBackend.h"
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::string clip) {
+    Call call{kind, source, std::move(clip), 1.0f, 1.0f, false, Time::timeAsDouble()};
+    if (auto it = _sources.find(source); it != _sources.end()) {
+        const SourceInfo& s = it->second;
+        if (auto c = _clips.find(s.clip); c != _clips.end()) call.clip = c->second.name;
+        call.volume = s.volume;
+        call.pitch = s.pitch;
+        call.loop = s.loop;
+    }
+    _calls.push_back(std::move(call));
+}
+
+AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
+    AudioClipId id = _nextClip++;
+    _clips[id] = ClipInfo{name, pcm.Seconds()};
+    Record(CallKind::CreateClip, 0, name);
+    return id;
+}
+
+void RecordingAudioBackend::DestroyClip(AudioClipId clip) {
+    auto it = _clips.find(clip);
+    if (it == _clips.end()) return;
+    std::string name = it->second.name;
+    for (auto& [id, s] : _sources)
+        if (s.clip == clip) {
+            s.clip = 0;
+            s.playing = false;
+        }
+    _clips.erase(it);
+    Record(CallKind::DestroyClip, 0, std::move(name));
+}
+
+AudioSourceId RecordingAudioBackend::CreateSource() {
+    AudioSourceId id = _nextSource++;
+    _sources[id] = SourceInfo{};
+    Record(CallKind::CreateSource, id);
+    return id;
+}
+
+void RecordingAudioBackend::DestroySource(AudioSourceId source) {
+    if (_sources.erase(source) == 0) return;
+    Record(CallKind::DestroySource, source);
+}
+
+void RecordingAudioBackend::SetClip(AudioSourceId source, AudioClipId clip) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.playing = false;
+    it->second.clip = _clips.count(clip) ? clip : 0;
+    Record(CallKind::SetClip, source);
+}
+
+void RecordingAudioBackend::SetVolume(AudioSourceId source, float volume) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.volume = volume;
+    Record(CallKind::SetVolume, source);
+}
+
+void RecordingAudioBackend::SetPitch(AudioSourceId source, float pitch) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.pitch = pitch;
+    Record(CallKind::SetPitch, source);
+}
+
+void RecordingAudioBackend::SetLoop(AudioSourceId source, bool loop) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.loop = loop;
+    Record(CallKind::SetLoop, source);
+}
+
+void RecordingAudioBackend::Play(AudioSourceId source) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.playing = it->second.clip != 0;
+    it->second.startedAt = Time::timeAsDouble();
+    Record(CallKind::Play, source);
+}
+
+void RecordingAudioBackend::Stop(AudioSourceId source) {
+    auto it = _sources.find(source);
+    if (it == _sources.end()) return;
+    it->second.playing = false;
+    Record(CallKind::Stop, source);
+}
+
+bool RecordingAudioBackend::IsPlaying(AudioSourceId source) const {
+    auto it = _sources.find(source);
+    if (it == _sources.end() || !it->second.playing) return false;
+    const SourceInfo& s = it->second;
+    if (s.loop) return true;
+    auto c = _clips.find(s.clip);
+    if (c == _clips.end()) return false;
+    return (Time::timeAsDouble() - s.startedAt) * s.pitch < c->second.seconds;
+}
+
+std::vector<RecordingAudioBackend::Call> RecordingAudioBackend::CallsOf(CallKind kind) const {
+    std::vector<Call> out;
+    for (const Call& c : _calls)
+        if (c.kind == kind) out.push_back(c);
+    return out;
+}
+
+}  // namespace engine

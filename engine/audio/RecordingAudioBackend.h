@@ -1,0 +1,70 @@
+// A backend that plays nothing and remembers every call (source, clip, pitch, volume, game time) for tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+class RecordingAudioBackend final : public AudioBackend {
+public:
+    enum class CallKind { CreateClip, DestroyClip, CreateSource, DestroySource, SetClip, SetVolume, SetPitch,
+                          SetLoop, Play, Stop };
+
+    // The source's state as it was right after the call.
+    struct Call {
+        CallKind kind;
+        AudioSourceId source = 0;  // 0 for clip calls
+        std::string clip;          // the clip's name ("" when none)
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+        double time = 0.0;  // game time, seconds
+    };
+
+    std::string_view Name() const override { return "recording"; }
+    AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
+    void DestroyClip(AudioClipId clip) override;
+    AudioSourceId CreateSource() override;
+    void DestroySource(AudioSourceId source) override;
+    void SetClip(AudioSourceId source, AudioClipId clip) override;
+    void SetVolume(AudioSourceId source, float volume) override;
+    void SetPitch(AudioSourceId source, float pitch) override;
+    void SetLoop(AudioSourceId source, bool loop) override;
+    void Play(AudioSourceId source) override;
+    void Stop(AudioSourceId source) override;
+    // A one-shot plays for its length divided by its pitch, in game time; a loop until stopped.
+    bool IsPlaying(AudioSourceId source) const override;
+
+    const std::vector<Call>& Calls() const { return _calls; }
+    std::vector<Call> CallsOf(CallKind kind) const;
+    void ClearCalls() { _calls.clear(); }
+    std::size_t LiveSources() const { return _sources.size(); }
+    std::size_t LiveClips() const { return _clips.size(); }
+
+private:
+    struct ClipInfo {
+        std::string name;
+        double seconds = 0.0;
+    };
+    struct SourceInfo {
+        AudioClipId clip = 0;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        bool loop = false;
+        bool playing = false;
+        double startedAt = 0.0;
+    };
+    void Record(CallKind kind, AudioSourceId source, std::string clip = {});
+
+    std::map<AudioClipId, ClipInfo> _clips;
+    std::map<AudioSourceId, SourceInfo> _sources;
+    std::vector<Call> _calls;
+    AudioClipId _nextClip = 1;
+    AudioSourceId _nextSource = 1;
+};
+
+}  // namespace engine

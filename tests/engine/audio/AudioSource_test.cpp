@@ -1,0 +1,156 @@
+// Clips and sources over the recording backend: loading by resource path, playback state, backend changes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/platform/Engine.h"
+#include "engine/storage/Resources.h"
+#include "support/AudioFixtures.h"
+
+namespace engine {
+namespace {
+
+using Kind = RecordingAudioBackend::CallKind;
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest() {
+        auto backend = std::make_unique<RecordingAudioBackend>();
+        audio = backend.get();
+        AudioBackend::Use(std::move(backend));
+        _previousRoot = Resources::Root();
+        Resources::SetRoot(assets.Path());
+    }
+    ~AudioSourceTest() override {
+        Resources::SetRoot(_previousRoot);
+        AudioBackend::Use(nullptr);
+    }
+    testsupport::ScratchDir assets{"linendash-audio"};
+    Engine engine;
+    RecordingAudioBackend* audio = nullptr;
+
+private:
+    std::filesystem::path _previousRoot;
+};
+
+TEST_F(AudioSourceTest, ClipsLoadByResourcePathAndBadFilesSayWhatIsWrong) {
+    testsupport::WriteWav(assets.Path() / "Sounds/se/ok.wav", testsupport::Sine(440, 0.25));
+    PcmData stereo;
+    stereo.channels = 2;
+    stereo.samples.assign(44100 * 2 / 10, 100);
+    testsupport::WriteWav(assets.Path() / "Sounds/bgm/wide.wav", stereo);
+    PcmData surround;
+    surround.channels = 3;
+    surround.samples.assign(300, 0);
+    testsupport::WriteWav(assets.Path() / "Sounds/se/surround.wav", surround);
+    std::ofstream(assets.Path() / "Sounds/se/text.wav") << "not a sound";
+
+    auto ok = AudioClip::Load("Sounds/se/ok");
+    ASSERT_TRUE(ok.clip) << ok.error;
+    EXPECT_EQ(ok.clip->Name(), "Sounds/se/ok");
+    EXPECT_EQ(ok.clip->Channels(), 1);
+    EXPECT_NEAR(ok.clip->Length(), 0.25, 1e-3);
+    auto wide = AudioClip::Load("Sounds/bgm/wide");
+    ASSERT_TRUE(wide.clip) << wide.error;
+    EXPECT_EQ(wide.clip->Channels(), 2);
+    EXPECT_NEAR(wide.clip->Length(), 0.1, 1e-3);
+
+    const struct {
+        const char* path;
+        const char* mentions;
+    } bad[] = {
+        {"Sounds/se/missing", "Sounds/se/missing"},
+        {"Sounds/se/text", "text.wav"},
+        {"Sounds/se/surround", "3 channels"},
+        {"../outside", "../outside"},
+    };
+    for (const auto& c : bad) {
+        auto r = AudioClip::Load(c.path);
+        EXPECT_FALSE(r.clip) << c.path;
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(AudioSourceTest, AOneShotPlaysForItsLengthOverPitchAndALoopUntilStopped) {
+    auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.5));
+    GameObject& go = engine.GetScene().CreateGameObject("Speaker");
+    AudioSource& source = go.AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.SetPitch(2.0f);
+    source.Play();
+    engine.Run(12, 0.02f);  // 0.24 s: 0.48 s of the clip at double speed
+    EXPECT_TRUE(source.IsPlaying());
+    engine.Run(2, 0.02f);
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.SetLoop(true);
+    source.Play();
+    engine.Run(100, 0.02f);
+    EXPECT_TRUE(source.IsPlaying());
+    source.SetClip(clip);  // a new clip stops the old sound, as it does in OpenAL
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    go.SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying()) << "an inactive source must stay silent";
+}
+
+TEST_F(AudioSourceTest, ASourceMadeWhileTheSceneIsBeingBuiltPlaysAtOnce) {
+    auto clip = AudioClip::FromPcm("music", testsupport::Sine(220, 1.0));
+    Scene& scene = engine.GetScene();
+    scene.BeginConstruction();
+    AudioSource& source = scene.CreateGameObject("Music").AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.SetLoop(true);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    scene.EndConstruction();
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, AReplacedBackendGetsTheSameSourceStateBack) {
+    auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.5));
+    AudioSource& source = engine.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.SetVolume(0.3f);
+    source.SetPitch(1.25f);
+    source.SetLoop(true);
+    source.Play();
+
+    auto replacement = std::make_unique<RecordingAudioBackend>();
+    RecordingAudioBackend* fresh = replacement.get();
+    AudioBackend::Use(std::move(replacement));
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    auto plays = fresh->CallsOf(Kind::Play);
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].clip, "tone");
+    EXPECT_FLOAT_EQ(plays[0].volume, 0.3f);
+    EXPECT_FLOAT_EQ(plays[0].pitch, 1.25f);
+    EXPECT_TRUE(plays[0].loop);
+    EXPECT_TRUE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, DestroyingASourceOrClipReleasesItOnTheBackend) {
+    GameObject& go = engine.GetScene().CreateGameObject("Speaker");
+    {
+        auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.1));
+        AudioSource& source = go.AddComponent<AudioSource>();
+        source.SetClip(clip);
+        source.SetVolume(0.5f);
+        source.SetClip(nullptr);
+        EXPECT_EQ(audio->LiveClips(), 1u);
+    }
+    EXPECT_EQ(audio->LiveClips(), 0u);
+    EXPECT_EQ(audio->LiveSources(), 1u);
+    engine.GetScene().Destroy(go);
+    engine.Frame(0.02f);
+    EXPECT_EQ(audio->LiveSources(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
