@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
 
 int main(int argc, char** argv) {
@@ -40,8 +44,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::App app(options);
-    game::RegisterScenes(app.GetEngine());
-    if (!app.GetEngine().Scenes().LoadNow(game::FirstSceneName())) return 1;
-    return app.Run();
+    engine::Resources::SetRoot(options.assetsDir);
+    engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(options.dataDir / "prefs.sqlite"));
+
+    int status = 0;
+    {
+        engine::App app(options);
+        game::RegisterScenes(app.GetEngine());
+        try {
+            status = app.GetEngine().Scenes().LoadNow(game::FirstSceneName()) ? app.Run() : 1;
+        } catch (const engine::FatalError& e) {
+            std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
+            status = 2;
+        }
+    }
+    // Whatever was saved is in the database already; the checkpoint folds the log into it before closing.
+    engine::PlayerPrefs::Flush();
+    engine::PlayerPrefs::UseBackend(nullptr);
+    return status;
 }
