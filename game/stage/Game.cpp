@@ -41,6 +41,10 @@ const T* At(const std::vector<T>& list, int index) {
 }
 }  // namespace
 
+game::Cashier* Game::Cashier() const { return cashier.Get(); }
+game::Goal* Game::Goal() const { return goal.Get(); }
+game::SalesGoalBalloon* Game::SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
+
 const std::vector<ItemType>& Game::ItemTypes() { return ItemTypeExtension::ItemTypes(); }
 const std::vector<ItemType>& Game::FieldItemTypes() { return ItemTypeExtension::FieldItemTypes(); }
 

@@ -81,10 +81,10 @@ public:
     bool isRecordingBed = false;
 
     // --- Properties
-    game::Cashier* Cashier() const { return cashier.Get(); }
-    game::Goal* Goal() const { return goal.Get(); }
+    game::Cashier* Cashier() const;
+    game::Goal* Goal() const;
     const std::vector<engine::Ref<OpenConditionController>>& OpenConditions() const { return openConditions; }
-    game::SalesGoalBalloon* SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
+    game::SalesGoalBalloon* SalesGoalBalloon() const;
     const std::vector<engine::Ref<Bed>>& BedList() const { return bedList; }
     const std::vector<ItemType>& TargetItemTypes() const { return targetItemTypes; }
     const std::vector<int>& CustomerNumList() const { return _customerNumList; }
