@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "support/TempDir.h"
@@ -55,21 +60,70 @@ TEST(SqlitePrefs, EverySetIsDurableWithoutFlushOrClose) {
 }
 
 TEST(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
+    // A real database cut short, as a disk that filled up under another program might leave it.
+    std::string truncated;
+    {
+        TempDir source;
+        {
+            auto prefs = SqlitePrefs::Open(source / "prefs.sqlite");
+            for (int i = 0; i < 200; ++i) prefs->Set("key" + std::to_string(i), std::string(100, 'v'));
+            prefs->Flush();
+        }
+        truncated = ReadFile(source / "prefs.sqlite").substr(0, 4096 + 1000);
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"not a database", std::string(4096, 'G')},
+        {"truncated", truncated},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const auto file = dir / "prefs.sqlite";
+        WriteFile(file, content);
+        LogCapture log;
+        auto prefs = SqlitePrefs::Open(file);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(log.Contains(file.string()));
+        ASSERT_TRUE(prefs->MovedAside().has_value());
+        EXPECT_EQ(ReadFile(*prefs->MovedAside()), content);  // kept, byte for byte
+        EXPECT_TRUE(prefs->IsPersistent());
+        EXPECT_FALSE(prefs->Get("key1").has_value());
+        EXPECT_TRUE(prefs->Set("k", std::string("v")));
+        prefs.reset();
+        EXPECT_EQ(StringOf(*SqlitePrefs::Open(file), "k"), "v");
+    }
+}
+
+// A full disk, made real with a file-size limit in a child process (root ignores read-only files).
+TEST(SqlitePrefs, FullDiskWarnsOnceAndKeepsTheValuesInMemory) {
     TempDir dir;
     const auto file = dir / "prefs.sqlite";
-    const std::string garbage(4096, 'G');
-    WriteFile(file, garbage);
-    LogCapture log;
+    {
+        auto prefs = SqlitePrefs::Open(file);
+        prefs->Set("saved", std::string("before"));
+        prefs->Flush();
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        auto prefs = SqlitePrefs::Open(file);
+        LogCapture log;
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(std::filesystem::file_size(file));
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::string big(64 * 1024, 'x');
+        bool ok = !prefs->Set("big", big) && !prefs->Set("big2", big) &&
+                  StringOf(*prefs, "big") == big && StringOf(*prefs, "saved") == "before" &&
+                  log.Count(LogLevel::Warning) == 1;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     auto prefs = SqlitePrefs::Open(file);
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(file.string()));
-    ASSERT_TRUE(prefs->MovedAside().has_value());
-    EXPECT_EQ(ReadFile(*prefs->MovedAside()), garbage);  // kept, byte for byte
-    EXPECT_TRUE(prefs->IsPersistent());
-    EXPECT_FALSE(prefs->Get("anything").has_value());
-    EXPECT_TRUE(prefs->Set("k", std::string("v")));
-    prefs.reset();
-    EXPECT_EQ(StringOf(*SqlitePrefs::Open(file), "k"), "v");
+    EXPECT_EQ(StringOf(*prefs, "saved"), "before");  // nothing already saved is lost
+    EXPECT_FALSE(prefs->MovedAside().has_value());
 }
 
 TEST(SqlitePrefs, UnusableLocationKeepsValuesInMemoryWithAWarning) {

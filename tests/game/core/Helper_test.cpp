@@ -17,6 +17,13 @@ TEST(Helper, ToSiSuffixedString) {
     for (const auto& [value, text] : cases) EXPECT_EQ(Helper::ToSiSuffixedString(value), text) << value;
 }
 
+TEST(Helper, LogJoinsItsValuesInDevelopmentBuilds) {
+    engine::LogCapture log;
+    Helper::Log(1, "a", 2.5);
+    if constexpr (engine::DevelopmentBuild) EXPECT_TRUE(log.Contains("1, a, 2.5"));
+    else EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(Helper, Gradually) {
     EXPECT_FLOAT_EQ(Helper::Gradually(0, 0.5f, 1, 10, 0), 10);
     EXPECT_FLOAT_EQ(Helper::Gradually(1, 0.5f, 1, 10, 0), 5);
