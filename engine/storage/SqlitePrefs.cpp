@@ -1,6 +1,7 @@
 // The SQLite preferences store. This is the only file of the engine that talks to SQLite.
 #include "engine/storage/SqlitePrefs.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -31,12 +32,12 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     std::filesystem::path base = file;
-    base += std::string(".damaged-") + stamp;
+    base += fmt::format(".damaged-{}", stamp);
     std::filesystem::path candidate = base;
     std::error_code ec;
     for (int i = 1; std::filesystem::exists(candidate, ec); ++i) {
         candidate = base;
-        candidate += "-" + std::to_string(i);
+        candidate += fmt::format("-{}", i);
     }
     return candidate;
 }

@@ -27,7 +27,7 @@ void Helper::Reload() {
 }
 
 std::string Helper::ToSiSuffixedString(double value) {
-    if (value < 0) return "-" + ToSiSuffixedString(-value);
+    if (value < 0) return fmt::format("-{}", ToSiSuffixedString(-value));
     if (value < 1e3) return fmt::format("{}", value);
     struct Step {
         double limit, divisor;
