@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/storage/Resources.h"
+#include "game/core/MasterDataRows.h"
 
 namespace game {
 
@@ -82,11 +83,8 @@ void MasterData::LoadPlayerGrades() {
 }
 
 void MasterData::LoadStagesFromText(const std::string& text, const std::string& origin) {
-    struct Stage {
-        int stageNumber;
-        int goalMoneyNumber;
-    };
-    std::vector<Stage> stages;
+    JsonWrapper<std::vector<Stage>> wrapper;
+    std::vector<Stage>& stages = wrapper.payload;
     auto rows = Rows(text, origin);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Stage s{Field<int>(rows[i], "stageNumber", i, origin), Field<int>(rows[i], "goalMoneyNumber", i, origin)};
@@ -108,27 +106,22 @@ void MasterData::LoadStagesFromText(const std::string& text, const std::string& 
 }
 
 void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::string& origin) {
-    struct Grade {
-        int grade;
-        float speed;
-        int maxStocks;
-        int maxStackHeight;
-    };
-    std::vector<Grade> grades;
+    JsonWrapper<std::vector<PlayerGrade>> wrapper;
+    std::vector<PlayerGrade>& grades = wrapper.payload;
     auto rows = Rows(text, origin);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        Grade g{Field<int>(rows[i], "grade", i, origin), Field<float>(rows[i], "speed", i, origin),
+        PlayerGrade g{Field<int>(rows[i], "grade", i, origin), Field<float>(rows[i], "speed", i, origin),
                 Field<int>(rows[i], "maxStocks", i, origin), Field<int>(rows[i], "maxStackHeight", i, origin)};
         if (g.grade > 0) grades.push_back(g);
     }
     if (grades.empty()) throw MasterDataError(origin + " holds no player grade row with a grade above 0");
-    std::stable_sort(grades.begin(), grades.end(), [](const Grade& a, const Grade& b) { return a.grade < b.grade; });
+    std::stable_sort(grades.begin(), grades.end(), [](const PlayerGrade& a, const PlayerGrade& b) { return a.grade < b.grade; });
 
     Tables& t = T();
     t.speed.clear();
     t.maxStocks.clear();
     t.maxStackHeight.clear();
-    for (const Grade& g : grades) {
+    for (const PlayerGrade& g : grades) {
         t.speed.push_back(g.speed);
         t.maxStocks.push_back(g.maxStocks);
         t.maxStackHeight.push_back(g.maxStackHeight);
