@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     long frames = 0;
     std::string dataDir, assetsDir;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", options.seed, "Seed for every random draw");
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");

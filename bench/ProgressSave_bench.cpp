@@ -2,8 +2,8 @@
 // SQLite, and building the whole shop with its pools.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/platform/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -29,7 +29,8 @@ fs::path TempDirectory() {
 game::PermanentStore& ShopSizedRecord() {
     std::string rows;
     for (int i = 1; i <= 20; ++i)
-        rows += (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) + R"(,"goalMoneyNumber":500})";
+        rows +=
+            (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) + R"(,"goalMoneyNumber":500})";
     game::MasterData::LoadStagesFromText(R"({"payload":[)" + rows + "]}", "bench");
     game::PermanentStore::ResetInstance();
     game::PermanentStore::SetItemTypesCount(1);

@@ -6,7 +6,9 @@
 
 namespace game {
 
-const char* FirstSceneName() { return "Shop"; }
+const char* FirstSceneName() {
+    return "Shop";
+}
 
 void RegisterScenes(engine::Engine& engine) {
     // Read at every load, so a stage change picks up the level as it is on disk.

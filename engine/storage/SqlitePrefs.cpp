@@ -46,7 +46,9 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 
 SqlitePrefs::SqlitePrefs(std::filesystem::path file) : _file(std::move(file)) {}
 
-SqlitePrefs::~SqlitePrefs() { Close(); }
+SqlitePrefs::~SqlitePrefs() {
+    Close();
+}
 
 std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file) {
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(file));
@@ -56,9 +58,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
     prefs->Close();
 
     if (!damaged) {
-        Log::Warning("The preferences database {} cannot be used ({}); this run keeps its settings and progress "
-                     "in memory only",
-                     file.string(), error);
+        Log::Warning(
+            "The preferences database {} cannot be used ({}); this run keeps its settings and progress "
+            "in memory only",
+            file.string(), error);
         return prefs;
     }
 
@@ -67,9 +70,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
     std::error_code ec;
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        Log::Error("The preferences database {} is damaged ({}) and could not be moved aside ({}); this run keeps "
-                   "its settings and progress in memory only",
-                   file.string(), error, ec.message());
+        Log::Error(
+            "The preferences database {} is damaged ({}) and could not be moved aside ({}); this run keeps "
+            "its settings and progress in memory only",
+            file.string(), error, ec.message());
         return prefs;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -88,9 +92,10 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::filesystem::path& file
     bool retryDamaged = false;
     if (!prefs->TryOpen(retryError, retryDamaged)) {
         prefs->Close();
-        Log::Warning("A fresh preferences database {} cannot be created ({}); this run keeps its settings and "
-                     "progress in memory only",
-                     file.string(), retryError);
+        Log::Warning(
+            "A fresh preferences database {} cannot be created ({}); this run keeps its settings and "
+            "progress in memory only",
+            file.string(), retryError);
     }
     return prefs;
 }
@@ -190,8 +195,8 @@ bool SqlitePrefs::LoadAll(std::string& error) {
             int bytes = sqlite3_column_bytes(select, 2);
             _values[key] = text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
         } else {
-            Log::Warning("The preference \"{}\" in {} has the unknown type \"{}\" and is ignored", key,
-                         _file.string(), t);
+            Log::Warning("The preference \"{}\" in {} has the unknown type \"{}\" and is ignored", key, _file.string(),
+                         t);
         }
     }
     sqlite3_finalize(select);

@@ -35,8 +35,14 @@ const std::map<ItemType, int>& ItemTypeExtension::FieldItemIndexMap() {
     return map;
 }
 
-int ItemTypeExtension::GetItemIndex(ItemType itemType) { return Lookup(ItemIndexMap(), itemType); }
-int ItemTypeExtension::GetFieldItemIndex(ItemType itemType) { return Lookup(FieldItemIndexMap(), itemType); }
-bool ItemTypeExtension::IsFieldItem(ItemType itemType) { return GetFieldItemIndex(itemType) >= 0; }
+int ItemTypeExtension::GetItemIndex(ItemType itemType) {
+    return Lookup(ItemIndexMap(), itemType);
+}
+int ItemTypeExtension::GetFieldItemIndex(ItemType itemType) {
+    return Lookup(FieldItemIndexMap(), itemType);
+}
+bool ItemTypeExtension::IsFieldItem(ItemType itemType) {
+    return GetFieldItemIndex(itemType) >= 0;
+}
 
 }  // namespace game

@@ -30,8 +30,7 @@ std::vector<nlohmann::json> Rows(const std::string& text, const std::string& ori
     if (j.is_discarded()) throw MasterDataError(origin + " is not valid JSON");
     if (!j.is_object()) throw MasterDataError(origin + " is not a JSON object with a \"payload\" list");
     auto payload = j.find("payload");
-    if (payload == j.end() || !payload->is_array())
-        throw MasterDataError(origin + " has no \"payload\" list of rows");
+    if (payload == j.end() || !payload->is_array()) throw MasterDataError(origin + " has no \"payload\" list of rows");
     std::vector<nlohmann::json> rows;
     for (std::size_t i = 0; i < payload->size(); ++i) {
         const auto& row = (*payload)[i];
@@ -51,7 +50,9 @@ V Field(const nlohmann::json& row, const char* key, std::size_t rowIndex, const 
     return it->get<V>();
 }
 
-std::string OriginOf(const engine::TextResource& r) { return r.file.string(); }
+std::string OriginOf(const engine::TextResource& r) {
+    return r.file.string();
+}
 
 engine::TextResource Read(const char* resourcePath) {
     engine::TextResource r = engine::Resources::LoadText(resourcePath);
@@ -61,11 +62,21 @@ engine::TextResource Read(const char* resourcePath) {
 
 }  // namespace
 
-int MasterData::TotalStageCount() { return T().totalStageCount; }
-const std::vector<MasterData::Goal>& MasterData::SalesGoalOfStage() { return T().salesGoalOfStage; }
-const std::vector<float>& MasterData::PlayerSpeedOfGrade() { return T().speed; }
-const std::vector<int>& MasterData::PlayerMaxStocksOfGrade() { return T().maxStocks; }
-const std::vector<int>& MasterData::PlayerMaxStackHeightOfGrade() { return T().maxStackHeight; }
+int MasterData::TotalStageCount() {
+    return T().totalStageCount;
+}
+const std::vector<MasterData::Goal>& MasterData::SalesGoalOfStage() {
+    return T().salesGoalOfStage;
+}
+const std::vector<float>& MasterData::PlayerSpeedOfGrade() {
+    return T().speed;
+}
+const std::vector<int>& MasterData::PlayerMaxStocksOfGrade() {
+    return T().maxStocks;
+}
+const std::vector<int>& MasterData::PlayerMaxStackHeightOfGrade() {
+    return T().maxStackHeight;
+}
 
 void MasterData::Load() {
     LoadStages();
@@ -111,11 +122,12 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
     auto rows = Rows(text, origin);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         PlayerGrade g{Field<int>(rows[i], "grade", i, origin), Field<float>(rows[i], "speed", i, origin),
-                Field<int>(rows[i], "maxStocks", i, origin), Field<int>(rows[i], "maxStackHeight", i, origin)};
+                      Field<int>(rows[i], "maxStocks", i, origin), Field<int>(rows[i], "maxStackHeight", i, origin)};
         if (g.grade > 0) grades.push_back(g);
     }
     if (grades.empty()) throw MasterDataError(origin + " holds no player grade row with a grade above 0");
-    std::stable_sort(grades.begin(), grades.end(), [](const PlayerGrade& a, const PlayerGrade& b) { return a.grade < b.grade; });
+    std::stable_sort(grades.begin(), grades.end(),
+                     [](const PlayerGrade& a, const PlayerGrade& b) { return a.grade < b.grade; });
 
     Tables& t = T();
     t.speed.clear();
@@ -128,6 +140,8 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
     }
 }
 
-void MasterData::Reset() { T() = Tables{}; }
+void MasterData::Reset() {
+    T() = Tables{};
+}
 
 }  // namespace game

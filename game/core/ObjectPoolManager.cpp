@@ -46,8 +46,12 @@ engine::GameObject& ObjectPoolManager::InstObjInPool(const engine::Prefab& obj, 
     return pool.gameObject.GetScene().Instantiate(obj, pos, rota, &pool);
 }
 
-const std::vector<engine::Ref<engine::GameObject>>& ObjectPoolManager::Pools() { return List(); }
+const std::vector<engine::Ref<engine::GameObject>>& ObjectPoolManager::Pools() {
+    return List();
+}
 
-void ObjectPoolManager::Reset() { List().clear(); }
+void ObjectPoolManager::Reset() {
+    List().clear();
+}
 
 }  // namespace game

@@ -14,7 +14,8 @@ using nlohmann::json;
 // Walks the document keeping the path of the entry being read, so a bad value is named exactly.
 class Reader {
 public:
-    Reader(const json& j, std::string path, const std::string& origin) : _j(j), _path(std::move(path)), _origin(origin) {}
+    Reader(const json& j, std::string path, const std::string& origin)
+        : _j(j), _path(std::move(path)), _origin(origin) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
         throw LevelError(_origin + ": " + (_path.empty() ? "the document" : _path) + " " + what);
@@ -29,7 +30,8 @@ public:
     std::vector<Reader> Items() const {
         if (!_j.is_array()) Fail("is not a list");
         std::vector<Reader> items;
-        for (std::size_t i = 0; i < _j.size(); ++i) items.emplace_back(_j[i], _path + "[" + std::to_string(i) + "]", _origin);
+        for (std::size_t i = 0; i < _j.size(); ++i)
+            items.emplace_back(_j[i], _path + "[" + std::to_string(i) + "]", _origin);
         return items;
     }
     float Number() const {

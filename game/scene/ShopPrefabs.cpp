@@ -19,7 +19,9 @@ engine::PrefabRef CollectableOf(std::string name, ItemType kind) {
 }
 }  // namespace
 
-engine::PrefabRef MoneyPackage() { return CollectableOf("MoneyPackage", ItemType::Money); }
+engine::PrefabRef MoneyPackage() {
+    return CollectableOf("MoneyPackage", ItemType::Money);
+}
 
 engine::PrefabRef FieldItem(ItemType kind) {
     return CollectableOf("FieldItem" + std::to_string(static_cast<int>(kind) - 100), kind);

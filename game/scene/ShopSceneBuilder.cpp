@@ -72,8 +72,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.cashers.emplace_back(&counter.AddComponent<engine::Renderer>());
     auto& goal = Place(scene, "Goal", level.goalPosition, nullptr, "Goal");
     game.goal = &goal.AddComponent<Goal>();
-    auto& balloon = Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f},
-                          &goal.transform);
+    auto& balloon =
+        Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f}, &goal.transform);
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
 
     // --- Item servers, by field item index
@@ -111,8 +111,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     }
     for (std::size_t i = 0; i < level.playerGradeUpAreas.size(); ++i) {
         const auto& g = level.playerGradeUpAreas[i];
-        auto& go = Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr,
-                         "PlayerGradeUpArea");
+        auto& go =
+            Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr, "PlayerGradeUpArea");
         game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
     }
     auto& ladder = Place(scene, "Ladder", level.ladderBottom, nullptr, "Climb");
@@ -129,9 +129,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     auto& routes = Place(scene, "Routes", {0.0f, 0.0f, 0.0f}, &customerMove.transform);
     for (const auto& r : level.bedRoutes) {
         auto addRoute = [&](const char* way, const std::vector<engine::Vector3>& points) {
-            auto& route = Place(scene, "Bed " + std::to_string(r.bed) + " " + way, points.empty() ? engine::Vector3{0.0f} : points.front(),
-                                &routes.transform);
-            for (std::size_t p = 0; p < points.size(); ++p) Place(scene, std::to_string(p), points[p], &route.transform);
+            auto& route = Place(scene, "Bed " + std::to_string(r.bed) + " " + way,
+                                points.empty() ? engine::Vector3{0.0f} : points.front(), &routes.transform);
+            for (std::size_t p = 0; p < points.size(); ++p)
+                Place(scene, std::to_string(p), points[p], &route.transform);
         };
         addRoute("In", r.inRoute);
         addRoute("Out", r.outRoute);
@@ -157,7 +158,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.moneyPackagePrefab = ShopPrefabs::MoneyPackage();
     for (ItemType kind : Game::FieldItemTypes()) game.fieldItemPrefabs.push_back(ShopPrefabs::FieldItem(kind));
     for (int n = 1; n <= level.customerTemplates; ++n) game.customerPrefabs.push_back(ShopPrefabs::Customer(n));
-    for (int n = 1; n <= level.vipCustomerTemplates; ++n) game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
+    for (int n = 1; n <= level.vipCustomerTemplates; ++n)
+        game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
     game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16);
     game.gradeUpParticle = ShopPrefabs::Particle("GradeUpParticle", 24);
     game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8);

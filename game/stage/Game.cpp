@@ -31,7 +31,9 @@ namespace game {
 
 namespace {
 // Effects stand upright on the floor: their emitters point along +z in their own space.
-engine::Quaternion EffectRotation() { return engine::math::Euler({-90.0f, 0.0f, 0.0f}); }
+engine::Quaternion EffectRotation() {
+    return engine::math::Euler({-90.0f, 0.0f, 0.0f});
+}
 const engine::Quaternion NoRotation{1.0f, 0.0f, 0.0f, 0.0f};
 const engine::Vector3 Origin{0.0f};
 
@@ -41,12 +43,22 @@ const T* At(const std::vector<T>& list, int index) {
 }
 }  // namespace
 
-game::Cashier* Game::Cashier() const { return cashier.Get(); }
-game::Goal* Game::Goal() const { return goal.Get(); }
-game::SalesGoalBalloon* Game::SalesGoalBalloon() const { return salesGoalBalloon.Get(); }
+game::Cashier* Game::Cashier() const {
+    return cashier.Get();
+}
+game::Goal* Game::Goal() const {
+    return goal.Get();
+}
+game::SalesGoalBalloon* Game::SalesGoalBalloon() const {
+    return salesGoalBalloon.Get();
+}
 
-const std::vector<ItemType>& Game::ItemTypes() { return ItemTypeExtension::ItemTypes(); }
-const std::vector<ItemType>& Game::FieldItemTypes() { return ItemTypeExtension::FieldItemTypes(); }
+const std::vector<ItemType>& Game::ItemTypes() {
+    return ItemTypeExtension::ItemTypes();
+}
+const std::vector<ItemType>& Game::FieldItemTypes() {
+    return ItemTypeExtension::FieldItemTypes();
+}
 
 ItemType Game::ItemTypeIndex(int index) {
     const ItemType* t = At(ItemTypes(), index);
@@ -305,15 +317,16 @@ void Game::PlayAddMoneyEffectAt(const engine::Vector3& position, int money) {
 
 Collectable& Game::InstantiateCollectable(ItemType itemType, engine::Transform* parent, bool withCollider) {
     const engine::PrefabRef* prefab = nullptr;
-    if (itemType == ItemType::Money) prefab = &moneyPackagePrefab;
+    if (itemType == ItemType::Money)
+        prefab = &moneyPackagePrefab;
     else if (ItemTypeExtension::IsFieldItem(itemType))
         prefab = At(fieldItemPrefabs, ItemTypeExtension::GetFieldItemIndex(itemType));
     else
-        engine::ThrowArgumentOutOfRange("itemType", "not money nor a field item: " +
-                                                        std::to_string(static_cast<int>(itemType)));
+        engine::ThrowArgumentOutOfRange("itemType",
+                                        "not money nor a field item: " + std::to_string(static_cast<int>(itemType)));
     if (!prefab || !*prefab)
-        engine::ThrowArgumentOutOfRange("itemType", "the level has no template for kind " +
-                                                        std::to_string(static_cast<int>(itemType)));
+        engine::ThrowArgumentOutOfRange(
+            "itemType", "the level has no template for kind " + std::to_string(static_cast<int>(itemType)));
     if (!_collectableItemPool) throw std::logic_error("Game::InstantiateCollectable before the stage set-up");
     engine::GameObject& copy = ObjectPoolManager::InstObjInPool(**prefab, *_collectableItemPool, Origin, NoRotation);
     auto* collectable = copy.GetComponent<Collectable>();

@@ -11,7 +11,8 @@ namespace game {
 
 class GameStartPanel : public engine::Component {
 public:
-    void Open(int /*stageIndex*/, const std::vector<std::pair<int, int>>& /*salesGoal*/, std::function<void()> onClose) {
+    void Open(int /*stageIndex*/, const std::vector<std::pair<int, int>>& /*salesGoal*/,
+              std::function<void()> onClose) {
         _onClose = std::move(onClose);
         _open = true;
         gameObject.SetActive(true);

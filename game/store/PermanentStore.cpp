@@ -32,11 +32,21 @@ void PermanentStore::ResetInstance() {
     _openConditionCount = _onceOnlyCount = _itemsTypesCount = _FieldItemTypesCount = _maxAssistantsCount = 0;
 }
 
-void PermanentStore::SetOpenConditionCount(int openConditionCount) { _openConditionCount = openConditionCount; }
-void PermanentStore::DoneCount(int onceOnlyCount) { _onceOnlyCount = onceOnlyCount; }
-void PermanentStore::SetItemTypesCount(int itemTypesCount) { _itemsTypesCount = itemTypesCount; }
-void PermanentStore::SetFieldItemTypesCount(int FieldItemTypesCount) { _FieldItemTypesCount = FieldItemTypesCount; }
-void PermanentStore::SetMaxAssistantsCount(int maxAssistantsCount) { _maxAssistantsCount = maxAssistantsCount; }
+void PermanentStore::SetOpenConditionCount(int openConditionCount) {
+    _openConditionCount = openConditionCount;
+}
+void PermanentStore::DoneCount(int onceOnlyCount) {
+    _onceOnlyCount = onceOnlyCount;
+}
+void PermanentStore::SetItemTypesCount(int itemTypesCount) {
+    _itemsTypesCount = itemTypesCount;
+}
+void PermanentStore::SetFieldItemTypesCount(int FieldItemTypesCount) {
+    _FieldItemTypesCount = FieldItemTypesCount;
+}
+void PermanentStore::SetMaxAssistantsCount(int maxAssistantsCount) {
+    _maxAssistantsCount = maxAssistantsCount;
+}
 
 PlayerState PermanentStore::NewPlayer() {
     PlayerState p;
@@ -100,8 +110,8 @@ void PermanentStore::Initialize() {
     for (auto& onceOnly : onceOnlys) onceOnly.isActive = true;
     customerMove = CustomerMoveState{};
     factoryShop = FactoryShopState{};
-    stageTutorialClearFlags = std::vector<bool>(static_cast<std::size_t>(std::max(0, MasterData::TotalStageCount())),
-                                                false);
+    stageTutorialClearFlags =
+        std::vector<bool>(static_cast<std::size_t>(std::max(0, MasterData::TotalStageCount())), false);
     InitializeStage();
 }
 
@@ -156,7 +166,9 @@ void PermanentStore::LoadFromPlayerPrefs() {
     }
 }
 
-void PermanentStore::Save() { PlayerPrefsRepository::Set(PlayerPrefsKey, *this, false); }
+void PermanentStore::Save() {
+    PlayerPrefsRepository::Set(PlayerPrefsKey, *this, false);
+}
 
 void PermanentStore::Clear() {
     PlayerPrefsRepository::Delete(PlayerPrefsKey);

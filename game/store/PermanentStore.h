@@ -24,8 +24,8 @@ public:
 
     // --- Stored fields, in stored order
     std::optional<std::string> schemeVersion;
-    int stageIndex = 0;                                         // 0-based position in the stage table
-    bool stageIsInitialized = false;                            // the per-stage parts belong to stageIndex
+    int stageIndex = 0;                                        // 0-based position in the stage table
+    bool stageIsInitialized = false;                           // the per-stage parts belong to stageIndex
     std::optional<std::vector<bool>> stageTutorialClearFlags;  // one per stage
     PlayerState player;
     std::vector<OpenConditionState> openConditions;  // by the area's OpenConditionIndex

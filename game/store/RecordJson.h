@@ -27,8 +27,10 @@ void Write(nlohmann::ordered_json& out, const char* key, const R& record) {
 }
 template <typename R>
 void Write(nlohmann::ordered_json& out, const char* key, const std::optional<R>& record) {
-    if (record) Write(out, key, *record);
-    else out[key] = nullptr;
+    if (record)
+        Write(out, key, *record);
+    else
+        out[key] = nullptr;
 }
 template <typename R>
 void WriteList(nlohmann::ordered_json& out, const char* key, const std::vector<R>& list) {
@@ -38,13 +40,17 @@ void WriteList(nlohmann::ordered_json& out, const char* key, const std::vector<R
 }
 template <typename R>
 void WriteList(nlohmann::ordered_json& out, const char* key, const std::optional<std::vector<R>>& list) {
-    if (list) WriteList(out, key, *list);
-    else out[key] = nullptr;
+    if (list)
+        WriteList(out, key, *list);
+    else
+        out[key] = nullptr;
 }
 template <typename V>
 void WriteValue(nlohmann::ordered_json& out, const char* key, const std::optional<V>& value) {
-    if (value) out[key] = *value;
-    else out[key] = nullptr;
+    if (value)
+        out[key] = *value;
+    else
+        out[key] = nullptr;
 }
 
 inline const nlohmann::json* Find(const nlohmann::json& in, const char* key) {

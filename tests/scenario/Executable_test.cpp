@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <optional>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/SqlitePrefs.h"
@@ -103,8 +103,9 @@ void ExpectShopFirstLaunchShape(const std::string& text, int stageIndex) {
     EXPECT_EQ(j["stageIndex"], stageIndex);
     EXPECT_EQ(j["stageIsInitialized"], true);
     EXPECT_EQ(j["stageTutorialClearFlags"], nlohmann::json(std::vector<bool>(20, false)));
-    EXPECT_EQ(j["player"].dump(),
-              R"({"grade":0,"maxTotalStock":0,"soldDonuts":[],"soldItems":[0],"stock":{"fieldItems":[0,0,0,0],"money":0}})");
+    EXPECT_EQ(
+        j["player"].dump(),
+        R"({"grade":0,"maxTotalStock":0,"soldDonuts":[],"soldItems":[0],"stock":{"fieldItems":[0,0,0,0],"money":0}})");
     EXPECT_EQ(j["openConditions"].size(), 9u);
     EXPECT_EQ(j["onceOnlys"].size(), 3u);
     EXPECT_EQ(j["assistants"].size(), 2u);
@@ -192,8 +193,8 @@ TEST(Executable, BrokenMasterDataStopsTheStartWithItsPathAndAFailureStatus) {
         SCOPED_TRACE(c.name);
         c.breakIt();
         TempDir data;
-        Exit e = RunGame({"--headless", "--seconds", "3", "--data-dir", data.Path().string(), "--assets",
-                          assets.Path().string()});
+        Exit e = RunGame(
+            {"--headless", "--seconds", "3", "--data-dir", data.Path().string(), "--assets", assets.Path().string()});
         EXPECT_TRUE(e.exited) << "it must stop, not crash: " << e.output;
         EXPECT_NE(e.status, 0);
         EXPECT_NE(e.output.find("TextAssets/Master/stages"), std::string::npos) << e.output;

@@ -115,12 +115,11 @@ TEST_F(ShopStage, TheSceneCarriesTheTagsItsPartsFindEachOtherBy) {
     game::RegisterScenes(engine);
     ASSERT_TRUE(engine.Scenes().LoadNow(game::FirstSceneName()));
     const std::pair<const char*, std::size_t> tags[] = {
-        {"GameController", 1}, {"Player", 1},   {"CustomerMove", 1},      {"Cashier", 1},
-        {"Goal", 1},           {"Bed", 6},      {"ContributionArea", 9},  {"PlayerGradeUpArea", 3},
+        {"GameController", 1}, {"Player", 1}, {"CustomerMove", 1},     {"Cashier", 1},
+        {"Goal", 1},           {"Bed", 6},    {"ContributionArea", 9}, {"PlayerGradeUpArea", 3},
         {"Climb", 1},          {"Bridge", 1},
     };
-    for (const auto& [tag, count] : tags)
-        EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag(tag).size(), count) << tag;
+    for (const auto& [tag, count] : tags) EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag(tag).size(), count) << tag;
     Game& game = Controller();
     EXPECT_EQ(game.BedList().size(), 6u);
     EXPECT_EQ(game.TargetItemTypes(), std::vector<ItemType>{ItemType::FieldItem1});

@@ -1,9 +1,9 @@
 #include "support/TempDir.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace testing_support {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -112,9 +112,8 @@ TEST(SqlitePrefs, FullDiskWarnsOnceAndKeepsTheValuesInMemory) {
         limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(std::filesystem::file_size(file));
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::string big(64 * 1024, 'x');
-        bool ok = !prefs->Set("big", big) && !prefs->Set("big2", big) &&
-                  StringOf(*prefs, "big") == big && StringOf(*prefs, "saved") == "before" &&
-                  log.Count(LogLevel::Warning) == 1;
+        bool ok = !prefs->Set("big", big) && !prefs->Set("big2", big) && StringOf(*prefs, "big") == big &&
+                  StringOf(*prefs, "saved") == "before" && log.Count(LogLevel::Warning) == 1;
         _exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -135,7 +134,7 @@ TEST(SqlitePrefs, UnusableLocationKeepsValuesInMemoryWithAWarning) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_FALSE(prefs->MovedAside().has_value());
     EXPECT_FALSE(prefs->Set("k", std::string("v")));  // not durable...
-    EXPECT_EQ(StringOf(*prefs, "k"), "v");             // ...but the run goes on with it
+    EXPECT_EQ(StringOf(*prefs, "k"), "v");            // ...but the run goes on with it
     EXPECT_EQ(ReadFile(dir / "not-a-dir"), "x");
 }
 

@@ -10,9 +10,9 @@ using game::Helper;
 
 TEST(Helper, ToSiSuffixedString) {
     const std::pair<double, const char*> cases[] = {
-        {0, "0"},          {999, "999"},           {12.5, "12.5"},         {1000, "1.0K"},
-        {1500, "1.5K"},    {999900, "999.9K"},     {1000000, "1.0M"},      {-2500, "-2.5K"},
-        {2.25e9, "2.3G"},  {7e12, "7.0T"},         {1e15, "undefined"},    {-1e16, "-undefined"},
+        {0, "0"},         {999, "999"},       {12.5, "12.5"},      {1000, "1.0K"},
+        {1500, "1.5K"},   {999900, "999.9K"}, {1000000, "1.0M"},   {-2500, "-2.5K"},
+        {2.25e9, "2.3G"}, {7e12, "7.0T"},     {1e15, "undefined"}, {-1e16, "-undefined"},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(Helper::ToSiSuffixedString(value), text) << value;
 }
@@ -20,8 +20,10 @@ TEST(Helper, ToSiSuffixedString) {
 TEST(Helper, LogJoinsItsValuesInDevelopmentBuilds) {
     engine::LogCapture log;
     Helper::Log(1, "a", 2.5);
-    if constexpr (engine::DevelopmentBuild) EXPECT_TRUE(log.Contains("1, a, 2.5"));
-    else EXPECT_TRUE(log.Lines().empty());
+    if constexpr (engine::DevelopmentBuild)
+        EXPECT_TRUE(log.Contains("1, a, 2.5"));
+    else
+        EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(Helper, Gradually) {
@@ -29,7 +31,7 @@ TEST(Helper, Gradually) {
     EXPECT_FLOAT_EQ(Helper::Gradually(1, 0.5f, 1, 10, 0), 5);
     EXPECT_FLOAT_EQ(Helper::Gradually(2, 0.5f, 1, 10, 0), 2.5f);
     EXPECT_FLOAT_EQ(Helper::Gradually(0.3f, 1.0f, 1, 10, 4), 4);
-    EXPECT_FLOAT_EQ(Helper::Gradually(1, 3.0f, 1, 10, 4), 4);  // coefficient clamped to 1
+    EXPECT_FLOAT_EQ(Helper::Gradually(1, 3.0f, 1, 10, 4), 4);   // coefficient clamped to 1
     EXPECT_FLOAT_EQ(Helper::Gradually(0, 0.5f, 0, 10, 4), 10);  // no NaN from a zero base time
     EXPECT_FLOAT_EQ(Helper::Gradually(1, 0.5f, 0, 10, 4), 4);
 }

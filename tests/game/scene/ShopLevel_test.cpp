@@ -25,7 +25,10 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
         {"areas is missing", [](json& j) { j.erase("areas"); }},
         {"areas[2].nextAreas names an area", [](json& j) { j["areas"][2]["nextAreas"] = {99}; }},
         {"itemServers[0].kind", [](json& j) { std::swap(j["itemServers"][0], j["itemServers"][1]); }},
-        {"player.position is not a list of 3", [](json& j) { j["player"]["position"] = {1, 2}; }},
+        {"player.position is not a list of 3",
+         [](json& j) {
+             j["player"]["position"] = {1, 2};
+         }},
         {"assistants[1].itemServer", [](json& j) { j["assistants"][1]["itemServer"] = 4; }},
         {"areas[0].moneyNum is not a whole number", [](json& j) { j["areas"][0]["moneyNum"] = "free"; }},
         {"bedRoutes[0].bed", [](json& j) { j["bedRoutes"][0]["bed"] = 6; }},

@@ -241,8 +241,11 @@ TEST_F(GameTest, AFocusDuringAFocusIsRetriedAfterIt) {
         const engine::Transform* following;
     };
     const float t0 = engine::Time::time();
-    const Moment moments[] = {{0.5f, false, &a.transform}, {2.5f, true, nullptr},  {3.5f, false, &b.transform},
-                              {4.9f, false, &b.transform}, {5.3f, true, nullptr}};
+    const Moment moments[] = {{0.5f, false, &a.transform},
+                              {2.5f, true, nullptr},
+                              {3.5f, false, &b.transform},
+                              {4.9f, false, &b.transform},
+                              {5.3f, true, nullptr}};
     for (const Moment& m : moments) {
         while (engine::Time::time() < t0 + m.at) engine.Frame(1.0f / 60);
         SCOPED_TRACE(m.at);

@@ -20,7 +20,8 @@ std::string Repeat(const std::string& item, int n) {
 }
 
 std::string Area(int maxGrade) {
-    return R"({"maxGrade":)" + std::to_string(maxGrade) + R"(,"grade":1,"contributions":[],"isActive":true,"stock":{"sources":[0],"processing":0,"distributions":0}})";
+    return R"({"maxGrade":)" + std::to_string(maxGrade) +
+           R"(,"grade":1,"contributions":[],"isActive":true,"stock":{"sources":[0],"processing":0,"distributions":0}})";
 }
 const std::string kAssistant = R"({"stock":{"money":0,"fieldItems":[]},"maxTotalStock":0,"grade":1})";
 
@@ -108,9 +109,8 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(4)); }},
         {"no schema keeps only the stage", R"({"stageIndex":2,"customerMove":{"vipEnable":true}})",
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(2)); }},
-        {"garbage", "{\"schemeVersion\":\"0.2\",\"stageIndex\":5", [](PermanentStore& s) {
-             EXPECT_EQ(Saved(s), FirstLaunch(0, 1));
-         }},
+        {"garbage", "{\"schemeVersion\":\"0.2\",\"stageIndex\":5",
+         [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
         {"not an object", "[1,2,3]", [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
         {"wrong field type", R"({"schemeVersion":"0.2","stageIndex":6,"player":{"grade":"high"}})",
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
@@ -138,7 +138,7 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
                  EXPECT_TRUE(a.contributions.empty());
                  EXPECT_EQ(a.stock.sources, std::vector<int>{0});
              }
-             EXPECT_EQ(s.openConditions[0].maxGrade, 4);   // kept by a new stage
+             EXPECT_EQ(s.openConditions[0].maxGrade, 4);  // kept by a new stage
              EXPECT_FALSE(s.openConditions[0].isActive);  // kept by a new stage
              ASSERT_EQ(s.assistants->size(), 3u);
              EXPECT_EQ((*s.assistants)[0].grade, 3);
@@ -162,7 +162,10 @@ TEST_F(PermanentStoreTest, AreaListsGrowToTheSceneButNeverShrink) {
     auto areaList = [](int n) {
         std::string areas;
         for (int i = 0; i < n; ++i)
-            areas += (i ? "," : "") + std::string(R"({"maxGrade":2,"grade":2,"contributions":[4],"isActive":false,"stock":{"sources":[0],"processing":0,"distributions":0}})");
+            areas +=
+                (i ? "," : "") +
+                std::string(
+                    R"({"maxGrade":2,"grade":2,"contributions":[4],"isActive":false,"stock":{"sources":[0],"processing":0,"distributions":0}})");
         return R"({"schemeVersion":"0.2","stageIndex":0,"stageIsInitialized":true,"openConditions":[)" + areas + "]}";
     };
     PermanentStore& three = StartStage(areaList(3));
