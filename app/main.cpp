@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
 #include "game/sound/Sound.h"
 
@@ -21,8 +24,8 @@ int main(int argc, char** argv) {
     long frames = 0;
     std::string dataDir, assetsDir;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
-    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
-                           ->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
     cli.add_option("--seed", options.seed, "Seed for every random draw");
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
@@ -44,20 +47,29 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
+    engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(options.dataDir / "prefs.sqlite"));
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
     engine::AudioOutput audio = engine::OpenAudioOutput();
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
 
-    int status = 1;
+    int status = 0;
     {
         engine::App app(options);
         game::RegisterScenes(app.GetEngine());
-        if (app.GetEngine().Scenes().LoadNow(game::FirstSceneName())) status = app.Run();
+        try {
+            status = app.GetEngine().Scenes().LoadNow(game::FirstSceneName()) ? app.Run() : 1;
+        } catch (const engine::FatalError& e) {
+            std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
+            status = 2;
+        }
         // The manager's clips and sources go while the scene and the device they live on still exist.
         game::Sound::Reset();
     }
     engine::AudioBackend::Use(nullptr);
+    // Whatever was saved is in the database already; the checkpoint folds the log into it before closing.
+    engine::PlayerPrefs::Flush();
+    engine::PlayerPrefs::UseBackend(nullptr);
     return status;
 }

@@ -1,14 +1,18 @@
 #include "game/GameSetup.h"
 
 #include "engine/platform/Engine.h"
+#include "game/scene/ShopLevel.h"
+#include "game/scene/ShopSceneBuilder.h"
 
 namespace game {
 
-const char* FirstSceneName() { return "Shop"; }
+const char* FirstSceneName() {
+    return "Shop";
+}
 
 void RegisterScenes(engine::Engine& engine) {
-    // The shop scene is built by game/scene once the stage controller exists; until then it is empty.
-    engine.Scenes().Register(FirstSceneName(), [](engine::Scene&) {});
+    // Read at every load, so a stage change picks up the level as it is on disk.
+    engine.Scenes().Register(FirstSceneName(), [](engine::Scene& scene) { BuildShopScene(scene, ShopLevel::Load()); });
 }
 
 }  // namespace game

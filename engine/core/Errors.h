@@ -6,6 +6,14 @@
 
 namespace engine {
 
+// An error the game cannot go on after (a required resource is missing or unreadable). Unlike other
+// exceptions thrown from a component callback, it is not swallowed by the frame loop: it reaches the
+// caller of LoadNow / Frame / Run, which reports it and stops.
+class FatalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // An argument outside a table: the message names the argument, as callers and tests expect.
 [[noreturn]] inline void ThrowArgumentOutOfRange(const std::string& argument, const std::string& detail = {}) {
     throw std::out_of_range(detail.empty() ? argument : argument + ": " + detail);

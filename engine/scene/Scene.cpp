@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/time/Scheduler.h"
 
@@ -38,6 +39,8 @@ bool Scene::RethrowCallbackErrors() { return g_rethrow; }
 void Scene::Guard(const Component& component, std::string_view callback, const std::function<void()>& fn) {
     try {
         fn();
+    } catch (const FatalError&) {
+        throw;
     } catch (const std::exception& e) {
         Log::Error("{} ({}) threw in {}: {}", component.gameObject.Name(), component.TypeName(), callback, e.what());
         if (g_rethrow) throw;
@@ -260,6 +263,8 @@ void Scene::Dispatch(std::string_view phase, Fn&& fn) {
         if (!c || !c->_activeAndEnabled || !c->_started) continue;
         try {
             fn(*c);
+        } catch (const FatalError&) {
+            throw;
         } catch (const std::exception& e) {
             Log::Error("{} ({}) threw in {}: {}", c->gameObject.Name(), c->TypeName(), phase, e.what());
             if (g_rethrow) throw;

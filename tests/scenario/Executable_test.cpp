@@ -1,70 +1,202 @@
-// The executable's contract: flags, a bounded headless run, and a clean stop on SIGINT/SIGTERM.
+// The built executable, run headless as a player would start it: what it leaves in its data directory.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <string>
-#include <sys/wait.h>
+#include <optional>
 #include <thread>
-#include <unistd.h>
+
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/SqlitePrefs.h"
+#include "game/store/PermanentStore.h"
+#include "game/store/PlayerPrefsRepository.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+using game::PermanentStore;
+using testing_support::ReadFile;
+using testing_support::TempDir;
 
 namespace {
 
-const std::string kBinary = LINENDASH_BINARY_DIR "/app/linendash";
+const fs::path Binary = fs::path(LINENDASH_BINARY_DIR) / "app" / "linendash";
 
-int RunToEnd(const std::string& args) {
-    int status = std::system((kBinary + " " + args + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+struct Exit {
+    bool exited = false;
+    int status = -1;
+    bool killed = false;
+    std::string output;
+};
 
-std::filesystem::path TempDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("linendash-") + name + "-" +
-                                                          std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-TEST(ExecutableTest, FlagsAndBoundedHeadlessRuns) {
-    auto data = TempDir("flags");
-    EXPECT_EQ(RunToEnd("--version"), 0);
-    EXPECT_EQ(RunToEnd("--help"), 0);
-    EXPECT_NE(RunToEnd("--no-such-flag"), 0);
-    EXPECT_NE(RunToEnd("--frames -3"), 0);
-    EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
-    EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
-    std::filesystem::remove_all(data);
-}
-
-TEST(ExecutableTest, SignalsEndAnEndlessRunCleanly) {
-    for (int sig : {SIGINT, SIGTERM}) {
-        auto data = TempDir("signal");
-        pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::string dir = data.string();
-            ::execl(kBinary.c_str(), kBinary.c_str(), "--headless", "--seconds", "100000000", "--data-dir",
-                    dir.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::kill(pid, sig);
-        int status = 0;
-        auto start = std::chrono::steady_clock::now();
-        pid_t done = 0;
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (done == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "signal " << sig << " did not end the run";
-        }
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << sig;
-        std::filesystem::remove_all(data);
+Exit RunGame(std::vector<std::string> args, std::optional<std::chrono::milliseconds> killAfter = std::nullopt) {
+    TempDir outDir;
+    const fs::path out = outDir / "output.txt";
+    args.insert(args.begin(), Binary.string());
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
     }
+    if (killAfter) {
+        std::this_thread::sleep_for(*killAfter);
+        kill(pid, SIGKILL);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Exit e;
+    e.exited = WIFEXITED(wstatus);
+    e.status = e.exited ? WEXITSTATUS(wstatus) : -1;
+    e.killed = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL;
+    e.output = ReadFile(out);
+    return e;
+}
+
+Exit RunHeadless(const fs::path& dataDir, const char* seconds = "3") {
+    return RunGame({"--headless", "--seconds", seconds, "--data-dir", dataDir.string()});
+}
+
+// The stored text of a key, read the way the game reads it; the database is closed again afterwards.
+std::string Stored(const fs::path& dataDir, const std::string& key = PermanentStore::PlayerPrefsKey) {
+    auto prefs = engine::SqlitePrefs::Open(dataDir / "prefs.sqlite");
+    auto v = prefs->Get(key);
+    return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "";
+}
+
+void Store(const fs::path& dataDir, const std::string& text) {
+    fs::create_directories(dataDir);
+    engine::SqlitePrefs::Open(dataDir / "prefs.sqlite")->Set(PermanentStore::PlayerPrefsKey, text);
+}
+
+std::optional<PermanentStore> LoadRecord(const fs::path& dataDir) {
+    auto previous = engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(dataDir / "prefs.sqlite"));
+    std::optional<PermanentStore> record;
+    try {
+        record = game::PlayerPrefsRepository::Load<PermanentStore>(PermanentStore::PlayerPrefsKey);
+    } catch (...) {
+        engine::PlayerPrefs::UseBackend(std::move(previous));
+        throw;
+    }
+    engine::PlayerPrefs::UseBackend(std::move(previous));
+    return record;
+}
+
+bool AnythingMovedAside(const fs::path& dataDir) {
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        if (entry.path().filename().string().find("damaged") != std::string::npos) return true;
+    return false;
+}
+
+void ExpectShopFirstLaunchShape(const std::string& text, int stageIndex) {
+    auto j = nlohmann::json::parse(text);
+    EXPECT_EQ(j["schemeVersion"], "0.2");
+    EXPECT_EQ(j["stageIndex"], stageIndex);
+    EXPECT_EQ(j["stageIsInitialized"], true);
+    EXPECT_EQ(j["stageTutorialClearFlags"], nlohmann::json(std::vector<bool>(20, false)));
+    EXPECT_EQ(
+        j["player"].dump(),
+        R"({"grade":0,"maxTotalStock":0,"soldDonuts":[],"soldItems":[0],"stock":{"fieldItems":[0,0,0,0],"money":0}})");
+    EXPECT_EQ(j["openConditions"].size(), 9u);
+    EXPECT_EQ(j["onceOnlys"].size(), 3u);
+    EXPECT_EQ(j["assistants"].size(), 2u);
+    EXPECT_EQ(j["customerMove"].dump(), R"({"isTutorial":false,"vipEnable":false})");
 }
 
 }  // namespace
+
+TEST(Executable, FirstRunLeavesTheFirstLaunchRecordAndASecondRunKeepsIt) {
+    TempDir data;
+    Exit first = RunHeadless(data.Path());
+    ASSERT_TRUE(first.exited) << first.output;
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string record = Stored(data.Path());
+    ASSERT_FALSE(record.empty());
+    ExpectShopFirstLaunchShape(record, 0);
+    EXPECT_EQ(record.find(' '), std::string::npos);  // compact
+    EXPECT_NE(record.find(R"("openConditions":[{"maxGrade":0,"grade":1,"contributions":[],"isActive":true,)"),
+              std::string::npos);
+
+    ASSERT_EQ(RunHeadless(data.Path()).status, 0);
+    EXPECT_EQ(Stored(data.Path()), record);
+    EXPECT_FALSE(AnythingMovedAside(data.Path()));
+}
+
+TEST(Executable, ARecordOfAnotherSchemaKeepsOnlyItsStageAndGarbageGivesAFreshGame) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        int stageIndex;
+    };
+    const Case cases[] = {
+        {"older schema", R"({"schemeVersion":"0.1","stageIndex":5,"player":{"grade":3,"soldItems":[77]}})", 5},
+        {"stage beyond the table", R"({"schemeVersion":"0.1","stageIndex":40})", 19},
+        {"garbage", "\x01not json at all{{", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir data;
+        Store(data.Path(), c.stored);
+        Exit e = RunHeadless(data.Path());
+        ASSERT_EQ(e.status, 0) << e.output;
+        const std::string record = Stored(data.Path());
+        EXPECT_NE(record, c.stored);
+        ExpectShopFirstLaunchShape(record, c.stageIndex);
+    }
+}
+
+TEST(Executable, KilledAtAnyMomentItLeavesARecordThatLoads) {
+    TempDir data;
+    int killedRuns = 0;
+    for (int ms : {1, 3, 6, 10, 15, 25, 40, 60, 90, 130}) {
+        SCOPED_TRACE(ms);
+        Exit e = RunGame({"--headless", "--seconds", "600", "--data-dir", data.Path().string()},
+                         std::chrono::milliseconds(ms));
+        killedRuns += e.killed ? 1 : 0;
+        ASSERT_TRUE(e.killed || (e.exited && e.status == 0)) << e.output;
+        std::optional<PermanentStore> record;
+        ASSERT_NO_THROW(record = LoadRecord(data.Path()));
+        if (record) {
+            EXPECT_EQ(record->schemeVersion, std::optional<std::string>("0.2"));
+            EXPECT_EQ(record->openConditions.size(), 9u);
+        }
+        EXPECT_FALSE(AnythingMovedAside(data.Path()));
+    }
+    EXPECT_GT(killedRuns, 0);
+    ASSERT_EQ(RunHeadless(data.Path()).status, 0);
+    ExpectShopFirstLaunchShape(Stored(data.Path()), 0);
+}
+
+TEST(Executable, BrokenMasterDataStopsTheStartWithItsPathAndAFailureStatus) {
+    TempDir assets;
+    const fs::path source = fs::path(LINENDASH_SOURCE_DIR) / "assets";
+    fs::copy(source, assets.Path(), fs::copy_options::recursive);
+    const fs::path stages = assets / "TextAssets/Master/stages.json";
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+    };
+    const Case cases[] = {
+        {"unparsable", [&] { testing_support::WriteFile(stages, R"({"payload":[{"stageNumber":1,)"); }},
+        {"missing", [&] { fs::remove(stages); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        TempDir data;
+        Exit e = RunGame(
+            {"--headless", "--seconds", "3", "--data-dir", data.Path().string(), "--assets", assets.Path().string()});
+        EXPECT_TRUE(e.exited) << "it must stop, not crash: " << e.output;
+        EXPECT_NE(e.status, 0);
+        EXPECT_NE(e.output.find("TextAssets/Master/stages"), std::string::npos) << e.output;
+    }
+}

@@ -1,0 +1,88 @@
+// The shop level as data: where everything stands and what each stage uses, read from assets/levels/shop.json.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "game/core/ItemType.h"
+
+namespace game {
+
+// The level file is missing or not a level; the shop cannot be built.
+class LevelError : public engine::FatalError {
+public:
+    using engine::FatalError::FatalError;
+};
+
+struct ShopLevel {
+    static constexpr const char* ResourcePath = "levels/shop";
+
+    struct BedSpot {
+        engine::Vector3 position{0.0f};
+        float yaw = 0.0f;  // degrees about y
+    };
+    struct Area {
+        std::string name;
+        engine::Vector3 position{0.0f};
+        engine::Vector2 size{4.0f, 4.0f};  // metres on x and z
+        engine::Vector3 contributionPoint{0.0f};
+        int moneyNum = 0;
+        int targetPlayerGrade = 0;
+        std::vector<int> nextAreas;
+        std::optional<BedSpot> bed;
+    };
+    struct ItemServer {
+        ItemType kind = ItemType::None;
+        engine::Vector3 position{0.0f};
+    };
+    struct Assistant {
+        int itemServer = 0;
+        engine::Vector3 position{0.0f};
+    };
+    struct GradeUpArea {
+        int grade = 0;
+        engine::Vector3 position{0.0f};
+    };
+    struct Waypoint {
+        std::string name;
+        engine::Vector3 position{0.0f};
+    };
+    struct BedRoute {
+        int bed = 0;
+        std::vector<engine::Vector3> inRoute, outRoute;
+    };
+
+    engine::Vector2 floorSize{24.0f, 30.0f};
+    engine::Vector3 cameraFollowOffset{0.0f, 16.0f, -13.0f};
+    engine::Vector3 focusFollowOffset{0.0f, 14.0f, -11.0f};
+    float orthographicSize = 11.0f;
+    engine::Vector3 playerPosition{0.0f};
+    engine::Vector3 cashierPosition{0.0f};
+    engine::Vector3 goalPosition{0.0f};
+    std::vector<ItemServer> itemServers;  // by field item index
+    std::vector<Area> areas;
+    std::vector<Assistant> assistants;
+    std::vector<GradeUpArea> playerGradeUpAreas;
+    engine::Vector3 ladderBottom{0.0f}, ladderTop{0.0f};
+    engine::Vector3 bridgeFrom{0.0f}, bridgeTo{0.0f};
+    std::vector<Waypoint> waypoints;
+    std::vector<BedRoute> bedRoutes;
+    int customerTemplates = 1;
+    int vipCustomerTemplates = 1;
+    float vipRate = 0.0f;
+    bool isRecordingBed = false;
+    std::vector<std::vector<ItemType>> stageItemList;
+    std::vector<std::vector<int>> stageCustomerList;
+    std::vector<int> yogosiPatterns1, yogosiPatterns2;
+    std::vector<engine::MaterialRef> fildMaterials, casherMaterials, groundMaterials;
+
+    // LevelError names the file and the entry that is wrong.
+    static ShopLevel Load();
+    static ShopLevel Parse(const std::string& text, const std::string& origin);
+};
+
+}  // namespace game

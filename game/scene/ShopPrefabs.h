@@ -1,0 +1,16 @@
+// The shop's templates: money package, field items, customers, one-shot effects and the floating money text.
+#pragma once
+
+#include "engine/scene/Prefab.h"
+#include "game/core/ItemType.h"
+
+namespace game::ShopPrefabs {
+
+engine::PrefabRef MoneyPackage();
+engine::PrefabRef FieldItem(ItemType kind);
+engine::PrefabRef Customer(int number);     // counted from 1
+engine::PrefabRef VipCustomer(int number);  // counted from 1
+engine::PrefabRef Particle(const char* name, int burstCount);
+engine::PrefabRef AddMoneyText();
+
+}  // namespace game::ShopPrefabs

@@ -1,0 +1,13 @@
+// A contributable record the progress store keeps and resets; nothing in the shop reads it.
+#pragma once
+
+#include "game/store/BaseContributableState.h"
+
+namespace game {
+
+class FactoryShopState : public BaseContributableState {
+public:
+    FactoryShopState() = default;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+// The stored state of one unlockable area.
+#pragma once
+
+#include "game/store/BaseFactoryState.h"
+
+namespace game {
+
+class OpenConditionState : public BaseFactoryState {
+public:
+    OpenConditionState() = default;
+};
+
+}  // namespace game

@@ -1,0 +1,204 @@
+#include "game/store/PermanentStore.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "game/core/MasterData.h"
+#include "game/store/PlayerPrefsRepository.h"
+#include "game/store/RecordJson.h"
+
+namespace game {
+
+namespace {
+std::unique_ptr<PermanentStore>& Slot() {
+    static std::unique_ptr<PermanentStore> instance;
+    return instance;
+}
+
+template <typename T>
+void GrowTo(std::vector<T>& list, int count, const T& filler) {
+    while (static_cast<int>(list.size()) < count) list.push_back(filler);
+}
+}  // namespace
+
+PermanentStore& PermanentStore::Instance() {
+    if (!Slot()) Slot() = std::make_unique<PermanentStore>();
+    return *Slot();
+}
+
+void PermanentStore::ResetInstance() {
+    Slot().reset();
+    _openConditionCount = _onceOnlyCount = _itemsTypesCount = _FieldItemTypesCount = _maxAssistantsCount = 0;
+}
+
+void PermanentStore::SetOpenConditionCount(int openConditionCount) {
+    _openConditionCount = openConditionCount;
+}
+void PermanentStore::DoneCount(int onceOnlyCount) {
+    _onceOnlyCount = onceOnlyCount;
+}
+void PermanentStore::SetItemTypesCount(int itemTypesCount) {
+    _itemsTypesCount = itemTypesCount;
+}
+void PermanentStore::SetFieldItemTypesCount(int FieldItemTypesCount) {
+    _FieldItemTypesCount = FieldItemTypesCount;
+}
+void PermanentStore::SetMaxAssistantsCount(int maxAssistantsCount) {
+    _maxAssistantsCount = maxAssistantsCount;
+}
+
+PlayerState PermanentStore::NewPlayer() {
+    PlayerState p;
+    p.grade = 0;
+    p.stock = PlayerStock{};
+    p.maxTotalStock = 0;
+    p.soldDonuts.clear();
+    return p;
+}
+
+Stock PermanentStore::NewAreaStock() {
+    Stock s;
+    s.sources.assign(MasterData::MaxSourceTypesCountOfOpenConditions, 0);
+    return s;
+}
+
+// Only ever creates what is missing and appends; existing entries and longer lists stay as they are.
+void PermanentStore::FillLackedElements() {
+    if (!player.stock) player.stock = PlayerStock{};
+    GrowTo(player.stock->fieldItems, _FieldItemTypesCount, 0);
+    GrowTo(player.soldItems, _itemsTypesCount, 0);
+    if (!stageTutorialClearFlags) stageTutorialClearFlags.emplace();
+    GrowTo(*stageTutorialClearFlags, MasterData::TotalStageCount(), false);
+
+    OpenConditionState area;
+    area.maxGrade = 0;
+    area.grade = 1;
+    area.isActive = true;
+    area.stock = NewAreaStock();
+    GrowTo(openConditions, _openConditionCount, area);
+
+    OnceOnlyState onceOnly;
+    onceOnly.isActive = true;
+    GrowTo(onceOnlys, _onceOnlyCount, onceOnly);
+
+    if (!assistants) assistants.emplace();
+    AssistantState assistant;
+    assistant.stock = PlayerStock{};
+    assistant.maxTotalStock = 0;
+    assistant.grade = 1;
+    GrowTo(*assistants, _maxAssistantsCount, assistant);
+}
+
+void PermanentStore::Initialize() {
+    // "Existing" areas are those the record had before this fresh game began; the ones the repair below
+    // appends for the scene already hold the defaults a first launch stores.
+    const std::size_t existingAreas = openConditions.size();
+    schemeVersion = SCHEME_VERSION;
+    stageIndex = INITIAL_STAGE_INDEX;
+    player = NewPlayer();
+    ResetPlayerStock();
+    ResetPlayerSoldItems();
+    for (std::size_t i = 0; i < existingAreas; ++i) {
+        OpenConditionState& area = openConditions[i];
+        area.grade = 0;
+        area.maxGrade = 1;
+        area.contributions.clear();
+        area.isActive = true;
+        area.stock = NewAreaStock();
+    }
+    for (auto& onceOnly : onceOnlys) onceOnly.isActive = true;
+    customerMove = CustomerMoveState{};
+    factoryShop = FactoryShopState{};
+    stageTutorialClearFlags =
+        std::vector<bool>(static_cast<std::size_t>(std::max(0, MasterData::TotalStageCount())), false);
+    InitializeStage();
+}
+
+void PermanentStore::InitializeStage() {
+    stageIsInitialized = true;
+    FillLackedElements();
+    player = NewPlayer();
+    ResetPlayerStock();
+    ResetPlayerSoldItems();
+    for (auto& area : openConditions) {
+        area.grade = 1;
+        area.contributions.clear();
+        area.stock = NewAreaStock();
+    }
+    for (auto& onceOnly : onceOnlys) onceOnly.isActive = true;
+    factoryShop.contributions.clear();
+    factoryShop.grade = 0;
+}
+
+void PermanentStore::ResetPlayerStock() {
+    player.stock = PlayerStock{};
+    FillLackedElements();
+}
+
+void PermanentStore::ResetPlayerSoldItems() {
+    player.soldItems.clear();
+    FillLackedElements();
+}
+
+void PermanentStore::LoadFromPlayerPrefs() {
+    Initialize();
+    try {
+        auto stored = PlayerPrefsRepository::Load<PermanentStore>(PlayerPrefsKey);
+        if (!stored) return;
+        // The stage survives any schema: a player never falls back to the first stage by an update.
+        stageIndex = std::max(std::min(stored->stageIndex, MasterData::TotalStageCount() - 1), 0);
+        if (stored->schemeVersion == std::optional<std::string>(SCHEME_VERSION)) {
+            stageIsInitialized = stored->stageIsInitialized;
+            player = std::move(stored->player);
+            openConditions = std::move(stored->openConditions);
+            onceOnlys = std::move(stored->onceOnlys);
+            factoryShop = std::move(stored->factoryShop);
+            assistants = std::move(stored->assistants);
+            stageTutorialClearFlags = std::move(stored->stageTutorialClearFlags);
+            customerMove = std::move(stored->customerMove);
+        }
+        FillLackedElements();
+    } catch (const std::exception& e) {
+        engine::Log::Warning("The saved progress could not be read ({}); starting a new game", e.what());
+        Initialize();
+        FillLackedElements();
+    }
+}
+
+void PermanentStore::Save() {
+    PlayerPrefsRepository::Set(PlayerPrefsKey, *this, false);
+}
+
+void PermanentStore::Clear() {
+    PlayerPrefsRepository::Delete(PlayerPrefsKey);
+    Initialize();
+}
+
+void PermanentStore::ToJson(nlohmann::ordered_json& out) const {
+    record::WriteValue(out, "schemeVersion", schemeVersion);
+    out["stageIndex"] = stageIndex;
+    out["stageIsInitialized"] = stageIsInitialized;
+    record::WriteValue(out, "stageTutorialClearFlags", stageTutorialClearFlags);
+    record::Write(out, "player", player);
+    record::WriteList(out, "openConditions", openConditions);
+    record::WriteList(out, "onceOnlys", onceOnlys);
+    record::Write(out, "factoryShop", factoryShop);
+    record::WriteList(out, "assistants", assistants);
+    record::Write(out, "customerMove", customerMove);
+}
+
+void PermanentStore::FromJson(const nlohmann::json& in) {
+    record::ReadValue(in, "schemeVersion", schemeVersion);
+    ReadField(in, "stageIndex", stageIndex);
+    ReadField(in, "stageIsInitialized", stageIsInitialized);
+    record::ReadValue(in, "stageTutorialClearFlags", stageTutorialClearFlags);
+    record::Read(in, "player", player);
+    record::ReadList(in, "openConditions", openConditions);
+    record::ReadList(in, "onceOnlys", onceOnlys);
+    record::Read(in, "factoryShop", factoryShop);
+    record::ReadList(in, "assistants", assistants);
+    record::Read(in, "customerMove", customerMove);
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+// The progress record: stage, tutorials, player, areas, once-only events, assistants and customer flags.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/store/AssistantState.h"
+#include "game/store/CustomerMoveState.h"
+#include "game/store/FactoryShopState.h"
+#include "game/store/OnceOnlyState.h"
+#include "game/store/OpenConditionState.h"
+#include "game/store/PlayerState.h"
+
+namespace game {
+
+class PermanentStore {
+public:
+    static constexpr const char* SCHEME_VERSION = "0.2";
+    static constexpr const char* PlayerPrefsKey = "PermanentStore";
+    static constexpr int INITIAL_STAGE_INDEX = 0;
+
+    // --- Stored fields, in stored order
+    std::optional<std::string> schemeVersion;
+    int stageIndex = 0;                                        // 0-based position in the stage table
+    bool stageIsInitialized = false;                           // the per-stage parts belong to stageIndex
+    std::optional<std::vector<bool>> stageTutorialClearFlags;  // one per stage
+    PlayerState player;
+    std::vector<OpenConditionState> openConditions;  // by the area's OpenConditionIndex
+    std::vector<OnceOnlyState> onceOnlys;            // by the once-only object's index
+    FactoryShopState factoryShop;
+    std::optional<std::vector<AssistantState>> assistants;  // by AssistantIndex
+    CustomerMoveState customerMove;
+
+    static PermanentStore& Instance();
+    // Forgets the record and the counts (a fresh process state for tests).
+    static void ResetInstance();
+
+    // --- What the scene holds; set before LoadFromPlayerPrefs
+    static void SetOpenConditionCount(int openConditionCount);
+    static void DoneCount(int onceOnlyCount);
+    static void SetItemTypesCount(int itemTypesCount);
+    static void SetFieldItemTypesCount(int FieldItemTypesCount);
+    static void SetMaxAssistantsCount(int maxAssistantsCount);
+
+    void LoadFromPlayerPrefs();
+    void InitializeStage();
+    void ResetPlayerStock();
+    // Without a flush: once a second is too often to force the store to sync.
+    void Save();
+    void Clear();
+
+    void ToJson(nlohmann::ordered_json& out) const;
+    void FromJson(const nlohmann::json& in);
+
+private:
+    void Initialize();
+    void ResetPlayerSoldItems();
+    void FillLackedElements();
+    static PlayerState NewPlayer();
+    static Stock NewAreaStock();
+
+    static inline int _openConditionCount = 0;
+    static inline int _onceOnlyCount = 0;
+    static inline int _itemsTypesCount = 0;
+    static inline int _FieldItemTypesCount = 0;
+    static inline int _maxAssistantsCount = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#include "game/core/ObjectPoolManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/platform/Engine.h"
+
+using game::ObjectPoolManager;
+
+namespace {
+class ObjectPoolManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ObjectPoolManager::Reset(); }
+    void TearDown() override { ObjectPoolManager::Reset(); }
+    engine::Engine engine;
+    engine::Prefab item{"Item", true, [](engine::GameObject&) {}};
+};
+}  // namespace
+
+TEST_F(ObjectPoolManagerTest, PoolRootsAreFoundByNameAndDestroyedOnesPruned) {
+    engine.Scenes().Register("S", [](engine::Scene&) {});
+    ASSERT_TRUE(engine.Scenes().LoadNow("S"));
+    engine::GameObject& a = ObjectPoolManager::GetObjectPool("A");
+    EXPECT_EQ(&ObjectPoolManager::GetObjectPool("A"), &a);
+    EXPECT_NE(&ObjectPoolManager::GetObjectPool("B"), &a);
+    ASSERT_EQ(ObjectPoolManager::Pools().size(), 2u);
+
+    ASSERT_TRUE(engine.Scenes().LoadNow("S"));  // a reload destroys every root
+    engine::GameObject& again = ObjectPoolManager::GetObjectPool("A");
+    EXPECT_TRUE(again.IsAlive());
+    ASSERT_EQ(ObjectPoolManager::Pools().size(), 1u);
+    EXPECT_EQ(ObjectPoolManager::Pools()[0].Get(), &again);
+}
+
+TEST_F(ObjectPoolManagerTest, IdleCopiesAreReusedByTheirCloneName) {
+    engine::Transform& pool = ObjectPoolManager::GetObjectPool("P").transform;
+    engine::GameObject& first = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    engine::GameObject& second = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    EXPECT_EQ(first.Name(), "Item(Clone)");
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(first.transform.Parent(), &pool);
+
+    second.SetActive(false);
+    const engine::Vector3 at{1, 2, 3};
+    engine::GameObject& reused = ObjectPoolManager::InstObjInPool(item, pool, at, engine::math::Euler({0, 90, 0}));
+    EXPECT_EQ(&reused, &second);
+    EXPECT_TRUE(reused.ActiveSelf());
+    EXPECT_NEAR(glm::distance(reused.transform.Position(), at), 0.0f, 1e-5f);
+
+    engine::GameObject& third = ObjectPoolManager::InstObjInPool(item, pool, {}, {});  // none idle
+    EXPECT_NE(&third, &first);
+    EXPECT_NE(&third, &second);
+    EXPECT_EQ(pool.ChildCount(), 3);
+
+    // A renamed copy, or one carried away from the pool root, is never reused.
+    third.SetActive(false);
+    third.SetName("Renamed");
+    first.SetActive(false);
+    auto& elsewhere = engine.GetScene().CreateGameObject("back");
+    first.transform.SetParent(&elsewhere.transform);
+    engine::GameObject& fourth = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    EXPECT_NE(&fourth, &third);
+    EXPECT_NE(&fourth, &first);
+}

@@ -1,0 +1,70 @@
+// The executable's contract: flags, a bounded headless run, and a clean stop on SIGINT/SIGTERM.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const std::string kBinary = LINENDASH_BINARY_DIR "/app/linendash";
+
+int RunToEnd(const std::string& args) {
+    int status = std::system((kBinary + " " + args + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::filesystem::path TempDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() / (std::string("linendash-") + name + "-" +
+                                                          std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
+    auto data = TempDir("flags");
+    EXPECT_EQ(RunToEnd("--version"), 0);
+    EXPECT_EQ(RunToEnd("--help"), 0);
+    EXPECT_NE(RunToEnd("--no-such-flag"), 0);
+    EXPECT_NE(RunToEnd("--frames -3"), 0);
+    EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
+    EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
+    std::filesystem::remove_all(data);
+}
+
+TEST(CommandLineTest, SignalsEndAnEndlessRunCleanly) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        auto data = TempDir("signal");
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string dir = data.string();
+            ::execl(kBinary.c_str(), kBinary.c_str(), "--headless", "--seconds", "100000000", "--data-dir",
+                    dir.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, sig);
+        int status = 0;
+        auto start = std::chrono::steady_clock::now();
+        pid_t done = 0;
+        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "signal " << sig << " did not end the run";
+        }
+        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << sig;
+        std::filesystem::remove_all(data);
+    }
+}
+
+}  // namespace
