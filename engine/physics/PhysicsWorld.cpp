@@ -26,6 +26,9 @@ constexpr float MinExtent = 0.005f;
 // A kinematic body asked to cover more than this in one step is put there, not swept through the scene.
 constexpr float KinematicTeleportDistance = 1.0f;
 constexpr float PoseTolerance = 1e-4f;
+// Walls, counters and walkers on a flat floor settle in fewer iterations than stacks of crates.
+constexpr int VelocityIterations = 6;
+constexpr int PositionIterations = 2;
 
 // Heading on the floor plane as a Box2D angle (radians, counter-clockwise seen from +y in x–z space).
 float PlaneAngle(const Quaternion& q) {
@@ -546,7 +549,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     // 2. Step, then write dynamic bodies back.
-    im.world.Step(dt, 8, 3);
+    im.world.Step(dt, VelocityIterations, PositionIterations);
 
     for (Rigidbody* rb : im.bodies) {
         b2Body* body = rb->_body;
@@ -583,7 +586,7 @@ void PhysicsWorld::FixedStep(float dt) {
         const float turn = WrapAngle(bodyAngle - rb->_writtenYaw);
         if (!HasAny(rb->_constraints, RigidbodyConstraints::FreezeRotationY) && std::fabs(turn) > 1e-6f)
             rb->transform.SetRotation(glm::angleAxis(-turn, math::Up) * rb->transform.Rotation());
-        rb->_writtenPosition = rb->transform.Position();
+        rb->_writtenPosition = next;
         rb->_writtenYaw = bodyAngle;
     }
 
