@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -22,6 +23,7 @@ namespace {
 
 using engine::Vector2;
 using engine::Vector3;
+using engine::Input;
 
 constexpr float Speed = 4.0f;
 constexpr float Swipe = 0.2f;
@@ -332,6 +334,51 @@ TEST_F(PlayerMoveTest, EscapeJumpLandsOnTheTargetThenReportsAndClearsJump) {
     EXPECT_TRUE(jumpingWhenCalled);
     EXPECT_FALSE(move->Jump());
     ExpectNear(player->transform.Position(), {3.0f, 0.0f, -2.0f}, 1e-2f);
+}
+
+// --- A scripted walk through triggers, end to end
+
+TEST_F(PlayerMoveTest, ScriptedWalkThroughTriggersCountsEnterStayExit) {
+    struct Counter : engine::Component {
+        int enters = 0, stays = 0, exits = 0;
+        void OnTriggerEnter(engine::Collider&) override { ++enters; }
+        void OnTriggerStay(engine::Collider&) override { ++stays; }
+        void OnTriggerExit(engine::Collider&) override { ++exits; }
+    };
+    auto zone = [&](const char* name, float z) -> Counter& {
+        engine::GameObject& go = Scene().CreateGameObject(name);
+        go.transform.SetPosition({0.0f, 0.0f, z});
+        engine::ColliderDef d;
+        d.size = {3.0f, 1.0f, 1.0f};
+        d.isTrigger = true;
+        go.AddComponent<engine::Collider>(d);
+        return go.AddComponent<Counter>();
+    };
+    Counter& passed = zone("passed", 3.0f);
+    Counter& switched = zone("switched", 7.0f);
+    Spawn(0.0f);
+    engine::InputScript script;
+    script.Drag(0.1f, {0.5f, 0.3f}, {0.5f, 0.6f}, 0.2f).Release(3.5f);
+    input.Play(script);
+
+    bool switchedOff = false;
+    while (!input.ScriptFinished() || Input::GetPointer()) {
+        engine.Frame(FrameStep);
+        if (switched.stays == 5 && !switchedOff) {
+            switched.gameObject.GetComponent<engine::Collider>()->SetEnabled(false);
+            switchedOff = true;
+        }
+    }
+    engine.Run(10, FrameStep);
+    EXPECT_GT(player->transform.Position().z, 9.0f);  // walked past both at full speed
+    EXPECT_EQ(passed.enters, 1);
+    EXPECT_EQ(passed.exits, 1);
+    // 1 + 2 × 0.4 units of overlap at 4 units/s is 0.45 s: about 22 steps, the first one an enter.
+    EXPECT_NEAR(passed.stays, 21, 2);
+    EXPECT_TRUE(switchedOff);
+    EXPECT_EQ(switched.enters, 1);
+    EXPECT_EQ(switched.stays, 5);
+    EXPECT_EQ(switched.exits, 1);
 }
 
 // --- Joystick placement
