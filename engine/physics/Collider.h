@@ -20,7 +20,7 @@ enum class ColliderShape { Box, Circle, Capsule };
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
     Vector3 center{0.0f};        // local offset from the transform
-    Vector3 size{1.0f};          // box: full extents; y matters only for ground (its top)
+    Vector3 size{1.0f};          // box: full extents; y is its height (for ground: its top)
     float radius = 0.5f;         // circle and capsule
     float height = 2.0f;         // capsule: full length along its direction
     int direction = 1;           // capsule axis: 0 x, 1 y (upright: a circle on the floor), 2 z
@@ -29,7 +29,10 @@ struct ColliderDef {
     float friction = 0.0f;       // bodies slide along walls rather than stick to them
 };
 
-// Shapes follow the object's transform: a collider on (or under) an object with a Rigidbody moves with
+// Shapes meet only where their heights meet too (a box's size.y, a circle's diameter, an upright capsule's
+// length, all about the transform's y plus center.y), so a counter under a bridge does not stop a walker
+// on it and a ladder's foot does not trigger under the platform it leads to. Shapes follow the object's
+// transform: a collider on (or under) an object with a Rigidbody moves with
 // that body; any other collider is static and is moved when its transform moves. Fields changed after
 // the collider is enabled take effect on Refresh().
 class Collider : public Component {

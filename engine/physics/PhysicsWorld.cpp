@@ -65,7 +65,7 @@ struct Pair {
 
 // --- Internal state
 
-struct PhysicsWorld::Impl : b2ContactFilter, b2QueryCallback {
+struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::array<std::uint32_t, LayerCount> matrix;
     std::vector<Collider*> colliders;  // simulated, in registration order
@@ -81,6 +81,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2QueryCallback {
     Impl() {
         matrix.fill(~0u);
         world.SetContactFilter(this);
+        world.SetContactListener(this);
         world.SetAllowSleeping(true);
         found.reserve(256);
         events.reserve(256);
@@ -98,12 +99,42 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2QueryCallback {
 
     static int LayerOf(const Collider& c);
 
+    // Box2D sees the floor plan only; shapes at different heights (a counter under a bridge) let each
+    // other pass.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!VerticalOverlap(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB())))
+            contact->SetEnabled(false);
+    }
+    static bool VerticalOverlap(const Collider& a, const Collider& b);
+
     bool ReportFixture(b2Fixture* fixture) override;
     static bool Overlap(const Collider& a, const Collider& b);
     static bool Sees(const Impl& impl, const Collider& a, const Collider& b);
 };
 
 int PhysicsWorld::Impl::LayerOf(const Collider& c) { return c._layer; }
+
+namespace {
+// The collider's extent along y in world units: a box's height, a circle's diameter, a capsule's length
+// when upright.
+Vector2 VerticalRange(const Collider& c) {
+    const float scale = std::fabs(c.transform.LossyScale().y);
+    const float mid = c.transform.Position().y + c.center.y * scale;
+    float half = 0.0f;
+    switch (c.shape) {
+    case ColliderShape::Box: half = c.size.y * 0.5f * scale; break;
+    case ColliderShape::Circle: half = c.radius * scale; break;
+    case ColliderShape::Capsule: half = (c.direction == 1 ? std::max(c.height * 0.5f, c.radius) : c.radius) * scale; break;
+    }
+    return {mid - half, mid + half};
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::VerticalOverlap(const Collider& a, const Collider& b) {
+    const Vector2 ra = VerticalRange(a);
+    const Vector2 rb = VerticalRange(b);
+    return ra.x <= rb.y && rb.x <= ra.y;
+}
 
 bool PhysicsWorld::Impl::Overlap(const Collider& a, const Collider& b) {
     for (b2Fixture* fa : a._fixtures)
@@ -126,7 +157,7 @@ bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
     Collider* self = querying;
     if (!Sees(*this, *self, *other)) return true;
     // Trigger against trigger is found from both sides; the pair is kept once after sorting.
-    if (!Overlap(*self, *other)) return true;
+    if (!VerticalOverlap(*self, *other) || !Overlap(*self, *other)) return true;
     Pair p = self->_order < other->_order ? Pair{self, other, self->_order, other->_order, false}
                                           : Pair{other, self, other->_order, self->_order, false};
     found.push_back(p);

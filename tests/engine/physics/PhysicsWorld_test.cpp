@@ -228,6 +228,39 @@ TEST_F(PhysicsTest, WallStopsTheBodyWhichSlidesAlongIt) {
     EXPECT_GT(walker.transform.Position().z, 8.0f);  // most of 3 units/s for 3 s
 }
 
+TEST_F(PhysicsTest, FastWalkersDoNotTunnelThroughThinWalls) {
+    for (float speed : {5.0f, 20.0f, 60.0f}) {
+        SCOPED_TRACE(speed);
+        GameObject& wall = StaticObject("wall", {2.05f, 0.0f, 0.0f}, Box({0.1f, 2.0f, 10.0f}));
+        GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {speed, 0.0f, 0.0f}, 0.2f);
+        engine.Run(60, 0.02f);
+        EXPECT_LT(walker.transform.Position().x, 2.0f);
+        engine.GetScene().Destroy(walker);
+        engine.GetScene().Destroy(wall);
+        engine.Frame(0.02f);
+    }
+}
+
+TEST_F(PhysicsTest, ShapesAtDifferentHeightsPassEachOther) {
+    // A counter and a trigger zone on the floor, a walker on a bridge deck 3 units above them.
+    StaticObject("counter", {2.5f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 4.0f}));
+    GameObject& zone = StaticObject("zone", {5.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    auto& rz = zone.AddComponent<Recorder>(log);
+    GameObject& walker = Walker({0.0f, 3.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    walker.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation |
+                                                     RigidbodyConstraints::FreezePositionY);
+    engine.Run(150, 0.02f);
+    EXPECT_GT(walker.transform.Position().x, 8.0f);
+    EXPECT_EQ(rz.enters, 0);
+
+    // Back on the floor both meet it again.
+    walker.transform.SetPosition({8.0f, 0.0f, 0.0f});
+    walker.GetComponent<Mover>()->velocity = {-3.0f, 0.0f, 0.0f};
+    engine.Run(150, 0.02f);
+    EXPECT_EQ(rz.enters, 1);
+    EXPECT_GT(walker.transform.Position().x, 3.0f - 0.05f);
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksAndWhatTriggers) {
     StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({1.0f, 2.0f, 4.0f})).SetLayer(5);
     GameObject& zone = StaticObject("zone", {6.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));

@@ -262,6 +262,25 @@ TEST_F(LadderTest, FootEntryStepsUpOnePointEveryFifthOfASecondWhileTheDragPoints
     EXPECT_FALSE(move->Climbing());
 }
 
+TEST_F(LadderTest, PlatformAtTheTopHoldsThePlayerUntilItWalksOffItsEdge) {
+    Ladder("Foot", true, 0);
+    engine::GameObject& deck = Scene().CreateGameObject("deck");
+    deck.transform.SetPosition({10.0f, 1.0f, 3.5f});
+    engine::ColliderDef ground;
+    ground.size = {4.0f, 1.0f, 4.0f};  // top at 1.5, from z = 1.5 to 5.5
+    ground.isGround = true;
+    deck.AddComponent<engine::Collider>(ground);
+    Spawn(0.0f, StepPoint(0));
+    DragBy({0.0f, 0.3f});
+    ASSERT_GT(FramesUntilAt(3), 0);
+    engine.Run(45, FrameStep);  // 0.75 s forward on the deck
+    EXPECT_FLOAT_EQ(player->transform.Position().y, 1.5f);
+    EXPECT_GT(player->transform.Position().z, 3.5f);
+    engine.Run(90, FrameStep);  // off its far edge
+    EXPECT_GT(player->transform.Position().z, 5.5f);
+    EXPECT_FLOAT_EQ(player->transform.Position().y, 0.0f);
+}
+
 TEST_F(LadderTest, PullingBackGoesDownAndEndsAtTheFoot) {
     Ladder("Foot", true, 0);
     Spawn(0.0f, StepPoint(0));
