@@ -27,6 +27,7 @@ void Rigidbody::SetVelocity(const Vector3& velocity) {
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    if (constraints == _constraints) return;  // callers set them every frame
     _constraints = constraints;
     if (_world) _world->RefreshRigidbody(*this);
 }
