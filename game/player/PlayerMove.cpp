@@ -146,12 +146,12 @@ void PlayerMove::OnTriggerExit(engine::Collider& other) {
 }
 
 void PlayerMove::ClimbingUp() {
-    if (_climbstep >= _climbLast) return;
+    if (!_climbing || _nowClimbing || _climbstep >= _climbLast) return;
     ClimbTo(_climbstep + 1);
 }
 
 void PlayerMove::ClimbingDown() {
-    if (_climbstep <= 0) return;
+    if (!_climbing || _nowClimbing || _climbstep <= 0) return;
     ClimbTo(_climbstep - 1);
 }
 

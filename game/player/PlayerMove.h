@@ -51,6 +51,9 @@ public:
     bool Dragging() const { return _dragging; }
 
     void EscapeJump(const engine::Vector3& jumppPosition, std::function<void()> onComplete = nullptr);
+    // One tweened step toward the top or the foot of the ladder being climbed; nothing past either end.
+    void ClimbingUp();
+    void ClimbingDown();
 
     void Start() override;
     void Update() override;
@@ -60,8 +63,6 @@ public:
     std::string_view TypeName() const override { return "PlayerMove"; }
 
 private:
-    void ClimbingUp();
-    void ClimbingDown();
     void ClimbTo(int step);
     // Drag length over maxSwipeDistance, at most 1.
     float DragFactor() const;
