@@ -642,7 +642,7 @@ void PhysicsWorld::FixedStep(float dt) {
         auto n = im.found.begin();
         while (o != im.live.end() || n != im.found.end()) {
             if (n == im.found.end() || (o != im.live.end() && *o < *n)) {
-                im.pendingExits.push_back(*o);
+                if (o->entered) im.pendingExits.push_back(*o);
                 ++o;
             } else if (o == im.live.end() || *n < *o) {
                 im.events.push_back(*n);  // entered = false: an enter
