@@ -19,6 +19,7 @@ extern "C" void OnSignal(int) { g_signalled = 1; }
 
 App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
     g_app = this;
+    _input.SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
     Random::InitState(_options.seed);
     g_signalled = 0;
     std::signal(SIGINT, OnSignal);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
 
 namespace engine {
@@ -30,6 +32,9 @@ public:
     ~App();
 
     Engine& GetEngine() { return _engine; }
+    PhysicsWorld& Physics() { return _physics; }
+    // The windowed loop feeds it (FeedSdlEvent); headless runs play InputScripts into it.
+    Input& GetInput() { return _input; }
     const AppOptions& Options() const { return _options; }
 
     // Runs until the frame or time limit, a quit request or SIGINT/SIGTERM. Returns the exit status.
@@ -53,6 +58,8 @@ private:
 
     AppOptions _options;
     Engine _engine;
+    PhysicsWorld _physics{_engine};
+    Input _input{_engine};
     bool _quit = false;
     App* _previous = nullptr;
 };

@@ -34,6 +34,20 @@ public:
     static void BeginFixedStep();
     static void EndFixedStep();
 
+    // Marks a physics callback that has to run outside the fixed loop (the trigger exits of a collider
+    // destroyed between steps), so it sees the same Time as every other trigger callback. Fixed time
+    // does not advance.
+    class FixedStepScope {
+    public:
+        FixedStepScope() : _was(_inFixedStep) { _inFixedStep = true; }
+        ~FixedStepScope() { _inFixedStep = _was; }
+        FixedStepScope(const FixedStepScope&) = delete;
+        FixedStepScope& operator=(const FixedStepScope&) = delete;
+
+    private:
+        bool _was;
+    };
+
 private:
     static inline double _time = 0.0;
     static inline double _unscaledTime = 0.0;

@@ -1,0 +1,114 @@
+// Pointer, touches, keys and the gamepad stick: the state game code reads, fed by the platform or a script.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    std::int64_t fingerId = 0;
+    Vector2 position{0.0f};  // pixels
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Positions are in pixels with the origin at the bottom-left corner and y up, so that viewport units are
+// pixels / screen size (the screen is 1 × 1). The platform (or an InputScript) feeds events between
+// frames; they are applied when the next frame begins, which is when "this frame" presses and releases
+// are decided.
+//
+// The primary pointer is the mouse's left button or the first finger down. A finger that goes down while
+// another is held does not take over the pointer. Keys (WASD, arrows) and the gamepad stick press a
+// virtual pointer at the screen centre and drag it toward their direction, so anything that reads a
+// drag works on a desktop too; it starts only while no real pointer is held.
+class Input final : public EngineSystem {
+public:
+    // Joins the engine's frame loop and becomes the input game code reads.
+    explicit Input(Engine& engine);
+    Input();
+    ~Input() override;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    static Input* Current();
+
+    // --- What game code reads (defaults when there is no input at all)
+    static bool GetPointerDown();  // went down this frame
+    static bool GetPointer();      // held
+    static bool GetPointerUp();    // released this frame
+    static Vector2 PointerPosition();          // pixels
+    static Vector2 PointerViewportPosition();  // viewport units
+    static Vector2 ScreenSize();               // pixels
+    // Off: only the first finger counts, later fingers are ignored until every finger is up.
+    static bool MultiTouchEnabled();
+    static void SetMultiTouchEnabled(bool enabled);
+    static int TouchCount();
+    static Touch GetTouch(int index);  // throws out_of_range naming `index`
+    static bool GetKey(Key key);
+
+    // --- Desktop drag: how far the virtual pointer is pulled at full deflection (viewport units)
+    float virtualDragReach = 0.4f;
+    float stickDeadZone = 0.2f;
+
+    // --- Feeding
+    void SetScreenSize(Vector2 pixels);
+    void FeedMouseButton(bool down, Vector2 pixels);
+    void FeedMouseMotion(Vector2 pixels);
+    void FeedTouch(std::int64_t fingerId, TouchPhase phase, Vector2 pixels);
+    void FeedKey(Key key, bool down);
+    void FeedStick(Vector2 deflection);  // each axis in [-1, 1], y up
+    // The window lost focus: whatever was held is released.
+    void FeedFocusLost();
+    // Plays a timeline from now (unscaled time); replaces a running one.
+    void Play(InputScript script);
+    bool ScriptFinished() const;
+
+    void BeginFrame() override;
+
+private:
+    enum class Source { None, Mouse, Touch, Virtual };
+    struct Raw {
+        enum class Kind { MouseDown, MouseUp, MouseMove, Touch, Key, Stick, FocusLost } kind;
+        Vector2 value{0.0f};
+        std::int64_t finger = 0;
+        TouchPhase phase = TouchPhase::Began;
+        Key key = Key::W;
+        bool down = false;
+    };
+    void FeedScript();
+    void Apply(const Raw& e);
+    void PointerPress(Source source, std::int64_t finger, Vector2 pixels);
+    void PointerRelease();
+    Vector2 VirtualDirection() const;
+
+    Engine* _engine = nullptr;
+    Input* _previous = nullptr;
+    std::vector<Raw> _queue;
+    Vector2 _screen{720.0f, 1280.0f};
+    bool _multiTouch = true;
+
+    Source _source = Source::None;
+    std::int64_t _finger = 0;
+    bool _down = false, _held = false, _up = false;
+    Vector2 _position{0.0f};
+    Vector2 _mouse{0.0f};
+    bool _mouseHeld = false;
+    std::vector<Touch> _touches;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> _keys{};
+    Vector2 _stick{0.0f};
+
+    std::optional<InputScript> _script;
+    std::size_t _scriptNext = 0;
+    double _scriptStart = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,704 @@
+// Box2D stays behind this file: the rest of the engine sees PhysicsWorld, Rigidbody and Collider only.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+
+PhysicsWorld* g_current = nullptr;
+std::uint32_t g_liveWorlds = 0;
+
+constexpr float MinExtent = 0.005f;
+// A kinematic body asked to cover more than this in one step is put there, not swept through the scene.
+constexpr float KinematicTeleportDistance = 1.0f;
+constexpr float PoseTolerance = 1e-4f;
+// Walls, counters and walkers on a flat floor settle in fewer iterations than stacks of crates.
+constexpr int VelocityIterations = 6;
+constexpr int PositionIterations = 2;
+
+// Heading on the floor plane as a Box2D angle (radians, counter-clockwise seen from +y in x–z space).
+float PlaneAngle(const Quaternion& q) {
+    Vector3 r = q * math::Right;
+    if (r.x * r.x + r.z * r.z < 1e-12f) return 0.0f;
+    return std::atan2(r.z, r.x);
+}
+
+float WrapAngle(float a) {
+    constexpr float Pi = 3.14159265358979f;
+    while (a > Pi) a -= 2.0f * Pi;
+    while (a < -Pi) a += 2.0f * Pi;
+    return a;
+}
+
+b2Vec2 Rotate(b2Vec2 v, float angle) {
+    float c = std::cos(angle), s = std::sin(angle);
+    return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+struct Pair {
+    Collider* a;  // the one created first
+    Collider* b;
+    std::uint64_t ka;
+    std::uint64_t kb;
+    bool entered;
+    bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+    bool SameAs(const Pair& o) const { return ka == o.ka && kb == o.kb; }
+};
+
+}  // namespace
+
+// --- Internal state
+
+struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback {
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    std::array<std::uint32_t, LayerCount> matrix;
+    std::vector<Collider*> colliders;  // simulated, in registration order
+    std::vector<Collider*> grounds;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Pair> live;       // sorted by creation order of (a, b)
+    std::vector<Pair> found;      // this step's overlaps, reused
+    std::vector<Pair> events;     // this step's enters and stays, reused
+    std::vector<Pair> pendingExits;
+    Collider* querying = nullptr;
+    bool matrixChanged = false;
+
+    Impl() {
+        matrix.fill(~0u);
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        world.SetAllowSleeping(true);
+        found.reserve(256);
+        events.reserve(256);
+    }
+
+    bool Collides(int a, int b) const { return (matrix[a] >> b) & 1u; }
+
+    // Solids collide by layer; sensors never make Box2D contacts, triggers are found by our own query.
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        if (fa->IsSensor() || fb->IsSensor()) return false;
+        const Collider* ca = ColliderOf(fa);
+        const Collider* cb = ColliderOf(fb);
+        return Collides(LayerOf(*ca), LayerOf(*cb));
+    }
+
+    static int LayerOf(const Collider& c);
+
+    // Box2D sees the floor plan only; shapes at different heights (a counter under a bridge) let each
+    // other pass.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        if (!VerticalOverlap(*ColliderOf(contact->GetFixtureA()), *ColliderOf(contact->GetFixtureB())))
+            contact->SetEnabled(false);
+    }
+    static bool VerticalOverlap(const Collider& a, const Collider& b);
+
+    bool ReportFixture(b2Fixture* fixture) override;
+    static bool Overlap(const Collider& a, const Collider& b);
+    static bool Sees(const Impl& impl, const Collider& a, const Collider& b);
+};
+
+int PhysicsWorld::Impl::LayerOf(const Collider& c) { return c._layer; }
+
+namespace {
+// The collider's extent along y in world units: a box's height, a circle's diameter, a capsule's length
+// when upright.
+Vector2 VerticalRange(const Collider& c) {
+    const float scale = std::fabs(c.transform.LossyScale().y);
+    const float mid = c.transform.Position().y + c.center.y * scale;
+    float half = 0.0f;
+    switch (c.shape) {
+    case ColliderShape::Box: half = c.size.y * 0.5f * scale; break;
+    case ColliderShape::Circle: half = c.radius * scale; break;
+    case ColliderShape::Capsule: half = (c.direction == 1 ? std::max(c.height * 0.5f, c.radius) : c.radius) * scale; break;
+    }
+    return {mid - half, mid + half};
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::VerticalOverlap(const Collider& a, const Collider& b) {
+    const Vector2 ra = VerticalRange(a);
+    const Vector2 rb = VerticalRange(b);
+    return ra.x <= rb.y && rb.x <= ra.y;
+}
+
+bool PhysicsWorld::Impl::Overlap(const Collider& a, const Collider& b) {
+    for (b2Fixture* fa : a._fixtures)
+        for (b2Fixture* fb : b._fixtures)
+            if (b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, fa->GetBody()->GetTransform(),
+                              fb->GetBody()->GetTransform()))
+                return true;
+    return false;
+}
+
+bool PhysicsWorld::Impl::Sees(const Impl& impl, const Collider& a, const Collider& b) {
+    if (&a == &b) return false;
+    if (!a._rigidbody && !b._rigidbody) return false;      // two static colliders never meet
+    if (a._rigidbody && a._rigidbody == b._rigidbody) return false;  // parts of one body
+    return impl.Collides(a._layer, b._layer);
+}
+
+bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
+    Collider* other = ColliderOf(fixture);
+    Collider* self = querying;
+    if (!Sees(*this, *self, *other)) return true;
+    // Trigger against trigger is found from both sides; the pair is kept once after sorting.
+    if (!VerticalOverlap(*self, *other) || !Overlap(*self, *other)) return true;
+    Pair p = self->_order < other->_order ? Pair{self, other, self->_order, other->_order, false}
+                                          : Pair{other, self, other->_order, self->_order, false};
+    found.push_back(p);
+    return true;
+}
+
+// --- Construction
+
+PhysicsWorld::PhysicsWorld() : _previous(g_current), _impl(std::make_unique<Impl>()) {
+    g_current = this;
+    ++g_liveWorlds;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld() {
+    _engine = &engine;
+    engine.AddSystem(*this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (_engine) _engine->RemoveSystem(*this);
+    // Objects may outlive the world (a test's engine goes after it): they are simply no longer simulated.
+    for (Collider* c : _impl->colliders) {
+        c->_world = nullptr;
+        c->_body = nullptr;
+        c->_rigidbody = nullptr;
+        c->_fixtures.clear();
+    }
+    for (Collider* c : _impl->grounds) c->_world = nullptr;
+    for (Rigidbody* rb : _impl->bodies) {
+        rb->_world = nullptr;
+        rb->_body = nullptr;
+    }
+    if (g_current == this) g_current = _previous;
+    --g_liveWorlds;
+}
+
+PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+
+// --- Layers
+
+void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
+    if (layerA < 0 || layerA >= LayerCount) ThrowArgumentOutOfRange("layerA", "layers are 0 to 31");
+    if (layerB < 0 || layerB >= LayerCount) ThrowArgumentOutOfRange("layerB", "layers are 0 to 31");
+    auto set = [&](int a, int b) {
+        if (collide)
+            _impl->matrix[a] |= (1u << b);
+        else
+            _impl->matrix[a] &= ~(1u << b);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    _impl->matrixChanged = true;
+}
+
+bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= LayerCount) ThrowArgumentOutOfRange("layerA", "layers are 0 to 31");
+    if (layerB < 0 || layerB >= LayerCount) ThrowArgumentOutOfRange("layerB", "layers are 0 to 31");
+    return _impl->Collides(layerA, layerB);
+}
+
+// --- Ground
+
+float PhysicsWorld::GroundHeightAt(const Vector3& point) const {
+    float best = floorHeight;
+    for (const Collider* g : _impl->grounds) {
+        const Transform& t = g->transform;
+        Vector3 local = t.InverseTransformPoint(point) - g->center;
+        bool inside = false;
+        if (g->shape == ColliderShape::Box) {
+            inside = std::fabs(local.x) <= g->size.x * 0.5f && std::fabs(local.z) <= g->size.z * 0.5f;
+        } else {
+            inside = local.x * local.x + local.z * local.z <= g->radius * g->radius;
+        }
+        if (!inside) continue;
+        float halfHeight = g->shape == ColliderShape::Box ? g->size.y * 0.5f : 0.0f;
+        float top = t.TransformPoint(g->center + Vector3(0.0f, halfHeight, 0.0f)).y;
+        if (top <= point.y + stepHeight && top > best) best = top;
+    }
+    return best;
+}
+
+// --- Queries
+
+bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
+    Pair key = a._order < b._order ? Pair{nullptr, nullptr, a._order, b._order, false}
+                                   : Pair{nullptr, nullptr, b._order, a._order, false};
+    auto it = std::lower_bound(_impl->live.begin(), _impl->live.end(), key);
+    return it != _impl->live.end() && it->SameAs(key);
+}
+std::size_t PhysicsWorld::LiveTriggerPairCount() const { return _impl->live.size(); }
+std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size() + _impl->grounds.size(); }
+std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+
+// --- Shapes
+
+namespace {
+
+// The nearest simulated body at or above the collider.
+Rigidbody* FindRigidbody(const Collider& c) {
+    for (const Transform* t = &c.transform; t; t = t->Parent()) {
+        if (Rigidbody* rb = t->gameObject.GetComponent<Rigidbody>())
+            if (rb->IsActiveAndEnabled() && rb->IsSimulated()) return rb;
+    }
+    return nullptr;
+}
+
+void AddFixtures(b2Body* body, Collider& c, b2Vec2 offset, float angle, std::vector<b2Fixture*>& out) {
+    Vector3 scale = glm::abs(c.transform.LossyScale());
+    b2FixtureDef fd;
+    fd.isSensor = c.isTrigger;
+    fd.friction = std::max(0.0f, c.friction);
+    fd.restitution = 0.0f;
+    fd.density = 1.0f;
+    fd.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+    auto addCircle = [&](b2Vec2 p, float r) {
+        b2CircleShape s;
+        s.m_p = p;
+        s.m_radius = std::max(r, MinExtent);
+        fd.shape = &s;
+        out.push_back(body->CreateFixture(&fd));
+    };
+    auto addBox = [&](float hx, float hy, b2Vec2 p, float a) {
+        b2PolygonShape s;
+        s.SetAsBox(std::max(hx, MinExtent), std::max(hy, MinExtent), p, a);
+        fd.shape = &s;
+        out.push_back(body->CreateFixture(&fd));
+    };
+    const float planeScale = std::max(scale.x, scale.z);
+    switch (c.shape) {
+    case ColliderShape::Box:
+        addBox(c.size.x * scale.x * 0.5f, c.size.z * scale.z * 0.5f, offset, angle);
+        break;
+    case ColliderShape::Circle:
+        addCircle(offset, c.radius * planeScale);
+        break;
+    case ColliderShape::Capsule: {
+        float r = c.radius * planeScale;
+        if (c.direction != 0 && c.direction != 2) {  // upright: its footprint is a circle
+            addCircle(offset, r);
+            break;
+        }
+        float axisScale = c.direction == 0 ? scale.x : scale.z;
+        float half = std::max(c.height * axisScale * 0.5f - r, 0.0f);
+        float axisAngle = angle + (c.direction == 0 ? 0.0f : 1.5707963f);
+        b2Vec2 axis = Rotate(b2Vec2(1.0f, 0.0f), axisAngle);
+        if (half > MinExtent) addBox(half, r, offset, axisAngle);
+        addCircle(offset + half * axis, r);
+        addCircle(offset - half * axis, r);
+        break;
+    }
+    }
+}
+
+void ResetMass(Rigidbody& rb, b2Body* body) {
+    if (body->GetType() != b2_dynamicBody) return;
+    body->ResetMassData();
+    b2MassData md;
+    body->GetMassData(&md);
+    float k = md.mass > 0.0f ? rb.Mass() / md.mass : 1.0f;
+    md.mass = rb.Mass();
+    md.I *= k;
+    body->SetMassData(&md);
+}
+
+}  // namespace
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c._world) return;
+    c._world = this;
+    c._layer = c.gameObject.Layer();
+    if (c.isGround) {
+        _impl->grounds.push_back(&c);
+        return;
+    }
+    _impl->colliders.push_back(&c);
+    RebuildCollider(c);
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    // Drop the old shapes first; the pairs they were in stay live until the next overlap test.
+    if (c._body) {
+        if (c._rigidbody) {
+            for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
+            ResetMass(*c._rigidbody, c._body);
+        } else {
+            _impl->world.DestroyBody(c._body);
+        }
+    }
+    c._fixtures.clear();
+    c._body = nullptr;
+    c._rigidbody = FindRigidbody(c);
+
+    const Vector3 position = c.transform.Position();
+    const float angle = PlaneAngle(c.transform.Rotation());
+    if (c._rigidbody) {
+        b2Body* body = c._rigidbody->_body;
+        const b2Vec2 bodyPos = body->GetPosition();
+        const float bodyAngle = body->GetAngle();
+        Vector3 centre = c.transform.TransformPoint(c.center);
+        b2Vec2 offset = Rotate(b2Vec2(centre.x, centre.z) - bodyPos, -bodyAngle);
+        c._body = body;
+        AddFixtures(body, c, offset, WrapAngle(angle - bodyAngle), c._fixtures);
+        ResetMass(*c._rigidbody, body);
+    } else {
+        b2BodyDef bd;
+        bd.type = b2_staticBody;
+        bd.position.Set(position.x, position.z);
+        bd.angle = angle;
+        c._body = _impl->world.CreateBody(&bd);
+        Vector3 scale = c.transform.LossyScale();
+        AddFixtures(c._body, c, b2Vec2(c.center.x * scale.x, c.center.z * scale.z), 0.0f, c._fixtures);
+        c._staticPosition = position;
+        c._staticYaw = angle;
+    }
+}
+
+void PhysicsWorld::ForgetCollider(Collider& c) {
+    std::erase_if(_impl->pendingExits, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+    if (c._world != this) return;
+    std::erase_if(_impl->live, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+    RemoveCollider(c);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c._world != this) return;
+    if (c.isGround) {
+        std::erase(_impl->grounds, &c);
+        c._world = nullptr;
+        return;
+    }
+    // Every overlap the collider was in ends now; the exits go out with the next trigger dispatch.
+    auto& live = _impl->live;
+    for (auto it = live.begin(); it != live.end();) {
+        if (it->a == &c || it->b == &c) {
+            if (it->entered) _impl->pendingExits.push_back(*it);
+            it = live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (c._body) {
+        if (c._rigidbody) {
+            for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
+            ResetMass(*c._rigidbody, c._body);
+        } else {
+            _impl->world.DestroyBody(c._body);
+        }
+    }
+    c._fixtures.clear();
+    c._body = nullptr;
+    c._rigidbody = nullptr;
+    c._world = nullptr;
+    std::erase(_impl->colliders, &c);
+}
+
+void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
+    if (rb._world) return;
+    b2BodyDef bd;
+    bd.type = rb._isKinematic ? b2_kinematicBody : b2_dynamicBody;
+    const Vector3 p = rb.transform.Position();
+    bd.position.Set(p.x, p.z);
+    bd.angle = PlaneAngle(rb.transform.Rotation());
+    bd.fixedRotation = HasAny(rb._constraints, RigidbodyConstraints::FreezeRotationY);
+    bd.linearDamping = rb.linearDamping;
+    bd.linearVelocity.Set(rb._velocity.x, rb._velocity.z);
+    bd.bullet = false;
+    rb._body = _impl->world.CreateBody(&bd);
+    rb._world = this;
+    rb._writtenPosition = p;
+    rb._writtenYaw = bd.angle;
+    ResetMass(rb, rb._body);
+    _impl->bodies.push_back(&rb);
+    // Colliders enabled before their body joined were static until now.
+    for (Collider* c : std::vector<Collider*>(_impl->colliders))
+        if (c->_rigidbody != &rb && FindRigidbody(*c) == &rb) RebuildCollider(*c);
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
+    if (rb._world != this) return;
+    const b2Vec2 v = rb._body->GetLinearVelocity();
+    rb._velocity.x = v.x;
+    rb._velocity.z = v.y;
+    std::vector<Collider*> attached;
+    for (Collider* c : _impl->colliders)
+        if (c->_rigidbody == &rb) attached.push_back(c);
+    for (Collider* c : attached) {
+        for (b2Fixture* f : c->_fixtures) rb._body->DestroyFixture(f);
+        c->_fixtures.clear();
+        c->_body = nullptr;
+        c->_rigidbody = nullptr;
+    }
+    _impl->world.DestroyBody(rb._body);
+    rb._body = nullptr;
+    rb._world = nullptr;
+    std::erase(_impl->bodies, &rb);
+    // What is left of the object still stands in the way, as static shapes.
+    for (Collider* c : attached) RebuildCollider(*c);
+}
+
+void PhysicsWorld::RefreshRigidbody(Rigidbody& rb) {
+    if (rb._world != this) return;
+    b2Body* body = rb._body;
+    body->SetType(rb._isKinematic ? b2_kinematicBody : b2_dynamicBody);
+    body->SetFixedRotation(HasAny(rb._constraints, RigidbodyConstraints::FreezeRotationY));
+    body->SetLinearDamping(rb.linearDamping);
+    ResetMass(rb, body);
+}
+
+// --- Trigger delivery
+
+namespace {
+
+enum class TriggerKind { Enter, Stay, Exit };
+
+void DeliverTo(GameObject& receiver, Collider& other, TriggerKind kind) {
+    const auto& components = receiver.Components();
+    // By index: a callback may add components, which hear from the next event on.
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.IsAlive() || !c.IsActiveAndEnabled()) continue;
+        switch (kind) {
+        case TriggerKind::Enter:
+            Scene::Guard(c, "OnTriggerEnter", [&c, &other] { c.OnTriggerEnter(other); });
+            break;
+        case TriggerKind::Stay:
+            Scene::Guard(c, "OnTriggerStay", [&c, &other] { c.OnTriggerStay(other); });
+            break;
+        case TriggerKind::Exit:
+            Scene::Guard(c, "OnTriggerExit", [&c, &other] { c.OnTriggerExit(other); });
+            break;
+        }
+    }
+}
+
+// The collider's own object hears of it, and so does the object of the body it moves with.
+void DeliverSide(Collider& self, Rigidbody* body, Collider& other, TriggerKind kind) {
+    GameObject& own = self.gameObject;
+    if (own.IsAlive()) DeliverTo(own, other, kind);
+    if (body && body->IsAlive() && &body->gameObject != &own && body->gameObject.IsAlive())
+        DeliverTo(body->gameObject, other, kind);
+}
+
+}  // namespace
+
+void PhysicsWorld::ColliderDestroyed(Collider& c) {
+    // Between steps a destroyed collider's memory goes at the end of the frame, so its exits cannot
+    // wait for the next step: they are delivered now, while both sides are still there to be told.
+    auto& pending = _impl->pendingExits;
+    if (pending.empty()) return;
+    std::vector<Pair> mine;
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->a == &c || it->b == &c) {
+            mine.push_back(*it);
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (mine.empty()) return;
+    Time::FixedStepScope scope;
+    for (Pair& p : mine) {
+        DeliverSide(*p.a, p.a->gameObject.GetComponentInParent<Rigidbody>(), *p.b, TriggerKind::Exit);
+        DeliverSide(*p.b, p.b->gameObject.GetComponentInParent<Rigidbody>(), *p.a, TriggerKind::Exit);
+    }
+}
+
+// --- The step
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!(dt > 0.0f)) return;
+    Impl& im = *_impl;
+
+    // 1. Carry game-code changes into the world.
+    for (Collider* c : im.colliders) {
+        const int layer = c->gameObject.Layer();
+        if (layer != c->_layer || im.matrixChanged) {
+            c->_layer = layer;
+            for (b2Fixture* f : c->_fixtures) f->Refilter();
+        }
+        if (!c->_rigidbody && c->_body) {
+            const Vector3 p = c->transform.Position();
+            const float a = PlaneAngle(c->transform.Rotation());
+            if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
+                c->_body->SetTransform(b2Vec2(p.x, p.z), a);
+                c->_staticPosition = p;
+                c->_staticYaw = a;
+            }
+        }
+    }
+    for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
+    im.matrixChanged = false;
+
+    for (Rigidbody* rb : im.bodies) {
+        b2Body* body = rb->_body;
+        const Vector3 p = rb->transform.Position();
+        const float a = PlaneAngle(rb->transform.Rotation());
+        if (rb->_isKinematic) {
+            b2Vec2 delta = b2Vec2(p.x, p.z) - body->GetPosition();
+            float turn = WrapAngle(a - body->GetAngle());
+            if (delta.Length() > KinematicTeleportDistance) {
+                body->SetTransform(b2Vec2(p.x, p.z), a);
+                body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+                body->SetAngularVelocity(0.0f);
+            } else {
+                body->SetLinearVelocity((1.0f / dt) * delta);
+                body->SetAngularVelocity(turn / dt);
+            }
+            continue;
+        }
+        const bool moved = std::fabs(p.x - rb->_writtenPosition.x) > PoseTolerance ||
+                           std::fabs(p.z - rb->_writtenPosition.z) > PoseTolerance;
+        const bool turned = std::fabs(WrapAngle(a - rb->_writtenYaw)) > PoseTolerance;
+        if (moved || turned) body->SetTransform(b2Vec2(p.x, p.z), a);
+        b2Vec2 v = body->GetLinearVelocity();
+        if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionX)) v.x = 0.0f;
+        if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionZ)) v.y = 0.0f;
+        body->SetLinearVelocity(v);
+        rb->_writtenPosition = p;  // the vertical base for this step
+    }
+
+    // 2. Step, then write dynamic bodies back.
+    im.world.Step(dt, VelocityIterations, PositionIterations);
+
+    for (Rigidbody* rb : im.bodies) {
+        b2Body* body = rb->_body;
+        if (rb->_isKinematic) {
+            const b2Vec2 v = body->GetLinearVelocity();
+            rb->_velocity = Vector3(v.x, 0.0f, v.y);
+            rb->_writtenPosition = rb->transform.Position();
+            rb->_writtenYaw = body->GetAngle();
+            continue;
+        }
+        const Vector3 before = rb->_writtenPosition;
+        b2Vec2 pos = body->GetPosition();
+        if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionX)) pos.x = before.x;
+        if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionZ)) pos.y = before.z;
+        if (pos.x != body->GetPosition().x || pos.y != body->GetPosition().y)
+            body->SetTransform(pos, body->GetAngle());
+        const b2Vec2 v = body->GetLinearVelocity();
+        float y = before.y;
+        float vy = rb->_velocity.y;
+        if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionY)) {
+            vy = 0.0f;
+        } else {
+            const float ground = GroundHeightAt(Vector3(pos.x, before.y, pos.y));
+            y = before.y + vy * dt;
+            if (y <= ground) {
+                y = ground;
+                if (vy < 0.0f) vy = 0.0f;
+            }
+        }
+        rb->_velocity = Vector3(v.x, vy, v.y);
+        const Vector3 next(pos.x, y, pos.y);
+        if (next != before) rb->transform.SetPosition(next);
+        const float bodyAngle = body->GetAngle();
+        const float turn = WrapAngle(bodyAngle - rb->_writtenYaw);
+        if (!HasAny(rb->_constraints, RigidbodyConstraints::FreezeRotationY) && std::fabs(turn) > 1e-6f)
+            rb->transform.SetRotation(glm::angleAxis(-turn, math::Up) * rb->transform.Rotation());
+        rb->_writtenPosition = next;
+        rb->_writtenYaw = bodyAngle;
+    }
+
+    // 3. Triggers: find this step's overlaps and compare them with the live ones.
+    im.found.clear();
+    for (Collider* c : im.colliders) {
+        if (!c->isTrigger || c->_fixtures.empty()) continue;
+        b2AABB box = c->_fixtures.front()->GetAABB(0);
+        for (b2Fixture* f : c->_fixtures) box.Combine(f->GetAABB(0));
+        im.querying = c;
+        im.world.QueryAABB(&im, box);
+    }
+    im.querying = nullptr;
+    std::sort(im.found.begin(), im.found.end());
+    im.found.erase(std::unique(im.found.begin(), im.found.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+                   im.found.end());
+
+    // Merge: what left the set exits now, what joined enters, what stayed stays.
+    im.events.clear();
+    {
+        auto o = im.live.begin();
+        auto n = im.found.begin();
+        while (o != im.live.end() || n != im.found.end()) {
+            if (n == im.found.end() || (o != im.live.end() && *o < *n)) {
+                if (o->entered) im.pendingExits.push_back(*o);
+                ++o;
+            } else if (o == im.live.end() || *n < *o) {
+                im.events.push_back(*n);  // entered = false: an enter
+                ++n;
+            } else {
+                n->entered = o->entered;
+                if (o->entered) im.events.push_back(*n);  // a stay
+                ++o;
+                ++n;
+            }
+        }
+    }
+    im.live.swap(im.found);
+
+    auto liveFind = [&im](const Pair& p) -> Pair* {
+        auto it = std::lower_bound(im.live.begin(), im.live.end(), p);
+        return it != im.live.end() && it->SameAs(p) ? &*it : nullptr;
+    };
+    auto drainExits = [&im] {
+        // Exits may disable more colliders; those exits join the queue and go out in this loop too.
+        while (!im.pendingExits.empty()) {
+            std::vector<Pair> batch;
+            batch.swap(im.pendingExits);
+            for (Pair& p : batch) {
+                DeliverSide(*p.a, p.a->gameObject.GetComponentInParent<Rigidbody>(), *p.b, TriggerKind::Exit);
+                DeliverSide(*p.b, p.b->gameObject.GetComponentInParent<Rigidbody>(), *p.a, TriggerKind::Exit);
+            }
+        }
+    };
+
+    drainExits();
+    // Enters first (in pair order), then stays: a pair removed by an earlier callback is skipped.
+    for (int pass = 0; pass < 2; ++pass) {
+        const TriggerKind kind = pass == 0 ? TriggerKind::Enter : TriggerKind::Stay;
+        for (const Pair& e : im.events) {
+            if ((kind == TriggerKind::Enter) == e.entered) continue;
+            Pair* p = liveFind(e);
+            if (!p) continue;
+            if (kind == TriggerKind::Enter) {
+                if (p->entered) continue;
+                p->entered = true;
+            }
+            Collider* a = p->a;
+            Collider* b = p->b;
+            // Both sides hear it even if a's callbacks end the pair; the exit then follows for both.
+            Rigidbody* bodyB = b->_rigidbody;
+            DeliverSide(*a, a->_rigidbody, *b, kind);
+            DeliverSide(*b, bodyB, *a, kind);
+        }
+        drainExits();
+    }
+}
+
+void PhysicsWorld::OnSceneUnload() {
+    // The teardown disables every collider of the old scene; nobody is left to hear those exits.
+    _impl->pendingExits.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,328 @@
+// Bodies on the floor plane, walls, layers and trigger enter/stay/exit delivery.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+// Writes a constant floor-plane velocity every fixed step, as game movers do.
+class Mover : public Component {
+public:
+    explicit Mover(Vector3 v) : velocity(v) {}
+    Vector3 velocity;
+    void FixedUpdate() override { gameObject.GetComponent<Rigidbody>()->SetVelocity(velocity); }
+};
+
+// Writes every trigger callback it hears as "Enter:other" etc. into a shared log.
+class Recorder : public Component {
+public:
+    explicit Recorder(std::vector<std::string>& log) : _log(log) {}
+    int enters = 0, stays = 0, exits = 0;
+    bool allInFixedStep = true;
+    void OnTriggerEnter(Collider& o) override { Note("Enter", o, enters); }
+    void OnTriggerStay(Collider& o) override { Note("Stay", o, stays); }
+    void OnTriggerExit(Collider& o) override { Note("Exit", o, exits); }
+
+private:
+    void Note(const char* what, Collider& o, int& counter) {
+        ++counter;
+        allInFixedStep = allInFixedStep && Time::inFixedTimeStep();
+        _log.push_back(gameObject.Name() + "." + what + ":" + o.gameObject.Name());
+    }
+    std::vector<std::string>& _log;
+};
+
+ColliderDef Box(Vector3 size, bool trigger = false) {
+    ColliderDef d;
+    d.shape = ColliderShape::Box;
+    d.size = size;
+    d.isTrigger = trigger;
+    return d;
+}
+ColliderDef Circle(float r, bool trigger = false) {
+    ColliderDef d;
+    d.shape = ColliderShape::Circle;
+    d.radius = r;
+    d.isTrigger = trigger;
+    return d;
+}
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    PhysicsTest() { Scene::SetRethrowCallbackErrors(true); }
+    ~PhysicsTest() override { Scene::SetRethrowCallbackErrors(false); }
+
+    GameObject& Walker(Vector3 at, Vector3 velocity, float radius = 0.5f) {
+        GameObject& go = engine.GetScene().CreateGameObject("walker");
+        go.transform.SetPosition(at);
+        RigidbodyDef rd;
+        rd.constraints = RigidbodyConstraints::FreezeRotation;
+        go.AddComponent<Rigidbody>(rd);
+        go.AddComponent<Collider>(Circle(radius));
+        go.AddComponent<Mover>(velocity);
+        return go;
+    }
+    GameObject& StaticObject(const char* name, Vector3 at, const ColliderDef& def) {
+        GameObject& go = engine.GetScene().CreateGameObject(name);
+        go.transform.SetPosition(at);
+        go.AddComponent<Collider>(def);
+        return go;
+    }
+
+    Engine engine;
+    PhysicsWorld physics{engine};
+    std::vector<std::string> log;
+};
+
+// --- Trigger events
+
+TEST_F(PhysicsTest, WalkThroughTriggerEntersOnceStaysEachStepAndExitsOnce) {
+    // 1 unit/s through a 1-unit trigger with a 0.5 radius body: about 2 s of overlap at 50 steps/s.
+    GameObject& walker = Walker({-3.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    GameObject& zone = StaticObject("zone", {0.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    auto& rw = walker.AddComponent<Recorder>(log);
+    auto& rz = zone.AddComponent<Recorder>(log);
+
+    int overlappingSteps = 0;
+    for (int i = 0; i < 350; ++i) {
+        engine.Frame(0.02f);
+        if (physics.AreTouching(*walker.GetComponent<Collider>(), *zone.GetComponent<Collider>())) ++overlappingSteps;
+    }
+    EXPECT_GT(walker.transform.Position().x, 3.0f);
+    for (Recorder* r : {&rw, &rz}) {
+        EXPECT_EQ(r->enters, 1);
+        EXPECT_EQ(r->exits, 1);
+        EXPECT_EQ(r->stays, overlappingSteps - 1);
+        EXPECT_TRUE(r->allInFixedStep);
+    }
+    EXPECT_NEAR(overlappingSteps, 100, 3);
+    // Both sides hear each event, the earlier-created collider first.
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "walker.Enter:zone");
+    EXPECT_EQ(log[1], "zone.Enter:walker");
+    EXPECT_EQ(log.back(), "zone.Exit:walker");
+}
+
+// What ends an overlap early, and whether the survivor hears the exit.
+struct EndCase {
+    const char* name;
+    void (*end)(GameObject& zone);
+    bool zoneHearsExit;  // false where the zone's own components go away with it
+};
+
+class TriggerEndTest : public PhysicsTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(TriggerEndTest, EndingMidStayDeliversOneExitAndNoMoreStays) {
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    GameObject& zone = StaticObject("zone", {0.0f, 0.0f, 0.0f}, Box({2.0f, 1.0f, 2.0f}, true));
+    auto& rw = walker.AddComponent<Recorder>(log);
+    auto& rz = zone.AddComponent<Recorder>(log);
+    engine.Run(5, 0.02f);
+    ASSERT_EQ(rw.enters, 1);
+    ASSERT_EQ(rw.stays, 4);
+
+    // From a frame update, after that frame's physics: a destroyed zone is gone before the next step.
+    struct EndInUpdate : Component {
+        void (*end)(GameObject&) = nullptr;
+        GameObject* zone = nullptr;
+        void Update() override {
+            if (end) end(*zone);
+            end = nullptr;
+        }
+    };
+    auto& ender = walker.AddComponent<EndInUpdate>();
+    ender.end = GetParam().end;
+    ender.zone = &zone;
+    engine.Run(5, 0.02f);
+    EXPECT_EQ(rw.exits, 1);
+    EXPECT_EQ(rw.stays, 5);  // the step of the frame that ended it still saw the overlap
+    EXPECT_EQ(rw.enters, 1);
+    EXPECT_TRUE(rw.allInFixedStep);
+    if (GetParam().zoneHearsExit) {
+        EXPECT_EQ(rz.exits, 1);
+    }
+    EXPECT_EQ(physics.LiveTriggerPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TriggerEndTest,
+    ::testing::Values(
+        EndCase{"ColliderDisabled", [](GameObject& z) { z.GetComponent<Collider>()->SetEnabled(false); }, true},
+        EndCase{"ObjectDeactivated", [](GameObject& z) { z.SetActive(false); }, false},
+        EndCase{"ObjectDestroyed", [](GameObject& z) { z.GetScene().Destroy(z); }, false},
+        EndCase{"ColliderDestroyed", [](GameObject& z) { z.GetScene().Destroy(*z.GetComponent<Collider>()); }, true}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ReenabledColliderEntersAgain) {
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    GameObject& zone = StaticObject("zone", {0.0f, 0.0f, 0.0f}, Box({2.0f, 1.0f, 2.0f}, true));
+    auto& rw = walker.AddComponent<Recorder>(log);
+    engine.Run(3, 0.02f);
+    zone.GetComponent<Collider>()->SetEnabled(false);
+    engine.Run(3, 0.02f);
+    zone.GetComponent<Collider>()->SetEnabled(true);
+    engine.Run(3, 0.02f);
+    EXPECT_EQ(rw.enters, 2);
+    EXPECT_EQ(rw.exits, 1);
+}
+
+TEST_F(PhysicsTest, DisablingInsideATriggerCallbackEndsThePairInTheSameStep) {
+    // A pick-up that deactivates itself when touched, as pooled collectables do.
+    struct SelfDisabling : Component {
+        void OnTriggerEnter(Collider&) override { gameObject.SetActive(false); }
+    };
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    GameObject& item = StaticObject("item", {0.2f, 0.0f, 0.0f}, Circle(0.3f, true));
+    item.AddComponent<SelfDisabling>();
+    auto& rw = walker.AddComponent<Recorder>(log);
+    engine.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"walker.Enter:item", "walker.Exit:item"}));
+    EXPECT_EQ(rw.stays, 0);
+}
+
+TEST_F(PhysicsTest, TriggersNeedABodyOnOneSide) {
+    // Two static colliders never report; a kinematic body moved by its transform does.
+    GameObject& zone = StaticObject("zone", {0.0f, 0.0f, 0.0f}, Box({2.0f, 1.0f, 2.0f}, true));
+    GameObject& prop = StaticObject("prop", {0.0f, 0.0f, 0.0f}, Circle(0.5f));
+    auto& rz = zone.AddComponent<Recorder>(log);
+    prop.AddComponent<Recorder>(log);
+    GameObject& customer = engine.GetScene().CreateGameObject("customer");
+    customer.transform.SetPosition({5.0f, 0.0f, 0.0f});
+    RigidbodyDef kinematic;
+    kinematic.isKinematic = true;
+    customer.AddComponent<Rigidbody>(kinematic);
+    customer.AddComponent<Collider>(Circle(0.4f));
+    engine.Run(5, 0.02f);
+    EXPECT_EQ(rz.enters, 0);
+
+    for (int i = 0; i < 50; ++i) {
+        customer.transform.SetPosition({5.0f - 0.1f * static_cast<float>(i + 1), 0.0f, 0.0f});
+        engine.Frame(0.02f);
+    }
+    EXPECT_EQ(rz.enters, 1);
+    EXPECT_EQ(log.front(), "zone.Enter:customer");
+}
+
+// --- Solids and layers
+
+TEST_F(PhysicsTest, WallStopsTheBodyWhichSlidesAlongIt) {
+    // A wall at x = 2 and a walker pushing diagonally into it.
+    StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({1.0f, 2.0f, 40.0f}));
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 3.0f});
+    float maxX = 0.0f;
+    for (int i = 0; i < 150; ++i) {
+        engine.Frame(0.02f);
+        maxX = std::max(maxX, walker.transform.Position().x);
+    }
+    EXPECT_LE(maxX, 1.5f + 0.05f);  // wall face minus the radius, with Box2D's skin
+    EXPECT_GT(walker.transform.Position().z, 8.0f);  // most of 3 units/s for 3 s
+}
+
+TEST_F(PhysicsTest, FastWalkersDoNotTunnelThroughThinWalls) {
+    for (float speed : {5.0f, 20.0f, 60.0f}) {
+        SCOPED_TRACE(speed);
+        GameObject& wall = StaticObject("wall", {2.05f, 0.0f, 0.0f}, Box({0.1f, 2.0f, 10.0f}));
+        GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {speed, 0.0f, 0.0f}, 0.2f);
+        engine.Run(60, 0.02f);
+        EXPECT_LT(walker.transform.Position().x, 2.0f);
+        engine.GetScene().Destroy(walker);
+        engine.GetScene().Destroy(wall);
+        engine.Frame(0.02f);
+    }
+}
+
+TEST_F(PhysicsTest, ShapesAtDifferentHeightsPassEachOther) {
+    // A counter and a trigger zone on the floor, a walker on a bridge deck 3 units above them.
+    StaticObject("counter", {2.5f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 4.0f}));
+    GameObject& zone = StaticObject("zone", {5.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    auto& rz = zone.AddComponent<Recorder>(log);
+    GameObject& walker = Walker({0.0f, 3.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    walker.GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation |
+                                                     RigidbodyConstraints::FreezePositionY);
+    engine.Run(150, 0.02f);
+    EXPECT_GT(walker.transform.Position().x, 8.0f);
+    EXPECT_EQ(rz.enters, 0);
+
+    // Back on the floor both meet it again.
+    walker.transform.SetPosition({8.0f, 0.0f, 0.0f});
+    walker.GetComponent<Mover>()->velocity = {-3.0f, 0.0f, 0.0f};
+    engine.Run(150, 0.02f);
+    EXPECT_EQ(rz.enters, 1);
+    EXPECT_GT(walker.transform.Position().x, 3.0f - 0.05f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhatBlocksAndWhatTriggers) {
+    StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({1.0f, 2.0f, 4.0f})).SetLayer(5);
+    GameObject& zone = StaticObject("zone", {6.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    zone.SetLayer(6);
+    auto& rz = zone.AddComponent<Recorder>(log);
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    walker.SetLayer(10);
+    physics.IgnoreLayerCollision(11, 5);
+    physics.IgnoreLayerCollision(11, 6);
+    engine.Run(30, 0.02f);
+    EXPECT_LT(walker.transform.Position().x, 1.6f);  // layer 10 is held by the wall
+
+    walker.SetLayer(11);  // as on the bridge
+    engine.Run(150, 0.02f);
+    EXPECT_GT(walker.transform.Position().x, 8.0f);
+    EXPECT_EQ(rz.enters, 0);
+    EXPECT_FALSE(physics.GetLayerCollision(5, 11));
+    EXPECT_TRUE(physics.GetLayerCollision(5, 10));
+}
+
+TEST_F(PhysicsTest, LayerOutsideTheTableNamesTheArgument) {
+    try {
+        physics.SetLayerCollision(3, 32, false);
+        FAIL() << "expected out_of_range";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("layerB"), std::string::npos);
+    }
+    EXPECT_THROW((void)physics.GetLayerCollision(-1, 0), std::out_of_range);
+}
+
+// --- Height
+
+TEST_F(PhysicsTest, BodyFallsToTheGroundUnderItAndRestsThere) {
+    GameObject& walker = Walker({0.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    auto* rb = walker.GetComponent<Rigidbody>();
+    // A platform whose top is at 1, under the walker's spot.
+    ColliderDef ground = Box({4.0f, 1.0f, 4.0f});
+    ground.isGround = true;
+    StaticObject("platform", {0.0f, 0.5f, 0.0f}, ground);
+    struct Fall : Component {
+        void FixedUpdate() override {
+            auto* body = gameObject.GetComponent<Rigidbody>();
+            Vector3 v = body->Velocity();
+            body->SetVelocity({v.x, -1.5f, v.z});
+        }
+    };
+    walker.AddComponent<Fall>();
+    engine.Run(120, 0.02f);
+    EXPECT_FLOAT_EQ(walker.transform.Position().y, 1.0f);
+    EXPECT_FLOAT_EQ(rb->Velocity().y, 0.0f);
+
+    // Off the platform it goes down to the floor.
+    walker.transform.SetPosition({5.0f, 1.0f, 0.0f});
+    engine.Run(120, 0.02f);
+    EXPECT_FLOAT_EQ(walker.transform.Position().y, 0.0f);
+    EXPECT_NEAR(walker.transform.Position().x, 5.0f, 1e-4f);  // a teleport by game code is kept
+
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    walker.transform.SetPosition({5.0f, 2.0f, 0.0f});
+    engine.Run(20, 0.02f);
+    EXPECT_FLOAT_EQ(walker.transform.Position().y, 2.0f);
+}
+
+}  // namespace
+}  // namespace engine
