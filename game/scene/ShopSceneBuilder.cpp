@@ -1,7 +1,13 @@
 #include "game/scene/ShopSceneBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/assistants/Assistant.h"
@@ -9,6 +15,8 @@
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
+#include "game/player/Climb.h"
+#include "game/player/Joystick.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/scene/MainCameraRig.h"
@@ -30,6 +38,111 @@ engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::
     if (tag) go.SetTag(tag);
     return go;
 }
+
+// The channel the bridge crosses: it stops walkers, but not the player while it is on the bridge.
+constexpr int ChannelLayer = 12;
+
+engine::Collider& AddBox(engine::GameObject& go, const engine::Vector3& size, bool isTrigger = false,
+                         const engine::Vector3& center = {0.0f, 0.5f, 0.0f}) {
+    engine::ColliderDef def;
+    def.size = size;
+    def.center = center;
+    def.isTrigger = isTrigger;
+    return go.AddComponent<engine::Collider>(def);
+}
+
+engine::Collider& AddGround(engine::GameObject& go, const engine::Vector3& size) {
+    engine::ColliderDef def;
+    def.size = size;
+    def.center = {0.0f, -size.y * 0.5f, 0.0f};  // the top is the object's height
+    def.isGround = true;
+    return go.AddComponent<engine::Collider>(def);
+}
+
+void SetUpLayers() {
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    if (!world) return;
+    world->SetLayerCollision(PlayerMove::NORMAL_LAYER, ChannelLayer, true);
+    world->SetLayerCollision(PlayerMove::BRIDGE_LAYER, ChannelLayer, false);
+}
+
+void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
+    const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f, t = 0.5f, h = 2.0f;
+    auto& walls = Place(scene, "Walls", {0.0f, 0.0f, 0.0f});
+    struct Side {
+        const char* name;
+        engine::Vector3 position, size;
+    };
+    const Side sides[] = {
+        {"North", {0.0f, 0.0f, halfZ + t * 0.5f}, {level.floorSize.x + 2 * t, h, t}},
+        {"South", {0.0f, 0.0f, -halfZ - t * 0.5f}, {level.floorSize.x + 2 * t, h, t}},
+        {"East", {halfX + t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
+        {"West", {-halfX - t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
+    };
+    for (const auto& side : sides) {
+        auto& wall = Place(scene, std::string("Wall ") + side.name, side.position, &walls.transform);
+        AddBox(wall, side.size, false, {0.0f, h * 0.5f, 0.0f});
+    }
+}
+
+// A ladder from the floor to a raised floor: step points every 0.5 m of height, an entry at each end.
+void BuildLadder(engine::Scene& scene, const ShopLevel& level) {
+    auto& ladder = Place(scene, "Ladder", level.ladderBottom);
+    const engine::Vector3 flat = {level.ladderTop.x - level.ladderBottom.x, 0.0f,
+                                  level.ladderTop.z - level.ladderBottom.z};
+    if (glm::length(flat) > 1e-3f) ladder.transform.SetRotation(engine::math::LookRotation(flat));
+    auto& steps = Place(scene, "Steps", level.ladderBottom, &ladder.transform);
+    const int count = std::max(2, static_cast<int>(std::ceil((level.ladderTop.y - level.ladderBottom.y) / 0.5f)) + 1);
+    std::vector<engine::Ref<engine::Transform>> points;
+    for (int i = 0; i < count; ++i) {
+        float f = static_cast<float>(i) / static_cast<float>(count - 1);
+        auto& step = Place(scene, "Step " + std::to_string(i), glm::mix(level.ladderBottom, level.ladderTop, f),
+                           &steps.transform);
+        points.emplace_back(&step.transform);
+    }
+    auto entry = [&](const char* name, const engine::Vector3& at, bool isFoot) {
+        auto& go = Place(scene, name, at, &ladder.transform, "Climb");
+        AddBox(go, {1.0f, 1.0f, 0.6f}, true);
+        auto& climb = go.AddComponent<Climb>();
+        climb.isClimb = isFoot;
+        climb.steps = points;
+    };
+    // The foot entry stands just before the first step, the top one on the raised floor past the last.
+    const engine::Vector3 dir = glm::length(flat) > 1e-3f ? glm::normalize(flat) : engine::math::Forward;
+    entry("Foot", level.ladderBottom - dir * 0.4f, true);
+    entry("Top", level.ladderTop + dir * 0.4f, false);
+}
+
+// The raised floors: the top of each area that stands above the floor is walkable.
+void BuildRaisedFloors(engine::Scene& scene, const ShopLevel& level) {
+    for (std::size_t i = 0; i < level.areas.size(); ++i) {
+        const auto& a = level.areas[i];
+        if (a.position.y <= 0.01f) continue;
+        auto& deck = Place(scene, "Deck " + a.name, a.position);
+        AddGround(deck, {a.size.x, 0.2f, a.size.y});
+    }
+}
+
+// The bridge over the channel: a trigger along its length and rails that keep the player on it.
+void BuildBridge(engine::Scene& scene, const ShopLevel& level) {
+    const engine::Vector3 from = level.bridgeFrom, to = level.bridgeTo;
+    const engine::Vector3 mid = (from + to) * 0.5f;
+    const engine::Vector3 along = to - from;
+    const float length = glm::length(along);
+    auto& bridge = Place(scene, "Bridge", mid, nullptr, "Bridge");
+    if (length > 1e-3f) bridge.transform.SetRotation(engine::math::LookRotation(along));
+    AddBox(bridge, {1.6f, 1.0f, length + 0.6f}, true);
+    const float channelLength = std::max(0.0f, length - 1.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        auto& rail = Place(scene, side < 0 ? "Rail Left" : "Rail Right", mid, &bridge.transform);
+        rail.transform.SetLocalPosition({side * 0.95f, 0.0f, 0.0f});
+        AddBox(rail, {0.15f, 1.0f, channelLength});
+    }
+    auto& channel = Place(scene, "Channel", mid);
+    channel.SetLayer(ChannelLayer);
+    if (length > 1e-3f) channel.transform.SetRotation(engine::math::LookRotation(along));
+    AddBox(channel, {10.0f, 1.0f, channelLength});
+}
 }  // namespace
 
 void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
@@ -46,10 +159,25 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.filds.emplace_back(&field.AddComponent<engine::Renderer>());
 
     // --- Player and cameras
+    SetUpLayers();
     auto& player = Place(scene, "Player", level.playerPosition, nullptr, "Player");
+    player.SetLayer(PlayerMove::NORMAL_LAYER);
+    engine::RigidbodyDef body;
+    body.constraints = engine::RigidbodyConstraints::FreezeRotation;
+    player.AddComponent<engine::Rigidbody>(body);
+    engine::ColliderDef capsule;
+    capsule.shape = engine::ColliderShape::Capsule;
+    capsule.radius = 0.35f;
+    capsule.height = 1.6f;
+    capsule.center = {0.0f, 0.8f, 0.0f};
+    player.AddComponent<engine::Collider>(capsule);
     game.playerMove = &player.AddComponent<PlayerMove>();
 
-    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + level.cameraFollowOffset);
+    // The rigs look back along their follow offset, down at what they follow.
+    const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
+    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + level.cameraFollowOffset, nullptr,
+                             PlayerMove::CameraTag);
+    mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
     auto& followCam = Place(scene, "CM Main", level.playerPosition + level.cameraFollowOffset);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
@@ -57,21 +185,28 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     follow.followOffset = level.cameraFollowOffset;
     follow.orthographicSize = level.orthographicSize;
     follow.priority = 10;
+    followCam.transform.SetRotation(view);
     game.mainCamera = &follow;
     auto& focusCam = Place(scene, "CM Facility Focus", level.playerPosition + level.focusFollowOffset);
     auto& focus = focusCam.AddComponent<engine::VirtualCamera>();
     focus.followOffset = level.focusFollowOffset;
     focus.orthographicSize = level.orthographicSize;
     focus.priority = 0;
+    focusCam.transform.SetRotation(engine::math::LookRotation(-level.focusFollowOffset));
     game.facilityFocusCamera = &focus;
 
     // --- Cashier and goal counter
     auto& cashier = Place(scene, "Cashier", level.cashierPosition, nullptr, "Cashier");
     game.cashier = &cashier.AddComponent<Cashier>();
+    AddBox(cashier, {3.0f, 1.0f, 3.0f}, true);
     auto& counter = Place(scene, "Cashier Counter", level.cashierPosition, &cashier.transform);
     game.cashers.emplace_back(&counter.AddComponent<engine::Renderer>());
+    AddBox(counter, {2.0f, 1.0f, 0.8f});
     auto& goal = Place(scene, "Goal", level.goalPosition, nullptr, "Goal");
     game.goal = &goal.AddComponent<Goal>();
+    AddBox(goal, {3.0f, 1.0f, 3.0f}, true);
+    auto& goalCounter = Place(scene, "Goal Counter", level.goalPosition, &goal.transform);
+    AddBox(goalCounter, {2.0f, 1.0f, 0.8f});
     auto& balloon =
         Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f}, &goal.transform);
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
@@ -100,6 +235,9 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
             auto& bed = Place(scene, "Bed " + std::to_string(bedNumber++), a.bed->position, &area.transform, "Bed");
             bed.transform.SetEulerAngles({0.0f, a.bed->yaw, 0.0f});
             open.Bed = &bed.AddComponent<Bed>();
+            // Solid where the bed stands; walking into its margin is what serves it.
+            AddBox(bed, {1.2f, 0.6f, 2.2f}, false, {0.0f, 0.3f, 0.0f});
+            AddBox(bed, {2.0f, 1.0f, 3.0f}, true);
         }
         game.openConditions.emplace_back(&open);
     }
@@ -115,12 +253,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
             Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr, "PlayerGradeUpArea");
         game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
     }
-    auto& ladder = Place(scene, "Ladder", level.ladderBottom, nullptr, "Climb");
-    Place(scene, "Bottom", level.ladderBottom, &ladder.transform);
-    Place(scene, "Top", level.ladderTop, &ladder.transform);
-    auto& bridge = Place(scene, "Bridge", level.bridgeFrom, nullptr, "Bridge");
-    Place(scene, "From", level.bridgeFrom, &bridge.transform);
-    Place(scene, "To", level.bridgeTo, &bridge.transform);
+    BuildWalls(scene, level);
+    BuildRaisedFloors(scene, level);
+    BuildLadder(scene, level);
+    BuildBridge(scene, level);
 
     // --- The customers' way: named waypoints and each bed's route in and out
     auto& customerMove = Place(scene, "CustomerMove", {0.0f, 0.0f, 0.0f}, nullptr, "CustomerMove");
@@ -148,6 +284,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     auto& config = scene.CreateGameObject("ConfigPanel", &canvas.transform);
     game.configPanel = &config.AddComponent<ConfigPanel>();
     config.SetActive(false);
+    auto& joystick = scene.CreateGameObject("Joystick", &canvas.transform);
+    game.playerMove->joystick = &joystick.AddComponent<Joystick>();
     auto& stock = scene.CreateGameObject("PlayerStockPanel", &canvas.transform);
     game.stockPanel = &stock.AddComponent<PlayerStockPanel>();
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect");

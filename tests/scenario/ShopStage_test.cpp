@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -64,6 +65,7 @@ protected:
 
     testing_support::TempDir dir;
     engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
     std::filesystem::path _previousRoot;
     std::unique_ptr<engine::PrefsBackend> _previousPrefs;
 };
@@ -117,7 +119,7 @@ TEST_F(ShopStage, TheSceneCarriesTheTagsItsPartsFindEachOtherBy) {
     const std::pair<const char*, std::size_t> tags[] = {
         {"GameController", 1}, {"Player", 1}, {"CustomerMove", 1},     {"Cashier", 1},
         {"Goal", 1},           {"Bed", 6},    {"ContributionArea", 9}, {"PlayerGradeUpArea", 3},
-        {"Climb", 1},          {"Bridge", 1},
+        {"Climb", 2} /* foot and top */, {"Bridge", 1},
     };
     for (const auto& [tag, count] : tags) EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag(tag).size(), count) << tag;
     Game& game = Controller();
