@@ -45,12 +45,12 @@ void Animator::WarnOnce(std::int32_t id, AnimatorParameterType type, bool known)
         if (w.id == id && w.type == type) return;
     _warned.push_back({id, type});
     if (!known) {
-        Log::Warning("Animator on '{}': no parameter with id {} (a {} was addressed)", gameObject.Name(), id,
+        Log::Warning("Animator on '{}': no parameter with id {} (addressed as {})", gameObject.Name(), id,
                      AnimatorParameterTypeName(type));
         return;
     }
     const AnimatorParameter& p = *_controller->Find(id);
-    Log::Warning("Animator on '{}': parameter '{}' is a {}, not a {}", gameObject.Name(), p.name,
+    Log::Warning("Animator on '{}': parameter '{}' is {}, not {}", gameObject.Name(), p.name,
                  AnimatorParameterTypeName(p.type), AnimatorParameterTypeName(type));
 }
 
