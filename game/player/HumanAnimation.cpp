@@ -80,7 +80,8 @@ void HumanAnimation::SetIsVipIdle(bool isVipIdle) {
 
 void HumanAnimation::StartShakingTree() {
     engine::Animator* a = Controller();
-    if (!a) return;
+    // An inactive model could not schedule its stop and would shake forever once shown again.
+    if (!a || !gameObject.ActiveInHierarchy()) return;
     a->SetBool(IsShakingTreeHash, true);
     if (_stopShakingTreeCoroutine.IsValid()) StopCoroutine(_stopShakingTreeCoroutine);
     _stopShakingTreeCoroutine = StartCoroutine(engine::Routine{SHAKING_TREE_DURATION, [this] {

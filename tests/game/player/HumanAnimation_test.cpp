@@ -165,6 +165,12 @@ TEST_F(HumanAnimationTest, DeactivatingTheModelDoesNotLeaveItShaking) {
     engine.Run(10);
     EXPECT_FALSE(Shaking());
 
+    // Nor does a start while the model is hidden.
+    model.SetActive(false);
+    animation.StartShakingTree();
+    model.SetActive(true);
+    EXPECT_FALSE(Shaking());
+
     // Disabling just the facade leaves the pending stop to do its work.
     animation.StartShakingTree();
     animation.SetEnabled(false);
