@@ -35,9 +35,15 @@ private:
 
 // What a curve drives: a component of a transform below the player's object, or a plain named value.
 enum class ClipProperty {
-    LocalPositionX, LocalPositionY, LocalPositionZ,
-    LocalEulerX, LocalEulerY, LocalEulerZ,  // degrees
-    LocalScaleX, LocalScaleY, LocalScaleZ,
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,  // degrees
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
     Value,  // read back with ClipPlayer::Value(name)
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Animator::Animator(AnimatorControllerRef controller) { SetController(std::move(controller)); }
+Animator::Animator(AnimatorControllerRef controller) {
+    SetController(std::move(controller));
+}
 
 void Animator::SetController(AnimatorControllerRef controller) {
     _controller = std::move(controller);
@@ -17,9 +19,15 @@ void Animator::SetController(AnimatorControllerRef controller) {
     for (const auto& p : _controller->parameters) {
         Value v{};
         switch (p.type) {
-            case AnimatorParameterType::Float: v.f = p.defaultFloat; break;
-            case AnimatorParameterType::Int: v.i = p.defaultInt; break;
-            case AnimatorParameterType::Bool: v.b = p.defaultBool; break;
+            case AnimatorParameterType::Float:
+                v.f = p.defaultFloat;
+                break;
+            case AnimatorParameterType::Int:
+                v.i = p.defaultInt;
+                break;
+            case AnimatorParameterType::Bool:
+                v.b = p.defaultBool;
+                break;
         }
         _values.push_back(v);
     }

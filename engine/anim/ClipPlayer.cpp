@@ -15,7 +15,9 @@ float AnimationState::NormalizedTime() const {
     return length > 0.0f ? time / length : 0.0f;
 }
 
-void AnimationState::SetNormalizedTime(float normalizedTime) { time = normalizedTime * Length(); }
+void AnimationState::SetNormalizedTime(float normalizedTime) {
+    time = normalizedTime * Length();
+}
 
 float AnimationState::SampleTime() const {
     const float length = Length();
@@ -31,14 +33,17 @@ float AnimationState::SampleTime() const {
             return t > length ? 2.0f * length - t : t;
         }
         case WrapMode::Once:
-        case WrapMode::ClampForever: return std::clamp(time, 0.0f, length);
+        case WrapMode::ClampForever:
+            return std::clamp(time, 0.0f, length);
     }
     return 0.0f;
 }
 
 // --- ClipPlayer
 
-ClipPlayer::ClipPlayer(AnimationClipRef defaultClip) { SetClip(std::move(defaultClip)); }
+ClipPlayer::ClipPlayer(AnimationClipRef defaultClip) {
+    SetClip(std::move(defaultClip));
+}
 
 void ClipPlayer::SetClip(AnimationClipRef defaultClip) {
     _defaultClip = std::move(defaultClip);
@@ -209,7 +214,8 @@ void ClipPlayer::Apply(Transform& target, ClipProperty property, float value) {
             target.SetLocalScale(s);
             break;
         }
-        case ClipProperty::Value: break;
+        case ClipProperty::Value:
+            break;
     }
 }
 

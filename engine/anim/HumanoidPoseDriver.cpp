@@ -14,7 +14,9 @@ void HumanoidPoseDriver::SetLimb(HumanoidLimb limb, Transform* limbTransform) {
     }
 }
 
-Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const { return _limbs[static_cast<std::size_t>(limb)].transform.Get(); }
+Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const {
+    return _limbs[static_cast<std::size_t>(limb)].transform.Get();
+}
 
 void HumanoidPoseDriver::Step(float dt) {
     const HumanoidPoseInput input = animator ? ReadPoseInput(*animator, parameterIds) : HumanoidPoseInput{};
@@ -33,6 +35,8 @@ void HumanoidPoseDriver::Apply(const HumanoidPose& pose) {
     }
 }
 
-void HumanoidPoseDriver::OnDisable() { Apply(HumanoidPose{}); }
+void HumanoidPoseDriver::OnDisable() {
+    Apply(HumanoidPose{});
+}
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 #include "engine/anim/HumanoidPoser.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/anim/Animator.h"
 
@@ -14,12 +13,18 @@ constexpr float TwoPi = 6.283185307179586f;
 
 using L = HumanoidLimb;
 
-float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
+float Finite(float v, float fallback = 0.0f) {
+    return std::isfinite(v) ? v : fallback;
+}
 
-float Wave(double cycles) { return std::sin(TwoPi * static_cast<float>(cycles - std::floor(cycles))); }
+float Wave(double cycles) {
+    return std::sin(TwoPi * static_cast<float>(cycles - std::floor(cycles)));
+}
 
 // Variants are animation data; numbers beyond the ones we draw wrap around instead of showing nothing.
-int Variant(int value, int count) { return ((value % count) + count) % count; }
+int Variant(int value, int count) {
+    return ((value % count) + count) % count;
+}
 
 float SmoothStep(float t) {
     t = math::Clamp01(t);
@@ -60,8 +65,8 @@ void HumanoidPoser::Advance(const HumanoidPoseInput& input, float dt) {
 
     std::array<float, static_cast<std::size_t>(HumanoidLayer::Count)> targets{};
     auto target = [&](HumanoidLayer layer) -> float& { return targets[static_cast<std::size_t>(layer)]; };
-    target(HumanoidLayer::Walk) =
-        _settings.fullStrideSpeed > 0.0f ? math::Clamp01(speed / _settings.fullStrideSpeed) : (speed > 0.0f ? 1.0f : 0.0f);
+    target(HumanoidLayer::Walk) = _settings.fullStrideSpeed > 0.0f ? math::Clamp01(speed / _settings.fullStrideSpeed)
+                                                                   : (speed > 0.0f ? 1.0f : 0.0f);
     target(HumanoidLayer::Carry) = input.carrying ? 1.0f : 0.0f;
     target(HumanoidLayer::Mow) = input.mowing ? 1.0f : 0.0f;
     target(HumanoidLayer::Sow) = input.sowing ? 1.0f : 0.0f;

@@ -8,7 +8,23 @@
 namespace engine {
 
 // Every pose that can blend in on top of standing and walking.
-enum class HumanoidLayer { Walk, Vip, Carry, Mow, Sow, ShakeTree, Angry, VipIdle, VipAngry, Tip, Climb, Jump, Sleep, Stumble, Count };
+enum class HumanoidLayer {
+    Walk,
+    Vip,
+    Carry,
+    Mow,
+    Sow,
+    ShakeTree,
+    Angry,
+    VipIdle,
+    VipAngry,
+    Tip,
+    Climb,
+    Jump,
+    Sleep,
+    Stumble,
+    Count
+};
 
 struct HumanoidPoseSettings {
     float strideFrequency = 1.5f;     // walk cycles per second at speed 1 (multiplier 1)

@@ -22,7 +22,8 @@ public:
 
     // --- Animator parameter ids; the names are the animator controllers' data and must match exactly
     static constexpr std::int32_t SpeedHash = engine::Animator::StringToHash("Speed");
-    static constexpr std::int32_t WalkingSpeedMultiplierHash = engine::Animator::StringToHash("Walking Speed Multiplier");
+    static constexpr std::int32_t WalkingSpeedMultiplierHash =
+        engine::Animator::StringToHash("Walking Speed Multiplier");
     static constexpr std::int32_t IsMowingHash = engine::Animator::StringToHash("Is Mowing");
     static constexpr std::int32_t IsSowingHash = engine::Animator::StringToHash("Is Sowing");
     static constexpr std::int32_t IsShakingTreeHash = engine::Animator::StringToHash("Is Shaking Tree");

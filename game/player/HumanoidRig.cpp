@@ -17,7 +17,8 @@ using engine::Vector4;
 namespace {
 
 void RequirePositive(float value, std::string_view field) {
-    if (!(value > 0.0f)) engine::ThrowArgumentOutOfRange(std::string(field), "must be above 0, was " + std::to_string(value));
+    if (!(value > 0.0f))
+        engine::ThrowArgumentOutOfRange(std::string(field), "must be above 0, was " + std::to_string(value));
 }
 
 void RequirePositive(const Vector3& value, std::string_view field) {
@@ -193,7 +194,8 @@ HumanoidRig HumanoidRig::Find(GameObject& root) {
 }
 
 engine::PrefabRef MakeHumanoidPrefab(std::string name, HumanoidProportions proportions) {
-    return engine::MakePrefab(std::move(name), [proportions](GameObject& root) { HumanoidRig::Build(root, proportions); });
+    return engine::MakePrefab(std::move(name),
+                              [proportions](GameObject& root) { HumanoidRig::Build(root, proportions); });
 }
 
 }  // namespace game

@@ -16,18 +16,18 @@ namespace game {
 
 // Sizes in metres; the defaults make a chunky figure of about 1.3 m. Customer templates vary these.
 struct HumanoidProportions {
-    float hipHeight = 0.45f;                            // feet to hip pivot; also the leg length
-    engine::Vector3 bodySize{0.42f, 0.48f, 0.26f};      // torso
-    float headSize = 0.34f;                             // head diameter
+    float hipHeight = 0.45f;                        // feet to hip pivot; also the leg length
+    engine::Vector3 bodySize{0.42f, 0.48f, 0.26f};  // torso
+    float headSize = 0.34f;                         // head diameter
     float neckGap = 0.02f;
     float armLength = 0.42f;
     float armThickness = 0.11f;
     float legThickness = 0.14f;
-    float legSpacing = 0.1f;                            // hip pivot to leg centre, sideways
+    float legSpacing = 0.1f;  // hip pivot to leg centre, sideways
     engine::Vector4 skinColour{1.0f, 0.8f, 0.65f, 1.0f};
     engine::Vector4 shirtColour{0.25f, 0.55f, 0.9f, 1.0f};
     engine::Vector4 trousersColour{0.2f, 0.25f, 0.35f, 1.0f};
-    bool withBackpack = false;                          // builds the model's backpack, shown
+    bool withBackpack = false;  // builds the model's backpack, shown
     engine::Vector3 backpackSize{0.34f, 0.4f, 0.18f};
     engine::Vector4 backpackColour{0.85f, 0.45f, 0.2f, 1.0f};
 };

@@ -35,9 +35,8 @@ TEST(AnimationState, SampleTimeFollowsTheWrapMode) {
         WrapMode wrap;
         float time, sampled;
     } cases[] = {
-        {WrapMode::Loop, 2.5f, 0.5f},         {WrapMode::Loop, -0.5f, 1.5f},
-        {WrapMode::PingPong, 2.5f, 1.5f},     {WrapMode::PingPong, 3.5f, 0.5f},
-        {WrapMode::ClampForever, 5.0f, 2.0f}, {WrapMode::Once, 1.0f, 1.0f},
+        {WrapMode::Loop, 2.5f, 0.5f},     {WrapMode::Loop, -0.5f, 1.5f},        {WrapMode::PingPong, 2.5f, 1.5f},
+        {WrapMode::PingPong, 3.5f, 0.5f}, {WrapMode::ClampForever, 5.0f, 2.0f}, {WrapMode::Once, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         AnimationState state(Clip("Spin", c.wrap));
