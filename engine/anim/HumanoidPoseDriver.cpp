@@ -1,0 +1,42 @@
+// Writing the procedural pose onto the rig's transforms.
+#include "engine/anim/HumanoidPoseDriver.h"
+
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void HumanoidPoseDriver::SetLimb(HumanoidLimb limb, Transform* limbTransform) {
+    LimbBinding& b = _limbs[static_cast<std::size_t>(limb)];
+    b.transform = Ref<Transform>(limbTransform);
+    if (limbTransform) {
+        b.restPosition = limbTransform->LocalPosition();
+        b.restRotation = limbTransform->LocalRotation();
+    }
+}
+
+Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const {
+    return _limbs[static_cast<std::size_t>(limb)].transform.Get();
+}
+
+void HumanoidPoseDriver::Step(float dt) {
+    const HumanoidPoseInput input = animator ? ReadPoseInput(*animator, parameterIds) : HumanoidPoseInput{};
+    _poser.Advance(input, dt);
+    Apply(_poser.Pose());
+}
+
+void HumanoidPoseDriver::Apply(const HumanoidPose& pose) {
+    for (std::size_t i = 0; i < HumanoidLimbCount; ++i) {
+        const LimbBinding& b = _limbs[i];
+        Transform* t = b.transform.Get();
+        if (!t) continue;
+        const LimbPose& limb = pose.limbs[i];
+        t->SetLocalPosition(b.restPosition + limb.offset);
+        t->SetLocalRotation(b.restRotation * math::Euler(limb.euler));
+    }
+}
+
+void HumanoidPoseDriver::OnDisable() {
+    Apply(HumanoidPose{});
+}
+
+}  // namespace engine
