@@ -43,6 +43,8 @@ int RunWindowed(App& app) {
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.vsync = !screenshot;
+    // A screenshot needs no screen: without a display the off-screen driver still renders one.
+    wo.allowOffscreen = screenshot;
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
     GlRenderer renderer;
