@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +38,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         // A test without a display can still render through the EGL off-screen driver.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display and no off-screen driver");
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
+    if (!options.allowOffscreen && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "no display (only the " + std::string(driver) + " video driver is available)";
+        return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -147,6 +155,11 @@ std::string Window::Renderer() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     return std::string(name ? name : "?") + ", OpenGL " + (version ? version : "?");
+}
+
+std::string Window::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d ? d : "?";
 }
 
 }  // namespace engine

@@ -48,7 +48,8 @@ public:
     bool IsFullscreen() const;
     void SwapBuffers();
     const WindowPointer& Pointer() const;
-    std::string Renderer() const;  // the GL renderer's name, for the log
+    std::string Renderer() const;     // the GL renderer's name, for the log
+    std::string VideoDriver() const;  // SDL's video driver (x11, wayland, offscreen)
 
 private:
     Window();

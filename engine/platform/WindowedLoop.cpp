@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -57,7 +58,7 @@ int RunWindowed(App& app) {
         Log::Warning("No window could be opened ({}); running headless", error);
         return app.RunHeadless();
     }
-    Log::Info("Rendering with {}", window->Renderer());
+    Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
 
     Engine& engine = app.GetEngine();
     CameraBrain brain;
@@ -103,9 +104,10 @@ int RunWindowed(App& app) {
 
         const double now = Time::realtimeSinceStartup();
         // Screenshots step like headless runs, so the same frame count shows the same picture.
-        float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(now - last, 0.0, 0.1));
+        const double real = now - last;
+        float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
         last = now;
-        if (dt > 0.0f) fps += (1.0f / dt - fps) * 0.1f;
+        if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
         engine.Frame(dt);
         renderer.Present();
         if (screenshot && app.LimitReached()) {
@@ -126,6 +128,7 @@ int RunWindowed(App& app) {
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
     engine.SendApplicationPause(true);
+    if (!PlayerPrefs::Flush()) Log::Warning("The preferences could not be flushed on exit");
     if (screenshot && !app.LimitReached()) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;
