@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -52,10 +53,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    // A phone-shaped window taller than the desktop is scaled down to fit, keeping its shape.
+    if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const float k = 0.95f * std::min(float(usable.w) / float(width), float(usable.h) / float(height));
+        width = static_cast<int>(float(width) * k);
+        height = static_cast<int>(float(height) * k);
+    }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+                                        width, height, flags);
     if (!w->_impl->window) return fail("cannot create the window");
     w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
     if (!w->_impl->context) return fail("cannot create an OpenGL 3.3 core context");

@@ -64,8 +64,8 @@ Camera* Camera::Main() {
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (Camera* c : All()) {
+        if (!c->IsActiveAndEnabled() || &c->GetScene() != scene) continue;
         if (c->gameObject.CompareTag("MainCamera")) return c;
         if (!best || c->depth < best->depth) best = c;
     }

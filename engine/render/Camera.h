@@ -3,10 +3,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class Camera : public Component {
+class Camera : public Component, public Registered<Camera> {
 public:
     bool orthographic = true;
     float orthographicSize = 10.0f;  // half the view's height, world units

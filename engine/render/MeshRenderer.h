@@ -6,26 +6,19 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public Renderer, public Registered<MeshRenderer> {
 public:
     MeshRenderer();
     explicit MeshRenderer(MeshRef mesh, MaterialRef material = nullptr);
-    ~MeshRenderer() override;
 
     MeshRef mesh;
     bool castShadows = true;
 
-    // Every live MeshRenderer of the process, in no particular order; the render queue walks it instead of
-    // searching the scene's objects.
-    static const std::vector<MeshRenderer*>& All();
-
     std::string_view TypeName() const override { return "MeshRenderer"; }
-
-private:
-    std::size_t _registryIndex = 0;
 };
 
 }  // namespace engine

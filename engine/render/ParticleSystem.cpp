@@ -9,11 +9,6 @@
 namespace engine {
 
 namespace {
-std::vector<ParticleSystem*>& Registry() {
-    static std::vector<ParticleSystem*> all;
-    return all;
-}
-
 // A well-mixed integer hash mapped to [0, 1): a fixed scatter, not a random draw.
 float Scatter(std::uint32_t x) {
     x ^= x >> 16;
@@ -24,18 +19,6 @@ float Scatter(std::uint32_t x) {
     return static_cast<float>(x & 0xFFFFFFu) / 16777216.0f;
 }
 }  // namespace
-
-ParticleSystem::ParticleSystem() : _registryIndex(Registry().size()) { Registry().push_back(this); }
-
-ParticleSystem::~ParticleSystem() {
-    auto& all = Registry();
-    ParticleSystem* last = all.back();
-    all[_registryIndex] = last;
-    last->_registryIndex = _registryIndex;
-    all.pop_back();
-}
-
-const std::vector<ParticleSystem*>& ParticleSystem::All() { return Registry(); }
 
 void ParticleSystem::Play() {
     _playing = true;

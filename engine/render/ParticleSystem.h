@@ -6,14 +6,12 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Registered<ParticleSystem> {
 public:
-    ParticleSystem();
-    ~ParticleSystem() override;
-
     float duration = 1.0f;  // seconds of emission
     bool looping = false;
     bool deactivateWhenDone = true;  // returns pooled effects to their pool
@@ -42,8 +40,6 @@ public:
     // look the same every run and never draw from the game's random sequence.
     Particle ParticleAt(int index) const;
 
-    static const std::vector<ParticleSystem*>& All();
-
     void OnEnable() override;
     void Update() override;
     std::string_view TypeName() const override { return "ParticleSystem"; }
@@ -51,7 +47,6 @@ public:
 private:
     bool _playing = false;
     float _age = 0.0f;
-    std::size_t _registryIndex = 0;
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 // The root of a UI tree: drawn over the whole screen, or placed in the world (balloons, floating texts).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
 #include "engine/ui/Affine2D.h"
 
 namespace engine {
@@ -11,7 +14,7 @@ class RectTransform;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
 
-class Canvas : public Component {
+class Canvas : public Component, public Registered<Canvas> {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     int sortingOrder = 0;  // higher draws later (on top); world canvases always draw before screen ones
@@ -29,9 +32,14 @@ public:
     // A world canvas behind the camera or outside the view draws nothing.
     bool Visible() const;
 
+    // Canvases of one sorting order draw in the order they were created.
+    std::uint64_t CreationOrder() const { return _creationOrder; }
+
     std::string_view TypeName() const override { return "Canvas"; }
 
 private:
+    static inline std::uint64_t _created = 0;
+    std::uint64_t _creationOrder = ++_created;
     Vector2 _forcedSize{0.0f};
     bool _forced = false;
 };

@@ -24,8 +24,11 @@ void Walk(const Transform& t, bool root, Fn&& fn) {
 }  // namespace
 
 void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) const {
-    out = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(out, [](Canvas* c) { return !c->IsActiveAndEnabled() || !c->Visible(); });
+    out.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->Visible()) out.push_back(c);
+    // The registry keeps no order; creation order keeps canvases of equal sorting order steady between frames.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->CreationOrder() < b->CreationOrder(); });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode == CanvasRenderMode::WorldSpace, bw = b->renderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;

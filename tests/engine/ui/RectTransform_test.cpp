@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -82,6 +84,40 @@ TEST_F(RectTest, ScaleAndNestingCarryToChildrenAndHits) {
     EXPECT_FALSE(corner.ContainsScreenPoint({540, 1075}));
     panel.transform.SetLocalScale({0, 0, 1});  // collapsed: nothing can be hit
     EXPECT_FALSE(corner.ContainsScreenPoint({500, 1000}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WorldCanvasTest, BalloonsFollowTheirWorldPointAndTheCameraZoom) {
+    Engine engine;
+    engine::Screen::SetSize(1000, 1000);
+    GameObject& camObject = engine.GetScene().CreateGameObject("Main Camera");
+    camObject.SetTag("MainCamera");
+    Camera& cam = camObject.AddComponent<Camera>();
+    cam.orthographicSize = 5.0f;  // 100 pixels per world unit on a 1000-pixel-high screen
+    camObject.transform.SetPosition({0, 0, -10});
+
+    GameObject& balloon = engine.GetScene().CreateGameObject("Balloon");
+    EnsureRect(balloon).sizeDelta = Vector2(100, 50);  // one world unit wide at the default canvas scale
+    Canvas& canvas = balloon.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    balloon.transform.SetPosition({2, 1, 0});
+    Vector2 c[4];
+    balloon.GetComponent<RectTransform>()->GetScreenCorners(c);
+    EXPECT_NEAR(c[0].x, 650.0f, 1e-2f);
+    EXPECT_NEAR(c[0].y, 575.0f, 1e-2f);
+    EXPECT_NEAR(c[2].x, 750.0f, 1e-2f);
+    EXPECT_NEAR(c[2].y, 625.0f, 1e-2f);
+    EXPECT_TRUE(canvas.Visible());
+
+    cam.orthographicSize = 10.0f;  // zooming out halves it on screen
+    balloon.GetComponent<RectTransform>()->GetScreenCorners(c);
+    EXPECT_NEAR(c[2].x - c[0].x, 50.0f, 1e-2f);
+    balloon.transform.SetPosition({0, 0, -20});  // behind the camera
+    EXPECT_FALSE(canvas.Visible());
+    engine::Screen::Reset();
 }
 
 }  // namespace
