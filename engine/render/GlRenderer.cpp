@@ -147,7 +147,11 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     std::uint32_t version = 0;
+    std::uint64_t lastUsed = 0;  // frame number
 };
+
+// Meshes unused this many frames lose their GPU copy (edited or per-object meshes come and go).
+constexpr std::uint64_t MeshRetentionFrames = 600;
 
 struct GpuTexture {
     GLuint id = 0;
@@ -171,9 +175,11 @@ struct GlRenderer::Impl {
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
     int drawCalls = 0;
+    std::uint64_t frame = 0;
 
     GpuMesh& MeshFor(const Mesh& mesh) {
         GpuMesh& g = meshes[mesh.Id()];
+        g.lastUsed = frame;
         if (g.vao && g.version == mesh.Version()) return g;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
@@ -231,6 +237,20 @@ struct GlRenderer::Impl {
                               reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
         glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + offsetof(InstanceData, params)));
+    }
+
+    void PruneMeshes() {
+        if (frame % 120 != 0) return;
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (frame - it->second.lastUsed > MeshRetentionFrames) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ibo);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void DeleteFrame() {
@@ -401,6 +421,8 @@ void GlRenderer::Submit(const Camera* camera) {
     if (!_ready) return;
     Impl& d = *_impl;
     d.drawCalls = 0;
+    ++d.frame;
+    d.PruneMeshes();
     if (!d.EnsureFrame(_width, _height, samples)) {
         Log::Error("The renderer could not create a {}x{} frame", _width, _height);
         return;
