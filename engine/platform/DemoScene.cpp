@@ -1,6 +1,8 @@
 // The renderer's demo scene: a little shop floor of every primitive, a sparkle and a HUD.
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/platform/Engine.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/render/Camera.h"
@@ -9,6 +11,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +24,19 @@
 namespace engine {
 
 namespace {
+
+// Walks the demo's player round a loop so the camera has something to follow.
+class DemoWalk final : public Component {
+public:
+    void Update() override {
+        const float t = Time::time() * 0.6f;
+        const Vector3 next(std::sin(t) * 2.5f, 0.0f, std::sin(t * 2.0f) * 1.5f - 1.0f);
+        const Vector3 step = next - transform.Position();
+        if (glm::length(step) > 1e-5f) transform.SetRotation(math::LookRotation(step));
+        transform.SetPosition(next);
+    }
+    std::string_view TypeName() const override { return "DemoWalk"; }
+};
 
 GameObject& Part(Scene& scene, const char* name, PrimitiveType type, const Vector3& position, const Vector3& scale,
                  const Vector4& colour, Transform* parent = nullptr) {
@@ -68,7 +84,8 @@ void BuildWorld(Scene& scene) {
     // The player, assembled from primitives.
     GameObject& player = scene.CreateGameObject("Player");
     player.SetTag("Player");
-    player.transform.SetPosition({0, 0, 0});
+    player.transform.SetPosition({0, 0, -1});
+    player.AddComponent<DemoWalk>();
     Part(scene, "Body", PrimitiveType::Capsule, {0, 0.9f, 0}, {0.8f, 0.5f, 0.8f}, {0.25f, 0.45f, 0.95f, 1},
          &player.transform);
     Part(scene, "Head", PrimitiveType::Sphere, {0, 1.75f, 0}, {0.6f, 0.6f, 0.6f}, {1.0f, 0.85f, 0.70f, 1},
@@ -130,7 +147,7 @@ void BuildHud(Scene& scene) {
     rr.anchorMin = rr.anchorMax = Vector2(0.5f, 1.0f);
     rr.anchoredPosition = Vector2(0.0f, -200.0f);
     rr.sizeDelta = Vector2(7 * 80.0f, 72.0f);
-    for (int i = 1; i < static_cast<int>(Icon::Count); ++i) {
+    for (int i = 1; i < static_cast<int>(Icon::Disc); ++i) {
         GameObject& icon = UiChild(scene, "Icon", row.transform);
         RectTransform& ir = *icon.GetComponent<RectTransform>();
         ir.anchorMin = ir.anchorMax = Vector2(0.0f, 0.5f);
@@ -147,6 +164,7 @@ void BuildHud(Scene& scene) {
     gr.anchoredPosition = Vector2(0.0f, 260.0f);
     gr.sizeDelta = Vector2(110.0f);
     Image& ring = gauge.AddComponent<Image>();
+    ring.sprite = UIAtlas::Shared().GetIcon(Icon::Disc);
     ring.type = ImageType::Filled;
     ring.fillMethod = FillMethod::Radial360;
     ring.SetFillAmount(0.7f);

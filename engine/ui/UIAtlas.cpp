@@ -112,7 +112,7 @@ UIAtlas::UIAtlas() : _texture(AtlasSize, AtlasSize) {
 void UIAtlas::DrawIcons() {
     const int count = static_cast<int>(Icon::Count);
     const char* names[] = {"money", "fieldItem1", "fieldItem2", "fieldItem3", "fieldItem4",
-                           "grade1", "grade2", "grade3"};
+                           "grade1", "grade2", "grade3", "disc"};
     _icons.clear();
     for (int i = 0; i < count; ++i) {
         const int ox = i * IconSize, oy = IconTop;
@@ -165,6 +165,10 @@ void UIAtlas::DrawIcons() {
         cell.Fill([&](Vector2 p) { return Star(p, c - Vector2(0, 2), 47.0f) - 1.0f; }, metal[g][0]);
         cell.Fill([&](Vector2 p) { return Star(p, c - Vector2(0, 2), 40.0f); }, metal[g][1]);
         glyph(cell, static_cast<char32_t>(U'1' + g), 34.0f, c - Vector2(0, 3), {1.0f, 1.0f, 1.0f});
+    }
+    {
+        Cell cell(_texture, 8 * IconSize, IconTop);
+        cell.Fill([&](Vector2 p) { return Circle(p, c, 47.0f); }, {1.0f, 1.0f, 1.0f});
     }
 }
 
