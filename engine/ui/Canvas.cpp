@@ -52,6 +52,14 @@ Affine2D Canvas::RootToScreen(const RectTransform& root) const {
     return Affine2D::Translate(pixel) * Affine2D::Scale(Vector2(s.x * k, s.y * k)) * Affine2D::Rotate(angle);
 }
 
+float Canvas::Depth() const {
+    if (renderMode == CanvasRenderMode::ScreenSpace) return 0.0f;
+    Vector2 pixel;
+    float ppu = 1.0f, depth = 0.0f;
+    Project(transform.Position(), pixel, ppu, depth);
+    return depth;
+}
+
 bool Canvas::Visible() const {
     if (renderMode == CanvasRenderMode::ScreenSpace) return true;
     Vector2 pixel;

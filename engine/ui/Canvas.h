@@ -31,6 +31,8 @@ public:
     Affine2D RootToScreen(const RectTransform& root) const;
     // A world canvas behind the camera or outside the view draws nothing.
     bool Visible() const;
+    // Distance in front of the camera (world canvases; 0 for screen ones): farther balloons draw first.
+    float Depth() const;
 
     // Canvases of one sorting order draw in the order they were created.
     std::uint64_t CreationOrder() const { return _creationOrder; }

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Batch2D.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Affine2D.h"
 
 namespace engine {
 
@@ -24,9 +25,10 @@ public:
     virtual void Populate(Batch2D& batch) const = 0;
 
 protected:
-    // A quad covering `min`..`max` of the element's own space, mapped to the screen.
-    void AddQuad(Batch2D& batch, const Texture2D* texture, const Vector2& min, const Vector2& max, const Vector2& uvMin,
-                 const Vector2& uvMax, const Vector4& colour) const;
+    // A quad covering `min`..`max` of the element's own space, mapped to the screen by `toScreen`
+    // (the rectangle's LocalToScreen, computed once per graphic).
+    static void AddQuad(Batch2D& batch, const Affine2D& toScreen, const Texture2D* texture, const Vector2& min,
+                        const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, const Vector4& colour);
 
 private:
     Vector4 _tint{1.0f};

@@ -38,7 +38,7 @@ void Image::Populate(Batch2D& batch) const {
             hi.y = lo.y + r.height * fill;
             uvHi.y = uvMin.y + (uvMax.y - uvMin.y) * fill;
         }
-        AddQuad(batch, tex, lo, hi, uvLo, uvHi, colour);
+        AddQuad(batch, rt->LocalToScreen(), tex, lo, hi, uvLo, uvHi, colour);
         return;
     }
     // Radial: a fan from the centre, sweeping from the top; each step is a point on the rectangle's edge.

@@ -223,11 +223,15 @@ void Text::Relayout() const {
 
 void Text::Populate(Batch2D& batch) const {
     const Vector4 colour = DrawColor();
-    if (colour.a <= 0.0f) return;
-    for (const Piece& p : Layout()) {
+    RectTransform* rt = Rect();
+    if (colour.a <= 0.0f || !rt) return;
+    const auto& pieces = Layout();
+    if (pieces.empty()) return;
+    const Affine2D m = rt->LocalToScreen();
+    for (const Piece& p : pieces) {
         // Icons keep their own colours; only the text's alpha fades them.
         const Vector4 c = p.isSprite ? Vector4(1.0f, 1.0f, 1.0f, colour.a) : colour;
-        AddQuad(batch, p.texture, p.min, p.max, p.uvMin, p.uvMax, c);
+        AddQuad(batch, m, p.texture, p.min, p.max, p.uvMin, p.uvMax, c);
     }
 }
 

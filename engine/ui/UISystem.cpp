@@ -32,7 +32,8 @@ void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) co
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         const bool aw = a->renderMode == CanvasRenderMode::WorldSpace, bw = b->renderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;
-        return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return aw && a->Depth() > b->Depth();
     });
 }
 
