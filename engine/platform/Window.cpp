@@ -34,12 +34,21 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         if (error) *error = std::move(what) + ": " + SDL_GetError();
         return nullptr;
     };
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    // With no display at all, asking SDL would only make it probe (and complain about) every backend.
+    if (options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!options.allowOffscreen) return fail("no display");
         // A test without a display can still render through the EGL off-screen driver.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display and no off-screen driver");
+        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (!ok) return fail("no display and no off-screen driver");
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the choice was for this window only
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
     if (!options.allowOffscreen && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
