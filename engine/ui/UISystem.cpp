@@ -12,6 +12,8 @@
 namespace engine {
 
 namespace {
+UISystem* g_current = nullptr;
+
 // Depth first in sibling order: the order things draw in, later on top. Nested canvases draw on their own.
 template <typename Fn>
 void Walk(const Transform& t, bool root, Fn&& fn) {
@@ -22,6 +24,14 @@ void Walk(const Transform& t, bool root, Fn&& fn) {
     for (Transform* child : t.Children()) Walk(*child, false, fn);
 }
 }  // namespace
+
+UISystem::UISystem() : _previous(g_current) { g_current = this; }
+
+UISystem::~UISystem() {
+    if (g_current == this) g_current = _previous;
+}
+
+UISystem* UISystem::Current() { return g_current; }
 
 void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) const {
     out.clear();

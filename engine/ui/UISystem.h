@@ -17,6 +17,13 @@ class Selectable;
 
 class UISystem final : public EngineSystem {
 public:
+    UISystem();
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+    // The UI system created last and still alive (the window's), or nullptr in headless runs without one.
+    static UISystem* Current();
+
     // Without a source the UI sees no pointer. The source must outlive its use here.
     void SetPointerSource(const PointerSource* source) { _pointer = source; }
 
@@ -36,6 +43,7 @@ private:
     const PointerSource* _pointer = nullptr;
     Ref<Selectable> _pressed;
     bool _overUI = false;
+    UISystem* _previous = nullptr;
 };
 
 }  // namespace engine
