@@ -137,6 +137,22 @@ TEST_F(FrameTest, SceneIsDrawnAndTheHudHoldsText) {
     EXPECT_LT(TextShare(), 0.001f);
 }
 
+TEST_F(FrameTest, TheBoxCastsAShadowOnTheFloor) {
+    Draw();
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    auto brightness = [&](Vector3 world) {
+        const Vector3 p = cam->WorldToScreenPoint(world, W, H);
+        const std::uint8_t* px = At(static_cast<int>(p.x), H - 1 - static_cast<int>(p.y));
+        return px[0] + px[1] + px[2];
+    };
+    // The light falls towards -x and +z, so the floor just left of the box is in its shadow and the floor
+    // in front of it is not.
+    const int shaded = brightness({-1.35f, 0.0f, 0.5f});
+    const int lit = brightness({-1.35f, 0.0f, -2.5f});
+    EXPECT_GT(lit - shaded, 90) << "lit " << lit << ", shaded " << shaded;
+}
+
 TEST_F(FrameTest, RepeatedModelsDrawInOneInstancedCall) {
     for (int i = 0; i < 30; ++i) {
         GameObject& go = engine.GetScene().CreateGameObject("Money");
