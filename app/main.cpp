@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/App.h"
+#include "engine/platform/WindowedLoop.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     double seconds = 0.0;
     long frames = 0;
-    std::string dataDir, assetsDir;
+    std::string dataDir, assetsDir, sceneName;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
     auto* secondsOpt =
         cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
@@ -31,10 +32,14 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
+                                             engine::DemoSceneName() + "\" shows the renderer's demo)");
     CLI11_PARSE(cli, argc, argv);
 
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
+    // A screenshot is of the last frame, so it needs a last frame.
+    if (!options.screenshotPath.empty() && !options.frames && !options.seconds) options.frames = 1;
     options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetsDir = assetsDir.empty() ? engine::App::DefaultAssetsDir(argv[0]) : std::filesystem::path(assetsDir);
 
@@ -57,9 +62,12 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::App app(options);
+        engine::InstallWindowedLoop(app);
         game::RegisterScenes(app.GetEngine());
+        engine::RegisterDemoScene(app.GetEngine());
         try {
-            status = app.GetEngine().Scenes().LoadNow(game::FirstSceneName()) ? app.Run() : 1;
+            const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
+            status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;

@@ -52,9 +52,10 @@ public:
     static App* Current();
 
     bool LimitReached() const;
+    // The loop without a window; the windowed platform falls back to it when no display can be opened.
+    int RunHeadless();
 
 private:
-    int RunHeadless();
 
     AppOptions _options;
     Engine _engine;

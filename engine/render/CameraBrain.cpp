@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -23,6 +24,8 @@ void CameraBrain::AfterLateUpdate() {
         _live = Ref<VirtualCamera>(best);
     }
     Transform* out = _output.Get();
+    Camera* camera = Camera::Main();
+    if (!out && camera) out = &camera->transform;
     if (!out) return;
     Vector3 target = best->transform.Position();
     Quaternion rot = best->transform.Rotation();
@@ -37,6 +40,7 @@ void CameraBrain::AfterLateUpdate() {
         out->SetPositionAndRotation(target, rot);
         _orthographicSize = best->orthographicSize;
     }
+    if (camera && out == &camera->transform) camera->orthographicSize = _orthographicSize;
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 class CameraBrain final : public EngineSystem {
 public:
-    // The transform the live rig's pose is copied to (the main camera's).
+    // The transform the live rig's pose is copied to. Without one the brain drives Camera::Main(), lens included.
     void SetOutput(Transform* cameraTransform) { _output = Ref<Transform>(cameraTransform); }
     VirtualCamera* Live() const { return _live.Get(); }
     float OrthographicSize() const { return _orthographicSize; }

@@ -1,0 +1,106 @@
+// CPU cost of a frame's scene walk and batching for a shop-sized scene (no GPU involved).
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+using namespace engine;
+
+// About the fully opened shop: ~2,000 renderers over a dozen models, in small hierarchies (stacks on
+// carriers, parts of humanoids), a few particle effects, and a HUD.
+struct ShopLike {
+    Engine engine;
+    std::vector<Transform*> movers;
+    std::vector<MeshRef> meshes;
+
+    explicit ShopLike(int renderers) {
+        Scene& s = engine.GetScene();
+        meshes = {Mesh::Primitive(PrimitiveType::Box),     Mesh::Primitive(PrimitiveType::RoundedBox),
+                  Mesh::Primitive(PrimitiveType::Cylinder), Mesh::Primitive(PrimitiveType::Sphere),
+                  Mesh::Primitive(PrimitiveType::Capsule),  Mesh::Primitive(PrimitiveType::Plane)};
+        for (int i = 0; i < 6; ++i) meshes.push_back(MakeMesh(Mesh::RoundedBox({1, 0.2f + 0.1f * float(i), 1}, 0.1f)));
+        std::vector<MaterialRef> materials;
+        for (int i = 0; i < 16; ++i) materials.push_back(MakeMaterial("m", {0.1f * float(i % 10), 0.5f, 0.8f, 1.0f}));
+        Transform* parent = nullptr;
+        for (int i = 0; i < renderers; ++i) {
+            // Every tenth object roots a group of ten, as a carrier and its stack do.
+            GameObject& go = s.CreateGameObject("R", (i % 10 == 0) ? nullptr : parent);
+            if (i % 10 == 0) {
+                parent = &go.transform;
+                movers.push_back(parent);
+            }
+            go.transform.SetLocalPosition({float(i % 40) * 0.5f, float(i % 7) * 0.2f, float(i / 40) * 0.5f});
+            go.AddComponent<MeshRenderer>(meshes[static_cast<std::size_t>(i) % meshes.size()],
+                                          materials[static_cast<std::size_t>(i) % materials.size()]);
+        }
+        for (int i = 0; i < 4; ++i) {
+            auto& ps = s.CreateGameObject("Effect").AddComponent<ParticleSystem>();
+            ps.looping = true;
+            ps.burstCount = 16;
+            ps.Play();
+        }
+        engine.Run(2);
+    }
+};
+
+void BM_RenderQueueBuild_Static(benchmark::State& state) {
+    ShopLike shop(static_cast<int>(state.range(0)));
+    RenderQueue queue;
+    for (auto _ : state) {
+        queue.Build(shop.engine.GetScene());
+        benchmark::DoNotOptimize(queue.Instances().data());
+    }
+    state.counters["batches"] = static_cast<double>(queue.Batches().size());
+    state.counters["instances"] = static_cast<double>(queue.Instances().size());
+}
+BENCHMARK(BM_RenderQueueBuild_Static)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Every group moves each frame, so every world matrix is recomputed: the worst case of a busy shop.
+void BM_RenderQueueBuild_AllMoving(benchmark::State& state) {
+    ShopLike shop(static_cast<int>(state.range(0)));
+    RenderQueue queue;
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.01f;
+        for (Transform* m : shop.movers) m->SetLocalPosition(m->LocalPosition() + Vector3(0.0f, 0.0f, t * 1e-3f));
+        queue.Build(shop.engine.GetScene());
+        benchmark::DoNotOptimize(queue.Instances().data());
+    }
+    state.counters["batches"] = static_cast<double>(queue.Batches().size());
+}
+BENCHMARK(BM_RenderQueueBuild_AllMoving)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The whole headless render step: scene batches plus a HUD of panels and texts into the 2D batch.
+void BM_NullRendererFrame(benchmark::State& state) {
+    ShopLike shop(static_cast<int>(state.range(0)));
+    Scene& s = shop.engine.GetScene();
+    GameObject& canvas = s.CreateGameObject("HUD");
+    EnsureRect(canvas);
+    canvas.AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        GameObject& panel = s.CreateGameObject("Panel", &canvas.transform);
+        EnsureRect(panel).anchoredPosition = Vector2(0.0f, float(i) * 40.0f);
+        panel.AddComponent<Image>();
+        GameObject& label = s.CreateGameObject("Label", &panel.transform);
+        EnsureRect(label).Stretch();
+        label.AddComponent<Text>().SetText("<sprite=0>12,345");
+    }
+    UISystem ui;
+    NullRenderer renderer;
+    renderer.overlays.push_back([&](Batch2D& b) { ui.Draw(s, b); });
+    for (auto _ : state) renderer.Render();
+    state.counters["drawCalls"] = RenderStats::Last().drawCalls;
+}
+BENCHMARK(BM_NullRendererFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

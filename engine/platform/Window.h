@@ -1,0 +1,60 @@
+// The desktop window with its OpenGL 3.3 core context (SDL2 stays behind this header).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Linen Dash";
+    int width = 720;  // logical size; the drawable may be larger on high-DPI screens
+    int height = 1280;
+    bool hidden = false;
+    bool vsync = true;
+    // Without a display, try a display-less driver so off-screen rendering still works (tests).
+    bool allowOffscreen = false;
+};
+
+// The primary pointer as the window saw it this frame: pixels of the drawable, origin bottom-left.
+struct WindowPointer {
+    Vector2 position{0.0f};
+    bool pressed = false;   // went down this frame
+    bool held = false;
+    bool released = false;  // went up this frame
+};
+
+class Window {
+public:
+    // nullptr with `error` filled when no window or context can be had.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    struct Events {
+        bool quit = false;
+        bool pauseChanged = false;  // focus or minimised state changed; see Paused()
+    };
+    // Handles everything queued since the last call; F11 toggles fullscreen here.
+    Events Poll();
+    bool Paused() const;     // unfocused or minimised
+    bool Minimised() const;  // nothing to draw into
+    void DrawableSize(int& width, int& height) const;
+    float Dpi() const;
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+    void SwapBuffers();
+    const WindowPointer& Pointer() const;
+    std::string Renderer() const;     // the GL renderer's name, for the log
+    std::string VideoDriver() const;  // SDL's video driver (x11, wayland, offscreen)
+
+private:
+    Window();
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/platform/WindowedLoop.h"
+
+#include <fmt/format.h>
+
+#include <thread>
+
+#include "engine/core/Build.h"
+#include "engine/core/Log.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+// Until the input module feeds the UI, the window's mouse (and touch, which SDL reports as a mouse) does.
+class WindowPointerSource final : public PointerSource {
+public:
+    explicit WindowPointerSource(const Window& w) : _window(w) {}
+    PointerState Pointer() const override {
+        const WindowPointer& p = _window.Pointer();
+        return {p.position, p.pressed, p.held, p.released};
+    }
+
+private:
+    const Window& _window;
+};
+
+}  // namespace
+
+void InstallWindowedLoop(App& app) { app.windowedLoop = [](App& a) { return RunWindowed(a); }; }
+
+int RunWindowed(App& app) {
+    const AppOptions& options = app.Options();
+    const bool screenshot = !options.screenshotPath.empty();
+    WindowOptions wo;
+    wo.width = options.windowWidth;
+    wo.height = options.windowHeight;
+    wo.vsync = !screenshot;
+    // A screenshot needs no screen: without a display the off-screen driver still renders one.
+    wo.allowOffscreen = screenshot;
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(wo, &error);
+    GlRenderer renderer;
+    if (window && !renderer.Initialise(&error)) window.reset();
+    if (!window) {
+        if (screenshot) {
+            Log::Error("No screenshot can be taken: {}", error);
+            return 1;
+        }
+        Log::Warning("No window could be opened ({}); running headless", error);
+        return app.RunHeadless();
+    }
+    Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
+
+    Engine& engine = app.GetEngine();
+    CameraBrain brain;
+    UISystem ui;
+    WindowPointerSource pointer(*window);
+    ui.SetPointerSource(&pointer);
+    engine.AddSystem(ui);
+    engine.AddSystem(brain);
+    engine.AddSystem(renderer);
+    engine.SetRendering(true);
+    renderer.overlays.push_back([&](Batch2D& batch) {
+        if (Scene* scene = Scene::Current()) ui.Draw(*scene, batch);
+    });
+    float fps = 0.0f;
+    if constexpr (DevelopmentBuild) {
+        renderer.overlays.push_back([&](Batch2D& batch) {
+            const RenderStats& s = RenderStats::Last();
+            const std::string line = fmt::format("draw calls {} (scene {}, shadow {}, ui {})  {:.0f} fps", s.drawCalls,
+                                                 s.sceneBatches, s.shadowBatches, s.uiBatches, fps);
+            const float size = std::max(14.0f, static_cast<float>(renderer.ViewportHeight()) / 64.0f);
+            const Vector2 at(8.0f, static_cast<float>(renderer.ViewportHeight()) - 6.0f);
+            AppendPlainText(batch, line, at + Vector2(1.5f, -1.5f), size, {0.0f, 0.0f, 0.0f, 0.6f});
+            AppendPlainText(batch, line, at, size, {1.0f, 1.0f, 1.0f, 0.95f});
+        });
+    }
+
+    int status = 0;
+    double last = Time::realtimeSinceStartup();
+    while (!app.QuitRequested() && !app.LimitReached()) {
+        const Window::Events events = window->Poll();
+        if (events.quit) break;
+        if (events.pauseChanged) engine.SendApplicationPause(window->Paused());
+        if (window->Minimised() && !screenshot) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Time::realtimeSinceStartup();
+            continue;
+        }
+        int w = 1, h = 1;
+        window->DrawableSize(w, h);
+        Screen::SetSize(w, h);
+        Screen::SetDpi(window->Dpi());
+        renderer.SetViewport(w, h);
+
+        const double now = Time::realtimeSinceStartup();
+        // Screenshots step like headless runs, so the same frame count shows the same picture.
+        const double real = now - last;
+        float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
+        last = now;
+        if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
+        engine.Frame(dt);
+        renderer.Present();
+        if (screenshot && app.LimitReached()) {
+            std::vector<std::uint8_t> pixels;
+            int pw = 0, ph = 0;
+            std::string why;
+            if (!renderer.ReadPixels(pixels, pw, ph)) {
+                Log::Error("The frame could not be read back for the screenshot");
+                status = 1;
+            } else if (!WritePng(options.screenshotPath, pw, ph, pixels, &why)) {
+                Log::Error("The screenshot could not be written to {}: {}", options.screenshotPath, why);
+                status = 1;
+            } else {
+                Log::Info("Screenshot of frame {} written to {}", Time::frameCount(), options.screenshotPath);
+            }
+        }
+        window->SwapBuffers();
+    }
+    // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
+    engine.SendApplicationPause(true);
+    if (!PlayerPrefs::Flush()) Log::Warning("The preferences could not be flushed on exit");
+    if (screenshot && !app.LimitReached()) {
+        Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
+        status = 1;
+    }
+    engine.SetRendering(false);
+    engine.RemoveSystem(renderer);
+    engine.RemoveSystem(brain);
+    engine.RemoveSystem(ui);
+    renderer.Shutdown();
+    return status;
+}
+
+}  // namespace engine

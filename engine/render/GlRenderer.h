@@ -1,0 +1,42 @@
+// The forward renderer on OpenGL 3.3 core: shadow map, lit instanced scene, 2D overlay, into an offscreen frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+
+class GlRenderer final : public SceneRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+
+    // Needs the OpenGL context current on this thread. Returns false with `error` filled when the
+    // context lacks what the renderer needs.
+    bool Initialise(std::string* error);
+    bool Ready() const { return _ready; }
+    // Releases every GL object; call it while the context is still current.
+    void Shutdown();
+
+    // Copies the last frame onto the window's framebuffer.
+    void Present();
+    // The last frame, rows top-down, RGBA.
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    int shadowMapSize = 2048;
+    int samples = 4;  // multisampling of the scene; 0 switches it off
+
+protected:
+    void Submit(const Camera* camera) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    bool _ready = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The CPU half of drawing: walks a scene's renderers and particles and groups them into instanced batches.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Scene;
+
+// Per-instance data as uploaded: the model matrix, the colour, and parameters (x = "_Dissolve").
+struct InstanceData {
+    Matrix4 model;
+    Vector4 color;
+    Vector4 params;
+};
+
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    std::uint32_t first = 0;  // into Instances()
+    std::uint32_t count = 0;
+    bool castShadows = true;
+    bool transparent = false;
+};
+
+struct RenderStats {
+    int drawCalls = 0;     // everything sent to the GPU in a frame: shadow, scene and UI draws
+    int sceneBatches = 0;  // instanced draws of the main pass
+    int shadowBatches = 0;
+    int uiBatches = 0;
+    int instances = 0;
+    // Figures of the last frame drawn (or counted, headless).
+    static RenderStats& Last();
+};
+
+class RenderQueue {
+public:
+    RenderQueue();
+    // Rebuilds the batches from what `scene` holds now. Allocation-free once the vectors have grown.
+    void Build(const Scene& scene);
+
+    const std::vector<DrawBatch>& Batches() const { return _batches; }
+    const std::vector<InstanceData>& Instances() const { return _instances; }
+    int ShadowBatchCount() const;
+    // The meshes the batches point at stay alive until the next Build.
+    void KeepAlive(const MeshRef& mesh);
+
+private:
+    struct Item {
+        std::uint64_t key;
+        std::uint32_t source;  // index into _sources
+    };
+    struct Source {
+        const Mesh* mesh;
+        Matrix4 model;
+        Vector4 color;
+        Vector4 params;
+        bool castShadows;
+    };
+    void AddParticles(const Scene& scene);
+
+    std::vector<Item> _items;
+    std::vector<Source> _sources;
+    std::vector<DrawBatch> _batches;
+    std::vector<InstanceData> _instances;
+    std::vector<MeshRef> _alive;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/render/Texture2D.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint32_t> g_nextTextureId{1};
+}
+
+Texture2D::Texture2D(int width, int height)
+    : _width(std::max(width, 1)), _height(std::max(height, 1)), _id(g_nextTextureId.fetch_add(1)),
+      _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
+
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
+              std::string* error) {
+    if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
+        if (error) *error = "no image to write";
+        return false;
+    }
+    errno = 0;
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgbaTopDown.data(), width * 4)) {
+        if (error) *error = errno ? std::strerror(errno) : "the PNG writer failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// An RGBA8 image in memory (atlases, generated icons, screenshots); the GPU copy is cached by id and version.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture2D {
+public:
+    Texture2D(int width, int height);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    std::uint32_t Id() const { return _id; }
+    std::uint32_t Version() const { return _version; }
+    void MarkModified() { ++_version; }
+
+    // Rows bottom-up (texture coordinates put v = 0 at the bottom), four bytes a pixel.
+    std::vector<std::uint8_t>& Pixels() { return _pixels; }
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    std::uint8_t* At(int x, int y) { return &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const { return &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4]; }
+
+private:
+    int _width, _height;
+    std::uint32_t _id;
+    std::uint32_t _version = 1;
+    std::vector<std::uint8_t> _pixels;
+};
+
+// Writes rows given top-down as a PNG. Returns false with `error` filled when the file cannot be written.
+bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
+              std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// A sprite or a plain colour filling its rectangle, optionally only partly (gauges, cool-down rings).
+#pragma once
+
+#include <optional>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::optional<Sprite> sprite;  // none: a solid colour
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Horizontal: from the left; vertical: from the bottom; radial: clockwise from the top.
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to [0, 1].
+    void SetFillAmount(float amount);
+
+    void Populate(Batch2D& batch) const override;
+    std::string_view TypeName() const override { return "Image"; }
+
+private:
+    float _fillAmount = 1.0f;
+};
+
+}  // namespace engine

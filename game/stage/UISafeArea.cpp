@@ -1,0 +1,41 @@
+#include "game/stage/UISafeArea.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+std::function<float()>& UISafeArea::BannerHeight() {
+    static std::function<float()> height = [] { return 0.0f; };
+    return height;
+}
+
+void UISafeArea::OnEnable() {
+    _rectTransform = engine::Ref<engine::RectTransform>(gameObject.GetComponent<engine::RectTransform>());
+    engine::RectTransform* rect = _rectTransform.Get();
+    if (!rect) {
+        engine::Log::Warning("{}: UISafeArea needs a RectTransform", gameObject.Name());
+        return;
+    }
+    const engine::ScreenRect area = engine::Screen::safeArea();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    rect->sizeDelta = engine::Vector2(0.0f);
+    rect->anchorMax = engine::Vector2(area.xMax / w, area.yMax / h);
+    rect->anchorMin = engine::Vector2(area.xMin / w, area.yMin / h);
+    ApplyBanner();
+}
+
+void UISafeArea::Update() { ApplyBanner(); }
+
+void UISafeArea::ApplyBanner() {
+    engine::RectTransform* rect = _rectTransform.Get();
+    if (!rect) return;
+    const auto& source = BannerHeight();
+    const float b = source ? source() : 0.0f;
+    const engine::Vector2 lower = rect->OffsetMin();
+    if (!engine::math::Approximately(lower.y, b)) rect->SetOffsetMin(engine::Vector2(lower.x, b));
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+// The CPU half of drawing: which renderers draw, how they batch, what the null renderer counts.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SceneRenderer.h"
+
+namespace {
+
+using namespace engine;
+
+MeshRenderer& Add(Scene& scene, PrimitiveType type, Vector4 colour = {1, 1, 1, 1}, Vector3 at = {0, 0, 0}) {
+    GameObject& go = scene.CreateGameObject("Thing");
+    go.transform.SetPosition(at);
+    return go.AddComponent<MeshRenderer>(Mesh::Primitive(type), MakeMaterial("m", colour));
+}
+
+TEST(RenderQueueTest, RepeatedMeshesShareOneBatchWithTheirOwnPoses) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    for (int i = 0; i < 50; ++i) Add(scene, PrimitiveType::RoundedBox, {0, 1, 0, 1}, {float(i), 0, 0});
+    for (int i = 0; i < 3; ++i) Add(scene, PrimitiveType::Sphere);
+    RenderQueue q;
+    q.Build(scene);
+    ASSERT_EQ(q.Batches().size(), 2u);
+    ASSERT_EQ(q.Instances().size(), 53u);
+    std::uint32_t total = 0;
+    float xs = 0.0f;
+    for (const DrawBatch& b : q.Batches()) {
+        total += b.count;
+        if (b.mesh == Mesh::Primitive(PrimitiveType::RoundedBox).get()) {
+            EXPECT_EQ(b.count, 50u);
+            for (std::uint32_t i = 0; i < b.count; ++i) {
+                xs += q.Instances()[b.first + i].model[3][0];
+                EXPECT_EQ(q.Instances()[b.first + i].color, Vector4(0, 1, 0, 1));
+            }
+        }
+    }
+    EXPECT_EQ(total, 53u);
+    EXPECT_FLOAT_EQ(xs, 49.0f * 50.0f / 2.0f);  // every copy's own position, none lost or doubled
+}
+
+TEST(RenderQueueTest, OnlyVisibleRenderersOfThisSceneDraw) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    Add(scene, PrimitiveType::Box);                                       // drawn
+    Add(scene, PrimitiveType::Box).SetEnabled(false);                     // disabled
+    Add(scene, PrimitiveType::Box).gameObject.SetActive(false);           // inactive
+    Add(scene, PrimitiveType::Box, {1, 1, 1, 0});                         // fully transparent
+    Add(scene, PrimitiveType::Box).GetMaterial()->SetFloat("_Dissolve", 1.0f);  // dissolved away
+    Add(scene, PrimitiveType::Box).mesh = nullptr;                        // nothing to draw
+    GameObject& parent = scene.CreateGameObject("Parent");
+    Add(scene, PrimitiveType::Box).transform.SetParent(&parent.transform);
+    parent.SetActive(false);                                              // inactive through its parent
+    Scene other;
+    Scene* previous = Scene::Current();
+    Scene::SetCurrent(&other);
+    other.CreateGameObject("Elsewhere").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box));
+    Scene::SetCurrent(previous);
+
+    RenderQueue q;
+    q.Build(scene);
+    EXPECT_EQ(q.Instances().size(), 1u);
+    other.DestroyAll();
+}
+
+TEST(RenderQueueTest, TransparentAfterOpaqueAndShadowsOnlyFromOpaqueCasters) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    Add(scene, PrimitiveType::Box, {1, 1, 1, 0.5f});
+    Add(scene, PrimitiveType::Box);
+    Add(scene, PrimitiveType::Sphere).castShadows = false;
+    RenderQueue q;
+    q.Build(scene);
+    ASSERT_EQ(q.Batches().size(), 3u);
+    EXPECT_FALSE(q.Batches()[0].transparent);
+    EXPECT_FALSE(q.Batches()[1].transparent);
+    EXPECT_TRUE(q.Batches()[2].transparent);
+    EXPECT_EQ(q.ShadowBatchCount(), 1);
+}
+
+TEST(RenderQueueTest, PlayingParticlesDrawAsOneBatchAndStopWhenDone) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    GameObject& fx = scene.CreateGameObject("Sparkle");
+    auto& ps = fx.AddComponent<ParticleSystem>();
+    ps.burstCount = 10;
+    ps.duration = 0.5f;
+    ps.lifetime = 0.5f;
+    RenderQueue q;
+    q.Build(scene);
+    EXPECT_TRUE(q.Instances().empty());
+    ps.Play();
+    engine.Run(6, 1.0f / 60.0f);
+    q.Build(scene);
+    ASSERT_EQ(q.Batches().size(), 1u);
+    EXPECT_TRUE(q.Batches()[0].transparent);
+    EXPECT_GT(q.Instances().size(), 0u);
+    EXPECT_LE(q.Instances().size(), 10u);
+    engine.Run(90, 1.0f / 60.0f);
+    EXPECT_FALSE(fx.ActiveSelf());  // a finished one-shot effect switches itself off
+    q.Build(scene);
+    EXPECT_TRUE(q.Instances().empty());
+}
+
+TEST(RenderQueueTest, NullRendererCountsTheDrawCallsItWouldMake) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    for (int i = 0; i < 20; ++i) Add(scene, PrimitiveType::Box);
+    Add(scene, PrimitiveType::Cylinder, {1, 1, 1, 0.5f});
+    NullRenderer renderer;
+    renderer.overlays.push_back([](Batch2D& b) {
+        const Vector2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        b.Quad(nullptr, corners, {0, 0}, {1, 1}, 0xFFFFFFFFu);
+    });
+    engine.AddSystem(renderer);
+    engine.SetRendering(true);
+    engine.Frame(1.0f / 60.0f);
+    const RenderStats& s = RenderStats::Last();
+    EXPECT_EQ(s.sceneBatches, 2);
+    EXPECT_EQ(s.shadowBatches, 1);
+    EXPECT_EQ(s.uiBatches, 1);
+    EXPECT_EQ(s.drawCalls, 4);
+    EXPECT_EQ(s.instances, 21);
+    engine.RemoveSystem(renderer);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Draws a small scene on the GPU and checks the picture: something is drawn, and the HUD shows text.
+#include <gtest/gtest.h>
+
+#include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int W = 360, H = 640;
+
+struct FrameTest : ::testing::Test {
+    std::unique_ptr<Window> window;
+    GlRenderer renderer;
+    Engine engine;
+    UISystem ui;
+    Text* label = nullptr;
+    std::vector<std::uint8_t> pixels;
+
+    void SetUp() override {
+        WindowOptions o;
+        o.width = W;
+        o.height = H;
+        o.hidden = true;
+        o.vsync = false;
+        o.allowOffscreen = true;
+        std::string error;
+        window = Window::Open(o, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        if (!renderer.Initialise(&error)) GTEST_SKIP() << "no usable OpenGL: " << error;
+        Screen::SetSize(W, H);
+        renderer.SetViewport(W, H);
+        renderer.samples = 0;
+        engine.AddSystem(renderer);
+        engine.SetRendering(true);
+        renderer.overlays.push_back([this](Batch2D& b) { ui.Draw(engine.GetScene(), b); });
+        Build();
+    }
+    void TearDown() override {
+        if (!window) return;
+        engine.RemoveSystem(renderer);
+        renderer.Shutdown();
+        Screen::Reset();
+    }
+
+    void Build() {
+        Scene& s = engine.GetScene();
+        GameObject& cam = s.CreateGameObject("Main Camera");
+        cam.SetTag("MainCamera");
+        Camera& c = cam.AddComponent<Camera>();
+        c.orthographicSize = 6.0f;
+        c.backgroundColor = {0.2f, 0.4f, 0.9f, 1.0f};
+        cam.transform.SetRotation(math::Euler(45, 0, 0));
+        cam.transform.SetPosition(Vector3(0, 0, 0) - cam.transform.Forward() * 20.0f);
+        GameObject& floor = s.CreateGameObject("Floor");
+        floor.transform.SetLocalScale({10, 1, 10});
+        floor.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), MakeMaterial("floor", {0.9f, 0.85f, 0.7f, 1}));
+        GameObject& box = s.CreateGameObject("Box");
+        box.transform.SetPosition({0, 1, 0});
+        box.transform.SetLocalScale({2, 2, 2});
+        box.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::RoundedBox), MakeMaterial("box", {1, 0.3f, 0.2f, 1}));
+
+        GameObject& canvas = s.CreateGameObject("HUD");
+        EnsureRect(canvas);
+        canvas.AddComponent<Canvas>();
+        GameObject& panel = s.CreateGameObject("Panel", &canvas.transform);
+        RectTransform& pr = EnsureRect(panel);
+        pr.anchorMin = pr.anchorMax = pr.pivot = Vector2(0.5f, 1.0f);
+        pr.anchoredPosition = Vector2(0, -20);
+        pr.sizeDelta = Vector2(240, 70);  // screen rows 20..90, columns 60..300
+        panel.AddComponent<Image>().color = {0.05f, 0.05f, 0.1f, 1.0f};
+        GameObject& text = s.CreateGameObject("Money", &panel.transform);
+        EnsureRect(text).Stretch();
+        label = &text.AddComponent<Text>();
+        label->fontSize = 48.0f;
+        label->color = {1, 1, 1, 1};
+    }
+
+    void Draw() {
+        engine.Frame(1.0f / 60.0f);
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, W);
+        ASSERT_EQ(h, H);
+    }
+    const std::uint8_t* At(int x, int yFromTop) const { return &pixels[(static_cast<std::size_t>(yFromTop) * W + x) * 4]; }
+    // Share of the HUD panel's pixels that are (nearly) the text's white.
+    float TextShare() const {
+        int white = 0, total = 0;
+        for (int y = 22; y < 88; ++y)
+            for (int x = 62; x < 298; ++x, ++total)
+                if (At(x, y)[0] > 200 && At(x, y)[1] > 200 && At(x, y)[2] > 200) ++white;
+        return static_cast<float>(white) / static_cast<float>(total);
+    }
+};
+
+TEST_F(FrameTest, SceneIsDrawnAndTheHudHoldsText) {
+    if (!UIAtlas::Shared().GetFont().Loaded()) GTEST_SKIP() << "no TrueType font";
+    label->SetText("<sprite=0>1,500");
+    Draw();
+    // Not blank: the sky, the floor and the lit box all show, and the box is in the middle.
+    const std::uint8_t* sky = At(5, H - 5);
+    const std::uint8_t* middle = At(W / 2, H / 2);
+    EXPECT_GT(sky[2], sky[0] + 60) << "background colour at the bottom corner";
+    EXPECT_GT(middle[0], middle[2] + 60) << "the red box in the middle";
+    int distinct = 0;
+    std::vector<bool> seen(4096, false);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
+        if (!seen[static_cast<std::size_t>(key)]) {
+            seen[static_cast<std::size_t>(key)] = true;
+            ++distinct;
+        }
+        ASSERT_EQ(pixels[i + 3], 255) << "the frame is opaque";
+    }
+    EXPECT_GT(distinct, 20) << "shading, shadow and text give many colours";
+    const float share = TextShare();
+    EXPECT_GT(share, 0.04f);
+    EXPECT_LT(share, 0.6f);
+    // The panel itself is dark where no glyph is.
+    EXPECT_LT(At(64, 24)[0], 40);
+
+    // With the text gone, the same region holds no white at all.
+    label->SetText("");
+    Draw();
+    EXPECT_LT(TextShare(), 0.001f);
+}
+
+TEST_F(FrameTest, TheBoxCastsAShadowOnTheFloor) {
+    Draw();
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    auto brightness = [&](Vector3 world) {
+        const Vector3 p = cam->WorldToScreenPoint(world, W, H);
+        const std::uint8_t* px = At(static_cast<int>(p.x), H - 1 - static_cast<int>(p.y));
+        return px[0] + px[1] + px[2];
+    };
+    // The light falls towards -x and +z, so the floor just left of the box is in its shadow and the floor
+    // in front of it is not.
+    const int shaded = brightness({-1.35f, 0.0f, 0.5f});
+    const int lit = brightness({-1.35f, 0.0f, -2.5f});
+    EXPECT_GT(lit - shaded, 90) << "lit " << lit << ", shaded " << shaded;
+}
+
+TEST_F(FrameTest, RepeatedModelsDrawInOneInstancedCall) {
+    for (int i = 0; i < 30; ++i) {
+        GameObject& go = engine.GetScene().CreateGameObject("Money");
+        go.transform.SetPosition({-3.0f + 0.2f * static_cast<float>(i), 0.2f, -2});
+        go.transform.SetLocalScale({0.3f, 0.15f, 0.2f});
+        go.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), MakeMaterial("money", {0.3f, 0.8f, 0.3f, 1}));
+    }
+    Draw();
+    // Floor, rounded box, money boxes: three scene draws however many copies there are.
+    EXPECT_EQ(RenderStats::Last().sceneBatches, 3);
+    EXPECT_EQ(RenderStats::Last().instances, 32);
+}
+
+}  // namespace
