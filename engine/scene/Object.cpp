@@ -4,18 +4,17 @@
 
 namespace engine {
 
+// Plain globals rather than function-local statics: every Ref check reads the slots, and a local static
+// pays for its initialisation guard on each call. Nothing creates objects during static initialisation.
+std::vector<internal::RegistrySlot> internal::g_objectSlots{internal::RegistrySlot{}};  // slot 0: the null handle
+
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = internal::RegistrySlot;
 struct Registry {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is the null handle
+    std::vector<Slot>& slots = internal::g_objectSlots;
     std::vector<std::uint32_t> free;
     std::size_t live = 0;
 };
-// A plain global rather than a function-local static: every Ref check goes through here, and a local
-// static pays for its initialisation guard on each call. Nothing creates objects during static init.
 Registry g_registry;
 inline Registry& Reg() { return g_registry; }
 }  // namespace
@@ -53,12 +52,6 @@ void Object::MarkDestroyed() {
 }
 
 namespace internal {
-Object* ResolveObject(ObjectId id) {
-    const Registry& r = Reg();
-    if (id.index == 0 || id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
-}
 std::size_t LiveObjectCount() { return Reg().live; }
 }  // namespace internal
 

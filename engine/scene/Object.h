@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,8 +33,19 @@ private:
 };
 
 namespace internal {
+struct RegistrySlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Every live object's slot; read inline because every Ref check comes through here.
+extern std::vector<RegistrySlot> g_objectSlots;
+
 // Resolves an id to its object while it is alive, else nullptr.
-Object* ResolveObject(ObjectId id);
+inline Object* ResolveObject(ObjectId id) {
+    if (id.index == 0 || id.index >= g_objectSlots.size()) return nullptr;
+    const RegistrySlot& s = g_objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 std::size_t LiveObjectCount();
 }  // namespace internal
 

@@ -100,7 +100,8 @@ void TweenManager::AddChild(std::uint32_t sequence, std::uint32_t child, float s
     s.duration = std::max(s.duration, start + childFull);
 }
 
-bool TweenManager::TargetGone(const Data& d) const {
+// Inlined into the per-frame walk.
+[[gnu::always_inline]] inline bool TweenManager::TargetGone(const Data& d) const {
     if (d.hasTransform && !d.transform) return true;
     if (d.hasLink && !d.link) return true;
     return false;
@@ -122,7 +123,8 @@ Vector4 TweenManager::Read(const Data& d) const {
     return Vector4(0.0f);
 }
 
-void TweenManager::Write(Data& d, const Vector4& value) {
+// Inlined into the per-frame walk.
+[[gnu::always_inline]] inline void TweenManager::Write(Data& d, const Vector4& value) {
     Vector4 v = value;
     if (d.axis == Axis::Y) {
         Vector4 current = Read(d);
@@ -157,7 +159,8 @@ void TweenManager::CaptureStart(Data& d) {
     }
 }
 
-void TweenManager::ApplyAt(Data& d, float loopTime, float p) {
+// Inlined into the per-frame walk.
+[[gnu::always_inline]] inline void TweenManager::ApplyAt(Data& d, float loopTime, float p) {
     switch (d.kind) {
         case Kind::Float:
         case Kind::Vector: Write(d, d.from + (d.to - d.from) * p); break;
