@@ -5,6 +5,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/assistants/Assistant.h"
@@ -193,7 +194,8 @@ void Game::Awake() {
 // --- Start of play
 
 void Game::Start() {
-    // Only the primary pointer steers; the multi-touch switch belongs to the input layer, which is not in yet.
+    // Only the primary pointer steers: a second finger must not take over the joystick.
+    engine::Input::SetMultiTouchEnabled(false);
     InitializeSalesGoal();
     UpdateDisplayCounts();
     SwitchCameraTo(mainCamera.Get());

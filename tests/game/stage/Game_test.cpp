@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+
 #include "engine/platform/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -206,8 +208,11 @@ TEST_F(GameTest, NumberingAndBedSettingsAreInPlaceBeforeTheBedsStart) {
 }
 
 TEST_F(GameTest, StartOfPlayHoldsThePlayerUntilTheStartPanelCloses) {
+    engine::Input input(engine);
+    ASSERT_TRUE(engine::Input::MultiTouchEnabled());
     Build();
     engine.Frame(1.0f / 60);
+    EXPECT_FALSE(engine::Input::MultiTouchEnabled());
     EXPECT_EQ(game->mainCamera->priority, 100);
     EXPECT_EQ(game->facilityFocusCamera->priority, 0);
     EXPECT_FALSE(player->InputEnabled());
