@@ -21,6 +21,7 @@
 #include "game/stage/Game.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/FreshGameState.h"
 #include "support/TempDir.h"
 
 using namespace game;
@@ -39,24 +40,6 @@ struct BedStartProbe : engine::Component {
 
 class ShopStage : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-        _previousPrefs = engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(dir / "prefs.sqlite"));
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        engine::Scene::SetRethrowCallbackErrors(true);
-    }
-    void TearDown() override {
-        engine::Scene::SetRethrowCallbackErrors(false);
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        MasterData::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-        engine::Resources::SetRoot(_previousRoot);
-    }
     Game& Controller() {
         engine::GameObject* go = engine.GetScene().FindWithTag("GameController");
         EXPECT_NE(go, nullptr);
@@ -64,10 +47,9 @@ protected:
     }
 
     testing_support::TempDir dir;
+    testing_support::FreshGameState state{engine::SqlitePrefs::Open(dir / "prefs.sqlite")};
     engine::Engine engine;
     engine::PhysicsWorld physics{engine};
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
 };
 
 }  // namespace

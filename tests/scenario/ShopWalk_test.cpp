@@ -5,15 +5,10 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
-#include "game/core/MasterData.h"
-#include "game/core/ObjectPoolManager.h"
 #include "game/player/PlayerMove.h"
 #include "game/scene/ShopLevel.h"
-#include "game/store/ConfigStore.h"
-#include "game/store/PermanentStore.h"
+#include "support/FreshGameState.h"
 
 using namespace game;
 using engine::Vector2;
@@ -26,12 +21,6 @@ constexpr float Step = 1.0f / 60.0f;
 class ShopWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-        _previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
         input.SetScreenSize({720.0f, 1280.0f});
         game::RegisterScenes(engine);
         ASSERT_TRUE(engine.Scenes().LoadNow(game::FirstSceneName()));
@@ -41,14 +30,6 @@ protected:
         move = player->GetComponent<PlayerMove>();
         engine.Run(2, Step);
         move->SetEnabled(true);  // the start panel would hold the player until it closes
-    }
-    void TearDown() override {
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        MasterData::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-        engine::Resources::SetRoot(_previousRoot);
     }
     void Teleport(const Vector3& at) {
         player->transform.SetPosition(at);
@@ -66,14 +47,13 @@ protected:
     }
     Vector3 Position() const { return player->transform.Position(); }
 
+    testing_support::FreshGameState state;
     engine::Engine engine;
     engine::PhysicsWorld physics{engine};
     engine::Input input{engine};
     ShopLevel level;
     engine::GameObject* player = nullptr;
     PlayerMove* move = nullptr;
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
 };
 
 TEST_F(ShopWalk, TheOuterWallsHoldThePlayerIn) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "support/FreshGameState.h"
 
 #include "engine/platform/Engine.h"
 #include "engine/render/ParticleSystem.h"
@@ -61,23 +62,6 @@ int CountChildren(const engine::Transform& pool, const std::string& name, bool* 
 // A small stage: five areas with beds in areas 1 and 3, four item servers, two assistants.
 class GameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-        _previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        engine::Scene::SetRethrowCallbackErrors(true);
-    }
-    void TearDown() override {
-        engine::Scene::SetRethrowCallbackErrors(false);
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-        engine::Resources::SetRoot(_previousRoot);
-    }
 
     void Build(std::function<void(Game&)> configure = {}) {
         engine::Scene& scene = engine.GetScene();
@@ -130,12 +114,11 @@ protected:
         scene.EndConstruction();
     }
 
+    testing_support::FreshGameState state;
     engine::Engine engine;
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
 };
 
 }  // namespace
