@@ -336,8 +336,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     RebuildCollider(c);
 }
 
-void PhysicsWorld::RebuildCollider(Collider& c) {
-    // Drop the old shapes first; the pairs they were in stay live until the next overlap test.
+// Takes the collider's shapes out of Box2D: off its rigidbody's body, or its own static body away.
+void PhysicsWorld::DropShapes(Collider& c) {
     if (c._body) {
         if (c._rigidbody) {
             for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
@@ -348,6 +348,11 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
     }
     c._fixtures.clear();
     c._body = nullptr;
+}
+
+void PhysicsWorld::RebuildCollider(Collider& c) {
+    // Drop the old shapes first; the pairs they were in stay live until the next overlap test.
+    DropShapes(c);
     c._rigidbody = FindRigidbody(c);
 
     const Vector3 position = c.transform.Position();
@@ -398,16 +403,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             ++it;
         }
     }
-    if (c._body) {
-        if (c._rigidbody) {
-            for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
-            ResetMass(*c._rigidbody, c._body);
-        } else {
-            _impl->world.DestroyBody(c._body);
-        }
-    }
-    c._fixtures.clear();
-    c._body = nullptr;
+    DropShapes(c);
     c._rigidbody = nullptr;
     c._world = nullptr;
     std::erase(_impl->colliders, &c);

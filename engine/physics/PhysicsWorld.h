@@ -73,6 +73,7 @@ private:
     // The collider's memory is going: no event may refer to it any more.
     void ForgetCollider(Collider& c);
     void RebuildCollider(Collider& c);
+    void DropShapes(Collider& c);
     void AddRigidbody(Rigidbody& rb);
     void RemoveRigidbody(Rigidbody& rb);
     void RefreshRigidbody(Rigidbody& rb);
