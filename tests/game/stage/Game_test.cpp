@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -129,6 +130,7 @@ protected:
     }
 
     engine::Engine engine;
+    engine::PhysicsWorld physics{engine};  // the collectable templates carry triggers
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;
