@@ -21,8 +21,11 @@ void FaceRandomHorizontalDirection(engine::Transform& transform) {
 }
 
 engine::Collider* Collectable::TriggerCollider() const {
+    // Walked by hand rather than with GetComponents: every pooled put asks, and that would allocate a list.
     engine::Collider* first = nullptr;
-    for (engine::Collider* c : gameObject.GetComponents<engine::Collider>()) {
+    for (const auto& component : gameObject.Components()) {
+        auto* c = dynamic_cast<engine::Collider*>(component.get());
+        if (!c || !c->IsAlive()) continue;
         if (c->isTrigger) return c;
         if (!first) first = c;
     }

@@ -173,8 +173,9 @@ Collectable* Player::PopBackpack(game::ItemType itemType) {
     _backpack.erase(_backpack.begin() + removed);
 
     const int count = static_cast<int>(_backpack.size());
-    for (int i = removed; i < count; ++i) AdjustBackpackPositionAt(i, true, nullptr);
-    for (int i = 0; i < count; ++i) UpdateItemBoxContentsAppearanceAt(i);
+    const int h = StackHeight();
+    for (int i = removed; i < count; ++i) PlaceAt(i, h);
+    for (int i = 0; i < count; ++i) UpdateItemBoxAt(i, h);
     return item;
 }
 
@@ -203,11 +204,14 @@ void Player::AdjustBackpackPositionAt(int index, bool skipMotion, std::function<
 }
 
 void Player::UpdateItemBoxContentsAppearanceAt(int index) {
+    if (index < 0 || index >= static_cast<int>(_backpack.size())) return;
+    UpdateItemBoxAt(index, StackHeight());
+}
+
+void Player::UpdateItemBoxAt(int index, int h) {
     const int count = static_cast<int>(_backpack.size());
-    if (index < 0 || index >= count) return;
     ItemBox* box = _backpack[static_cast<std::size_t>(index)].box.Get();
     if (!box) return;
-    const int h = StackHeight();
     if (index % h == h - 1 || index == count - 1)
         box->ShowBoxContents();
     else
@@ -215,10 +219,21 @@ void Player::UpdateItemBoxContentsAppearanceAt(int index) {
 }
 
 void Player::RelayoutBackpack() {
+    const int h = StackHeight();
     for (int i = 0; i < static_cast<int>(_backpack.size()); ++i) {
-        AdjustBackpackPositionAt(i, true, nullptr);
-        UpdateItemBoxContentsAppearanceAt(i);
+        PlaceAt(i, h);
+        UpdateItemBoxAt(i, h);
     }
+}
+
+void Player::PlaceAt(int index, int h) {
+    Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
+    if (!item) return;
+    engine::Transform& t = item->transform;
+    engine::Tweens::Kill(&t);
+    t.SetLocalPosition(SlotPosition(index, h));
+    t.SetLocalRotation(Identity);
+    t.SetLocalScale(One);
 }
 
 void Player::PlaceBackpackContainer() {

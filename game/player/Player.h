@@ -93,6 +93,10 @@ private:
     PlayerStock& Stock() const;
     int TotalFieldItems() const;
     void OnPutArrived(game::ItemType itemType, int putIndex, bool skipSound);
+    // The instant placement and the item-box rule for a valid index, the stack height already looked up:
+    // a pop re-applies them to the whole stack.
+    void PlaceAt(int index, int h);
+    void UpdateItemBoxAt(int index, int h);
 
     std::vector<BackpackEntry> _backpack;
     engine::Ref<HumanAnimation> _activeModel;

@@ -141,12 +141,12 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     collectable.itemType = kind;
     collectable.putCount = 1;
     collectable.isPickUp = true;
-    // Two folds make one stack slot (0.25 high); the towel on top pokes above it only at a column's top.
-    FoldedLinen(root, "Fold Lower", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.11f, 0.3f});
-    FoldedLinen(root, "Fold Upper", kind, {0.01f, 0.11f, 0.0f}, {0.44f, 0.11f, 0.29f});
-    collectable.materialChangeModel = root.transform.Find("Fold Lower")->gameObject.GetComponent<engine::MeshRenderer>();
-    GameObject& towel = root.GetScene().CreateGameObject("Towel", &root.transform);
-    FoldedLinen(towel, "Towel Fold", kind, {-0.04f, 0.22f, 0.0f}, {0.26f, 0.07f, 0.2f});
+    // One stack slot is 0.25 high; the towel on top pokes above it, so only a column's top shows it.
+    FoldedLinen(root, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
+    collectable.materialChangeModel = root.transform.Find("Linen")->gameObject.GetComponent<engine::MeshRenderer>();
+    const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
+    GameObject& towel = Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f},
+                             colours[1]);
     root.AddComponent<ItemBox>().boxContents.emplace_back(&towel);
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }
