@@ -125,8 +125,8 @@ void Player::AddStock(game::ItemType itemType, int count) {
         if (index >= stock.fieldItems.size()) stock.fieldItems.resize(index + 1, 0);
         stock.fieldItems[index] += count;
     } else {
-        engine::ThrowArgumentOutOfRange("itemType", "not money nor a field item: " +
-                                                        std::to_string(static_cast<int>(itemType)));
+        engine::ThrowArgumentOutOfRange("itemType",
+                                        "not money nor a field item: " + std::to_string(static_cast<int>(itemType)));
     }
     if (HumanAnimation* model = _activeModel.Get()) model->SetIsItem(TotalFieldItems() > 0);
     if (Game* game = GameScript()) game->UpdateDisplayCounts();
@@ -135,7 +135,8 @@ void Player::AddStock(game::ItemType itemType, int count) {
 void Player::PutToBackpack(game::ItemType itemType, Collectable& item, bool skipMotion, bool skipSound) {
     if (!backpackContainer) throw std::logic_error("Player::PutToBackpack: the player has no backpack container");
     item.transform.SetParent(&backpackContainer->transform, true);
-    _backpack.push_back({itemType, engine::Ref<Collectable>(&item), engine::Ref<ItemBox>(item.gameObject.GetComponent<ItemBox>())});
+    _backpack.push_back(
+        {itemType, engine::Ref<Collectable>(&item), engine::Ref<ItemBox>(item.gameObject.GetComponent<ItemBox>())});
     const int putIndex = static_cast<int>(_backpack.size()) - 1;
     if (skipMotion) {
         AdjustBackpackPositionAt(putIndex, true, nullptr);
@@ -242,7 +243,9 @@ void Player::PlaceBackpackContainer() {
     engine::Transform* parent = backpackContainerGrade1Parent.Get();
     engine::Vector3 position{0.0f};
     switch (State().grade) {
-        case 0: position = backpackContainerLocalPositionGrade1; break;
+        case 0:
+            position = backpackContainerLocalPositionGrade1;
+            break;
         case 1:
             parent = backpackContainerGrade2Parent.Get();
             position = backpackContainerLocalPositionGrade2;
@@ -255,7 +258,8 @@ void Player::PlaceBackpackContainer() {
             parent = backpackContainerGrade4Parent.Get();
             position = backpackContainerLocalPositionGrade4;
             break;
-        default: break;
+        default:
+            break;
     }
     engine::Transform& t = container->transform;
     t.SetParent(parent, true);
@@ -267,8 +271,7 @@ void Player::PlaceBackpackContainer() {
 // --- Flight and sound
 
 void Player::GatherAroundBackpack(engine::GameObject& item, std::function<void()> onComplete) {
-    const engine::Vector3 target =
-        backpackContainer ? backpackContainer->transform.Position() : transform.Position();
+    const engine::Vector3 target = backpackContainer ? backpackContainer->transform.Position() : transform.Position();
     engine::Transform* anchor = backpackLockedRotationAnchor.Get();
     engine::Ref<engine::Transform> previousParent(item.transform.Parent());
     const bool hadParent = item.transform.Parent() != nullptr;

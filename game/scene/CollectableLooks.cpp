@@ -54,8 +54,8 @@ engine::MaterialRef SharedMaterial(const char* name, const Vector4& colour) {
     return cache.back().material;
 }
 
-GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& position,
-                 const Vector3& size, const Vector4& colour) {
+GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
+                 const Vector4& colour) {
     GameObject& go = parent.GetScene().CreateGameObject(name, &parent.transform);
     go.transform.SetLocalPosition(position);
     go.transform.SetLocalScale(size);
@@ -74,8 +74,8 @@ engine::Collider& Trigger(GameObject& go, const Vector3& size) {
 // A folded piece of linen lying flat, its stripe across one end; `y` is its bottom.
 void FoldedLinen(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
     const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    GameObject& body = Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.5f, 0.0f), size,
-                            colours[0]);
+    GameObject& body =
+        Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.5f, 0.0f), size, colours[0]);
     // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
     Part(body, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
 }
@@ -128,8 +128,8 @@ void BuildMoneyPackage(GameObject& root) {
     collectable.itemType = ItemType::Money;
     collectable.putCount = 1;
     collectable.isPickUp = true;
-    GameObject& look = Part(root, "Bundle", PrimitiveType::RoundedBox, {0.0f, 0.08f, 0.0f}, {0.42f, 0.16f, 0.26f},
-                            MoneyGreen);
+    GameObject& look =
+        Part(root, "Bundle", PrimitiveType::RoundedBox, {0.0f, 0.08f, 0.0f}, {0.42f, 0.16f, 0.26f}, MoneyGreen);
     Part(look, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.22f, 1.04f, 1.04f}, MoneyBand);
     collectable.materialChangeModel = look.GetComponent<engine::MeshRenderer>();
     Trigger(root, {0.7f, 0.6f, 0.7f});
@@ -145,8 +145,8 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     FoldedLinen(root, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
     collectable.materialChangeModel = root.transform.Find("Linen")->gameObject.GetComponent<engine::MeshRenderer>();
     const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    GameObject& towel = Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f},
-                             colours[1]);
+    GameObject& towel =
+        Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f}, colours[1]);
     root.AddComponent<ItemBox>().boxContents.emplace_back(&towel);
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }

@@ -11,7 +11,8 @@
 namespace game::ShopPrefabs {
 
 engine::PrefabRef MoneyPackage() {
-    return engine::MakePrefab("MoneyPackage", [](engine::GameObject& root) { CollectableLooks::BuildMoneyPackage(root); });
+    return engine::MakePrefab("MoneyPackage",
+                              [](engine::GameObject& root) { CollectableLooks::BuildMoneyPackage(root); });
 }
 
 engine::PrefabRef FieldItem(ItemType kind) {

@@ -80,7 +80,8 @@ protected:
         controller.SetTag("GameController");
         game = &controller.AddComponent<game::Game>();
         game->moneyPackagePrefab = game::ShopPrefabs::MoneyPackage();
-        for (ItemType k : game::Game::FieldItemTypes()) game->fieldItemPrefabs.push_back(game::ShopPrefabs::FieldItem(k));
+        for (ItemType k : game::Game::FieldItemTypes())
+            game->fieldItemPrefabs.push_back(game::ShopPrefabs::FieldItem(k));
         game->_stageItemList = {game::StageItemList(game::Game::FieldItemTypes())};
 
         playerObject = &scene.CreateGameObject("Player");
@@ -115,9 +116,7 @@ protected:
     }
 
     engine::Transform& Container() const { return player->backpackContainer->transform; }
-    game::Collectable* At(int index) const {
-        return player->Backpack().at(static_cast<std::size_t>(index)).item.Get();
-    }
+    game::Collectable* At(int index) const { return player->Backpack().at(static_cast<std::size_t>(index)).item.Get(); }
     int Count(ItemType kind) const {
         return player->State().stock->fieldItems.at(
             static_cast<std::size_t>(game::ItemTypeExtension::GetFieldItemIndex(kind)));

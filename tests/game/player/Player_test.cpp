@@ -30,8 +30,8 @@ TEST_F(PlayerTest, StackLayoutFillsColumnsUpwardThenStepsBack) {
         int index;
         Vector3 slot;
     } rows[] = {
-        {0, {0, 0.0f, 0}},        {1, {0, 0.25f, 0}}, {2, {0, 0.5f, 0}},       {3, {0, 0.75f, 0}},
-        {4, {0, 0.0f, -0.33f}},   {7, {0, 0.75f, -0.33f}}, {9, {0, 0.25f, -0.66f}},
+        {0, {0, 0.0f, 0}},      {1, {0, 0.25f, 0}},      {2, {0, 0.5f, 0}},       {3, {0, 0.75f, 0}},
+        {4, {0, 0.0f, -0.33f}}, {7, {0, 0.75f, -0.33f}}, {9, {0, 0.25f, -0.66f}},
     };
     for (int i = 0; i < 10; ++i) player->PutItem(i % 2 ? B : A, nullptr);
     ASSERT_EQ(player->Backpack().size(), 10u);
@@ -154,7 +154,7 @@ TEST_F(PlayerTest, ItemBoxesShowTheirContentsOnlyAtAColumnTopOrTheEnd) {
     EXPECT_FALSE(showing(1));
 
     // A popped box always shows its contents, even one taken from the middle of a column.
-    player->PutItem(B, nullptr);  // index 4, on top of column 1
+    player->PutItem(B, nullptr);               // index 4, on top of column 1
     Collectable* middle = player->PopItem(A);  // index 3, under the B
     EXPECT_TRUE(middle->gameObject.GetComponent<game::ItemBox>()->IsShowingBoxContents());
 }
