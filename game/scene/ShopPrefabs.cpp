@@ -6,25 +6,18 @@
 #include "engine/scene/GameObject.h"
 #include "game/customers/Customer.h"
 #include "game/player/AddMoneyEffect.h"
-#include "game/player/Collectable.h"
+#include "game/scene/CollectableLooks.h"
 
 namespace game::ShopPrefabs {
 
-namespace {
-engine::PrefabRef CollectableOf(std::string name, ItemType kind) {
-    return engine::MakePrefab(std::move(name), [kind](engine::GameObject& root) {
-        root.SetTag("Collectable");
-        root.AddComponent<Collectable>().itemType = kind;
-    });
-}
-}  // namespace
-
 engine::PrefabRef MoneyPackage() {
-    return CollectableOf("MoneyPackage", ItemType::Money);
+    return engine::MakePrefab("MoneyPackage",
+                              [](engine::GameObject& root) { CollectableLooks::BuildMoneyPackage(root); });
 }
 
 engine::PrefabRef FieldItem(ItemType kind) {
-    return CollectableOf("FieldItem" + std::to_string(static_cast<int>(kind) - 100), kind);
+    return engine::MakePrefab("FieldItem" + std::to_string(static_cast<int>(kind) - 100),
+                              [kind](engine::GameObject& root) { CollectableLooks::BuildFieldItem(root, kind); });
 }
 
 engine::PrefabRef Customer(int number) {

@@ -17,8 +17,10 @@
 #include "game/player/Cashier.h"
 #include "game/player/Climb.h"
 #include "game/player/Joystick.h"
+#include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
+#include "game/scene/CollectableLooks.h"
 #include "game/scene/MainCameraRig.h"
 #include "game/scene/ShopPrefabs.h"
 #include "game/stage/Game.h"
@@ -57,6 +59,29 @@ engine::Collider& AddGround(engine::GameObject& go, const engine::Vector3& size)
     def.center = {0.0f, -size.y * 0.5f, 0.0f};  // the top is the object's height
     def.isGround = true;
     return go.AddComponent<engine::Collider>(def);
+}
+
+// The carried stack: a container on the player's back, one attachment point per grade (the taller stacks
+// of later grades start a little lower and further back), the flight anchor and the stumble parent.
+void BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
+    auto& p = player.AddComponent<Player>();
+    auto mount = [&](const char* name, const engine::Vector3& at) -> engine::Transform& {
+        auto& go = scene.CreateGameObject(name, &player.transform);
+        go.transform.SetLocalPosition(at);
+        return go.transform;
+    };
+    p.backpackContainerGrade1Parent = &mount("Backpack Grade1", {0.0f, 0.55f, -0.32f});
+    p.backpackContainerGrade2Parent = &mount("Backpack Grade2", {0.0f, 0.5f, -0.34f});
+    p.backpackContainerGrade3Parent = &mount("Backpack Grade3", {0.0f, 0.5f, -0.36f});
+    p.backpackContainerGrade4Parent = &mount("Backpack Grade4", {0.0f, 0.45f, -0.38f});
+    p.backpackContainerLocalPositionGrade1 = {0.0f, 0.0f, 0.0f};
+    p.backpackContainerLocalPositionGrade2 = {0.0f, 0.0f, -0.02f};
+    p.backpackContainerLocalPositionGrade3 = {0.0f, 0.05f, -0.02f};
+    p.backpackContainerLocalPositionGrade4 = {0.0f, 0.0f, -0.04f};
+    p.backpackLockedRotationAnchor = &mount("Backpack Flight Anchor", {0.0f, 0.0f, 0.0f});
+    p.backpackreRecordingParent = &mount("Backpack While Down", {0.0f, 0.25f, -0.6f});
+    auto& container = scene.CreateGameObject("Backpack", p.backpackContainerGrade1Parent.Get());
+    p.backpackContainer = &container;
 }
 
 void SetUpLayers() {
@@ -172,6 +197,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     capsule.center = {0.0f, 0.8f, 0.0f};
     player.AddComponent<engine::Collider>(capsule);
     game.playerMove = &player.AddComponent<PlayerMove>();
+    BuildBackpack(scene, player);
 
     // The rigs look back along their follow offset, down at what they follow.
     const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
@@ -215,6 +241,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     for (const auto& server : level.itemServers) {
         const int number = static_cast<int>(server.kind) - 100;
         auto& go = Place(scene, "ItemServer " + std::to_string(number), server.position);
+        CollectableLooks::BuildItemServer(go, server.kind);
         game.itemServers.emplace_back(&go);
     }
 

@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
-#include "support/FreshGameState.h"
-
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -26,6 +25,7 @@
 #include "game/store/ConfigPanel.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/FreshGameState.h"
 
 using namespace game;
 
@@ -116,6 +116,7 @@ protected:
 
     testing_support::FreshGameState state;
     engine::Engine engine;
+    engine::PhysicsWorld physics{engine};  // the collectable templates carry triggers
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;

@@ -1,0 +1,136 @@
+// What carrying costs: 1,000 put/pop pairs on a 40-item backpack, the way an item server fills it and a bed
+// or a contribution area empties it (target: at most 1 ms for the 1,000 pairs).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Engine.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "game/core/MasterData.h"
+#include "game/core/ObjectPoolManager.h"
+#include "game/player/Player.h"
+#include "game/scene/ShopPrefabs.h"
+#include "game/sound/Sound.h"
+#include "game/stage/Game.h"
+#include "game/store/ConfigStore.h"
+#include "game/store/PermanentStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::ItemType;
+
+// The headless default records every call for tests, which a long benchmark would only fill memory with.
+class SilentAudio final : public engine::AudioBackend {
+public:
+    std::string_view Name() const override { return "silent"; }
+    engine::AudioClipId CreateClip(const std::string&, const engine::PcmData&) override { return ++_next; }
+    void DestroyClip(engine::AudioClipId) override {}
+    engine::AudioSourceId CreateSource() override { return ++_next; }
+    void DestroySource(engine::AudioSourceId) override {}
+    void SetClip(engine::AudioSourceId, engine::AudioClipId) override {}
+    void SetVolume(engine::AudioSourceId, float) override {}
+    void SetPitch(engine::AudioSourceId, float) override {}
+    void SetLoop(engine::AudioSourceId, bool) override {}
+    void Play(engine::AudioSourceId) override {}
+    void Stop(engine::AudioSourceId) override {}
+    bool IsPlaying(engine::AudioSourceId) const override { return false; }
+
+private:
+    std::uint32_t _next = 0;
+};
+
+constexpr int Pairs = 1000;
+constexpr int StackSize = 40;
+
+struct Stage {
+    Stage() {
+        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+        game::PermanentStore::ResetInstance();
+        game::ConfigStore::ResetInstance();
+        game::ObjectPoolManager::Reset();
+        engine::AudioBackend::Use(std::make_unique<SilentAudio>());
+        game::Sound::Reset();
+        engine::Scene& scene = engine.GetScene();
+        scene.BeginConstruction();
+        auto& controller = scene.CreateGameObject("GameController");
+        controller.SetTag("GameController");
+        game = &controller.AddComponent<game::Game>();
+        game->moneyPackagePrefab = game::ShopPrefabs::MoneyPackage();
+        for (ItemType k : game::Game::FieldItemTypes())
+            game->fieldItemPrefabs.push_back(game::ShopPrefabs::FieldItem(k));
+        game->_stageItemList = {game::StageItemList(game::Game::FieldItemTypes())};
+        auto& body = scene.CreateGameObject("Player");
+        body.SetTag("Player");
+        player = &body.AddComponent<game::Player>();
+        auto& mount = scene.CreateGameObject("Grade1", &body.transform);
+        player->backpackContainerGrade1Parent = &mount.transform;
+        player->backpackContainer = &scene.CreateGameObject("Backpack", &mount.transform);
+        scene.EndConstruction();
+        game::PlayerState& state = player->State();
+        state.grade = 3;  // the tallest columns of the shop's table
+        state.maxTotalStock = StackSize + 1;
+        engine.Run(1);
+        for (int i = 0; i < StackSize; ++i) player->PutItem(game::Game::FieldItemTypes()[i % 4], nullptr);
+    }
+    ~Stage() {
+        game::Sound::Reset();
+        engine::AudioBackend::Use(nullptr);
+        game::PermanentStore::ResetInstance();
+        game::ConfigStore::ResetInstance();
+        game::ObjectPoolManager::Reset();
+        game::MasterData::Reset();
+        engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
+    }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
+    std::unique_ptr<engine::PrefsBackend> previousPrefs;
+    game::Game* game = nullptr;
+    game::Player* player = nullptr;
+};
+
+// Each iteration is 1,000 pairs, so the reported time is the figure to hold against the 1 ms target.
+// The backpack's own work: one object put into its slot (with its put sound) and popped again.
+void BM_BackpackPutPop1000(benchmark::State& state) {
+    Stage stage;
+    // The most recent item of its kind is the one just put, so every pop takes the top of the stack.
+    const ItemType kind = ItemType::FieldItem2;
+    game::Collectable& item = stage.game->InstantiateCollectable(kind, nullptr, false);
+    for (auto _ : state) {
+        for (int i = 0; i < Pairs; ++i) {
+            stage.player->PutToBackpack(kind, item, true, false);
+            stage.player->AddStock(kind, 1);
+            benchmark::DoNotOptimize(stage.player->PopItem(kind));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Pairs);
+}
+BENCHMARK(BM_BackpackPutPop1000)->Unit(benchmark::kMillisecond);
+
+// The whole round trip of a served item: PutItem takes a copy from a four-kind collectable pool (whose
+// lookup walks the pool's children), PopItem hands it back and it returns to the pool.
+void BM_BackpackPutPop1000WithPool(benchmark::State& state) {
+    Stage stage;
+    const ItemType kind = ItemType::FieldItem2;
+    engine::Transform* pool = stage.game->CollectableItemPool();
+    for (auto _ : state) {
+        for (int i = 0; i < Pairs; ++i) {
+            stage.player->PutItem(kind, nullptr);
+            game::Collectable* item = stage.player->PopItem(kind);
+            item->gameObject.SetActive(false);
+            item->transform.SetParent(pool);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * Pairs);
+}
+BENCHMARK(BM_BackpackPutPop1000WithPool)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,28 @@
+// A carried object with things shown on top of it (a folded towel, a tag) only where nothing stands on it.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class ItemBox : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::GameObject>> boxContents;  // template configuration
+
+    void ShowBoxContents();
+    void HideBoxContents();
+    bool IsShowingBoxContents() const { return _isShowingBoxContents; }
+
+    std::string_view TypeName() const override { return "ItemBox"; }
+
+private:
+    void SetContentsActive(bool active);
+
+    bool _isShowingBoxContents = true;
+};
+
+}  // namespace game

@@ -1,0 +1,106 @@
+// The player character: its carried stock (money and field items) and the backpack stack on its back.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "game/core/ItemType.h"
+#include "game/player/Collectable.h"
+#include "game/player/HumanAnimation.h"
+#include "game/player/ItemBox.h"
+#include "game/store/PlayerState.h"
+
+namespace game {
+
+class Game;
+
+class Player : public engine::Component {
+public:
+    // One carried object, with its item box looked up once (re-layouts touch every entry).
+    struct BackpackEntry {
+        game::ItemType itemType = game::ItemType::None;
+        engine::Ref<Collectable> item;
+        engine::Ref<ItemBox> box;  // none when the object has no ItemBox
+    };
+
+    // --- Scene configuration
+    engine::Ref<engine::GameObject> backpackContainer;  // parent of every carried object
+    engine::Ref<engine::Transform> backpackContainerGrade1Parent, backpackContainerGrade2Parent,
+        backpackContainerGrade3Parent, backpackContainerGrade4Parent;
+    engine::Vector3 backpackContainerLocalPositionGrade1{0.0f}, backpackContainerLocalPositionGrade2{0.0f},
+        backpackContainerLocalPositionGrade3{0.0f}, backpackContainerLocalPositionGrade4{0.0f};
+    engine::Ref<engine::Transform> backpackLockedRotationAnchor;  // frame of objects flying in
+    engine::Ref<engine::Transform> backpackreRecordingParent;     // holds the container while the player is down
+
+    // --- Layout and limits
+    static constexpr int MAX_CARRIED_MONEY = 100000;  // collectables are refused from here on
+    static constexpr float STACK_LEVEL_HEIGHT = 0.25f;
+    static constexpr float STACK_COLUMN_DEPTH = 0.33f;
+    static constexpr float BACKPACK_MOTION_DURATION = 0.15f;  // s: into a slot, and the container's move
+    static constexpr float GATHER_DURATION = 0.2f;            // s: the flight into the backpack
+    static constexpr int PUT_VIBRATION_MILLISECONDS = 6;
+
+    // --- Stock operations: the only way items enter or leave the carried stock
+    // Money: while under MAX_CARRIED_MONEY (count not considered). Otherwise: whether `count` more fit
+    // the capacity shared by all field item kinds.
+    bool CanPutItem(game::ItemType itemType, int count) const;
+    // One unit. A field item goes into the backpack: `item` itself with motion, or a pooled one placed at
+    // once when `item` is none. A money package given as `item` is taken by its Mow.
+    void PutItem(game::ItemType itemType, Collectable* item);
+    bool CanPopItem(game::ItemType itemType, int count) const;
+    // One unit, without checking (call CanPopItem first); the popped object (none for money) is the
+    // caller's to dispose of.
+    Collectable* PopItem(game::ItemType itemType);
+    // Flies `item` to where the backpack is now, then gives it back to its parent and calls `onComplete`.
+    void GatherAroundBackpack(engine::GameObject& item, std::function<void()> onComplete);
+
+    // --- Parts of the stock operations, also for the player's own interactions and the debug menu
+    // Money or a field item kind, else std::out_of_range naming "itemType". Counts are not clamped.
+    void AddStock(game::ItemType itemType, int count);
+    void PutToBackpack(game::ItemType itemType, Collectable& item, bool skipMotion, bool skipSound);
+    // The most recent entry of that kind, wherever it stands; none (and no change) when there is none.
+    Collectable* PopBackpack(game::ItemType itemType);
+    void AdjustBackpackPositionAt(int index, bool skipMotion, std::function<void()> onComplete);
+    void UpdateItemBoxContentsAppearanceAt(int index);
+    void PlayBackpackSound(game::ItemType itemType);
+    // Hangs the container on the current grade's attachment point, moving it there over
+    // BACKPACK_MOTION_DURATION.
+    void PlaceBackpackContainer();
+    // Every entry into its slot for the current stack height, at once, with the item-box rule re-applied.
+    void RelayoutBackpack();
+
+    // --- Reads
+    const std::vector<BackpackEntry>& Backpack() const { return _backpack; }
+    // The player record of the progress store.
+    PlayerState& State() const;
+    int Grade() const { return State().grade; }
+    // The stack height of the current grade (at least 1).
+    int StackHeight() const;
+    // Where the entry at `index` stands in the container's local space.
+    static engine::Vector3 SlotPosition(int index, int stackHeight);
+    HumanAnimation* ActiveModel() const { return _activeModel.Get(); }
+    game::Game* GameScript() const;
+
+    void Start() override;
+    std::string_view TypeName() const override { return "Player"; }
+
+private:
+    PlayerStock& Stock() const;
+    int TotalFieldItems() const;
+    void OnPutArrived(game::ItemType itemType, int putIndex, bool skipSound);
+    // The instant placement and the item-box rule for a valid index, the stack height already looked up:
+    // a pop re-applies them to the whole stack.
+    void PlaceAt(int index, int h);
+    void UpdateItemBoxAt(int index, int h);
+
+    std::vector<BackpackEntry> _backpack;
+    engine::Ref<HumanAnimation> _activeModel;
+    mutable engine::Ref<game::Game> _gameScript;
+};
+
+}  // namespace game

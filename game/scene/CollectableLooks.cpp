@@ -1,0 +1,188 @@
+// Procedural looks for money, linen and the shelves that hand linen out; materials are shared by kind.
+#include "game/scene/CollectableLooks.h"
+
+#include <array>
+#include <string>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAtlas.h"
+#include "game/core/ItemTypeExtension.h"
+#include "game/player/ItemBox.h"
+
+namespace game::CollectableLooks {
+
+namespace {
+
+using engine::GameObject;
+using engine::PrimitiveType;
+using engine::Vector3;
+using engine::Vector4;
+
+// Body and stripe of the four linen kinds, matching their icons: white, blue, pink, yellow.
+constexpr std::array<std::array<Vector4, 2>, 4> Linen{{
+    {{{0.97f, 0.97f, 1.00f, 1.0f}, {0.45f, 0.62f, 0.95f, 1.0f}}},
+    {{{0.50f, 0.80f, 1.00f, 1.0f}, {0.95f, 0.98f, 1.00f, 1.0f}}},
+    {{{1.00f, 0.62f, 0.75f, 1.0f}, {1.00f, 0.92f, 0.95f, 1.0f}}},
+    {{{1.00f, 0.84f, 0.32f, 1.0f}, {0.95f, 0.55f, 0.15f, 1.0f}}},
+}};
+constexpr Vector4 MoneyGreen{0.30f, 0.72f, 0.38f, 1.0f};
+constexpr Vector4 MoneyBand{0.96f, 0.93f, 0.78f, 1.0f};
+constexpr Vector4 ShelfWood{0.72f, 0.52f, 0.34f, 1.0f};
+constexpr Vector4 ShelfFrame{0.55f, 0.38f, 0.24f, 1.0f};
+
+int LinenIndex(ItemType kind) {
+    const int index = ItemTypeExtension::IsFieldItem(kind) ? ItemTypeExtension::GetFieldItemIndex(kind) : 0;
+    return index >= 0 && index < static_cast<int>(Linen.size()) ? index : 0;
+}
+
+// One material per colour for the whole process, so hundreds of pooled copies share a handful.
+engine::MaterialRef SharedMaterial(const char* name, const Vector4& colour) {
+    struct Entry {
+        Vector4 colour;
+        engine::MaterialRef material;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry& e : cache)
+        if (e.colour == colour) return e.material;
+    cache.push_back({colour, engine::MakeMaterial(name, colour)});
+    return cache.back().material;
+}
+
+GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
+                 const Vector4& colour) {
+    GameObject& go = parent.GetScene().CreateGameObject(name, &parent.transform);
+    go.transform.SetLocalPosition(position);
+    go.transform.SetLocalScale(size);
+    go.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), SharedMaterial(name, colour));
+    return go;
+}
+
+engine::Collider& Trigger(GameObject& go, const Vector3& size) {
+    engine::ColliderDef def;
+    def.size = size;
+    def.center = {0.0f, size.y * 0.5f, 0.0f};
+    def.isTrigger = true;
+    return go.AddComponent<engine::Collider>(def);
+}
+
+// A folded piece of linen lying flat, its stripe across one end; `y` is its bottom.
+void FoldedLinen(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
+    const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
+    GameObject& body =
+        Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.5f, 0.0f), size, colours[0]);
+    // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
+    Part(body, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
+}
+
+// A round gauge above the object: a dark disc and a fill that sweeps clockwise from the top.
+engine::Image& CoolTimeGauge(GameObject& root, Collectable& collectable, float height) {
+    engine::Scene& scene = root.GetScene();
+    GameObject& gauge = scene.CreateGameObject("CoolTime", &root.transform);
+    gauge.transform.SetLocalPosition({0.0f, height, 0.0f});
+    engine::EnsureRect(gauge).sizeDelta = {90.0f, 90.0f};
+    auto& canvas = gauge.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    const engine::Sprite& disc = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
+
+    GameObject& back = scene.CreateGameObject("Back", &gauge.transform);
+    engine::EnsureRect(back).Stretch();
+    auto& backImage = back.AddComponent<engine::Image>();
+    backImage.sprite = disc;
+    backImage.color = {0.1f, 0.1f, 0.12f, 0.55f};
+    backImage.raycastTarget = false;
+
+    GameObject& fill = scene.CreateGameObject("Fill", &gauge.transform);
+    auto& fillRect = engine::EnsureRect(fill);
+    fillRect.Stretch();
+    fillRect.sizeDelta = {-14.0f, -14.0f};  // a dark rim stays visible around the fill
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.sprite = disc;
+    fillImage.color = {0.35f, 0.9f, 0.45f, 1.0f};
+    fillImage.type = engine::ImageType::Filled;
+    fillImage.fillMethod = engine::FillMethod::Radial360;
+    fillImage.raycastTarget = false;
+    fillImage.SetFillAmount(0.0f);
+
+    collectable.coolTimeObj = &gauge;
+    collectable.coolTimeGuage = &fillImage;
+    gauge.SetActive(false);
+    return fillImage;
+}
+
+}  // namespace
+
+Vector4 ItemColour(ItemType kind) {
+    if (kind == ItemType::Money) return MoneyGreen;
+    return Linen[static_cast<std::size_t>(LinenIndex(kind))][0];
+}
+
+void BuildMoneyPackage(GameObject& root) {
+    root.SetTag("Collectable");
+    auto& collectable = root.AddComponent<Collectable>();
+    collectable.itemType = ItemType::Money;
+    collectable.putCount = 1;
+    collectable.isPickUp = true;
+    GameObject& look =
+        Part(root, "Bundle", PrimitiveType::RoundedBox, {0.0f, 0.08f, 0.0f}, {0.42f, 0.16f, 0.26f}, MoneyGreen);
+    Part(look, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.22f, 1.04f, 1.04f}, MoneyBand);
+    collectable.materialChangeModel = look.GetComponent<engine::MeshRenderer>();
+    Trigger(root, {0.7f, 0.6f, 0.7f});
+}
+
+void BuildFieldItem(GameObject& root, ItemType kind) {
+    root.SetTag("Collectable");
+    auto& collectable = root.AddComponent<Collectable>();
+    collectable.itemType = kind;
+    collectable.putCount = 1;
+    collectable.isPickUp = true;
+    // One stack slot is 0.25 high; the towel on top pokes above it, so only a column's top shows it.
+    FoldedLinen(root, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
+    collectable.materialChangeModel = root.transform.Find("Linen")->gameObject.GetComponent<engine::MeshRenderer>();
+    const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
+    GameObject& towel =
+        Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f}, colours[1]);
+    root.AddComponent<ItemBox>().boxContents.emplace_back(&towel);
+    Trigger(root, {0.7f, 0.6f, 0.7f});
+}
+
+Collectable& BuildItemServer(GameObject& root, ItemType kind) {
+    root.SetTag("Collectable");
+    auto& collectable = root.AddComponent<Collectable>();
+    collectable.itemType = kind;
+    collectable.putCount = 1;
+    collectable.isPickUp = false;  // it stays; every pick-up makes new pooled items
+
+    engine::Scene& scene = root.GetScene();
+    GameObject& shelf = scene.CreateGameObject("Shelf", &root.transform);
+    for (float x : {-0.5f, 0.5f})
+        for (float z : {-0.25f, 0.25f})
+            Part(shelf, "Leg", PrimitiveType::Box, {x, 0.35f, z}, {0.06f, 0.7f, 0.06f}, ShelfFrame);
+    Part(shelf, "Board Low", PrimitiveType::Box, {0.0f, 0.12f, 0.0f}, {1.1f, 0.05f, 0.6f}, ShelfWood);
+    Part(shelf, "Board Top", PrimitiveType::Box, {0.0f, 0.7f, 0.0f}, {1.1f, 0.05f, 0.6f}, ShelfWood);
+    // The pile: two stacks of folds on the top board, one on the lower board.
+    const char* names[] = {"Pile 0", "Pile 1", "Pile 2", "Pile 3"};
+    for (int i = 0; i < 4; ++i) {
+        FoldedLinen(shelf, names[i], kind, {-0.24f + (i % 2) * 0.02f, 0.725f + 0.11f * i, -0.02f * (i % 2)},
+                    {0.44f, 0.11f, 0.3f});
+        FoldedLinen(shelf, names[i], kind, {0.26f - (i % 2) * 0.02f, 0.725f + 0.11f * i, 0.02f * (i % 2)},
+                    {0.44f, 0.11f, 0.3f});
+    }
+    for (int i = 0; i < 2; ++i)
+        FoldedLinen(shelf, "Pile Low", kind, {0.0f, 0.145f + 0.11f * i, 0.0f}, {0.46f, 0.11f, 0.3f});
+    // The shelf itself is solid; the trigger reaches past it so the player can stand at it.
+    engine::ColliderDef solid;
+    solid.size = {1.1f, 1.2f, 0.6f};
+    solid.center = {0.0f, 0.6f, 0.0f};
+    shelf.AddComponent<engine::Collider>(solid);
+    Trigger(root, {1.7f, 1.2f, 1.5f});
+    CoolTimeGauge(root, collectable, 2.0f);
+    return collectable;
+}
+
+}  // namespace game::CollectableLooks
