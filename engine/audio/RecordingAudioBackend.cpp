@@ -13,6 +13,9 @@ void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::str
         call.pitch = s.pitch;
         call.loop = s.loop;
     }
+    // It is also the last-resort output of a real run, so the log must not grow for the whole session:
+    // past the cap the older half goes (tests look at far fewer calls than that).
+    if (_calls.size() >= MaxCalls) _calls.erase(_calls.begin(), _calls.begin() + static_cast<long>(MaxCalls / 2));
     _calls.push_back(std::move(call));
 }
 

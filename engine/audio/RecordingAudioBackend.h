@@ -11,6 +11,8 @@ namespace engine {
 
 class RecordingAudioBackend final : public AudioBackend {
 public:
+    static constexpr std::size_t MaxCalls = 100000;  // the log keeps at most this many of the latest calls
+
     enum class CallKind { CreateClip, DestroyClip, CreateSource, DestroySource, SetClip, SetVolume, SetPitch,
                           SetLoop, Play, Stop };
 
