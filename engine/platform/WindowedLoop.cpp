@@ -6,6 +6,7 @@
 
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -20,19 +21,17 @@ namespace engine {
 
 namespace {
 
-// Until the input module feeds the UI, the window's mouse (and touch, which SDL reports as a mouse) does.
-class WindowPointerSource final : public PointerSource {
+// The UI reads the same pointer as the game: the input module's, which also knows touches and the keys'
+// virtual drag. Input measures in window points; the UI in drawable pixels (larger on high-DPI screens).
+class InputPointerSource final : public PointerSource {
 public:
-    explicit WindowPointerSource(const Window& w) : _window(w) {}
     PointerState Pointer() const override {
-        const WindowPointer& p = _window.Pointer();
-        return {p.position, p.pressed, p.held, p.released};
+        const Vector2 in = Input::ScreenSize();
+        const Vector2 scale(in.x > 0.0f ? static_cast<float>(Screen::width()) / in.x : 1.0f,
+                            in.y > 0.0f ? static_cast<float>(Screen::height()) / in.y : 1.0f);
+        return {Input::PointerPosition() * scale, Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp()};
     }
-
-private:
-    const Window& _window;
 };
-
 }  // namespace
 
 void InstallWindowedLoop(App& app) { app.windowedLoop = [](App& a) { return RunWindowed(a); }; }
@@ -63,7 +62,13 @@ int RunWindowed(App& app) {
     Engine& engine = app.GetEngine();
     CameraBrain brain;
     UISystem ui;
-    WindowPointerSource pointer(*window);
+    Input& input = app.GetInput();
+    {
+        int ww = 1, wh = 1;
+        window->WindowSize(ww, wh);
+        input.SetScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
+    }
+    InputPointerSource pointer;
     ui.SetPointerSource(&pointer);
     engine.AddSystem(ui);
     engine.AddSystem(brain);
@@ -88,7 +93,7 @@ int RunWindowed(App& app) {
     int status = 0;
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
-        const Window::Events events = window->Poll();
+        const Window::Events events = window->Poll(&input);
         if (events.quit) break;
         if (events.pauseChanged) engine.SendApplicationPause(window->Paused());
         if (window->Minimised() && !screenshot) {

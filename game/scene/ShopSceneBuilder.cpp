@@ -20,6 +20,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/scene/MainCameraRig.h"
+#include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
 #include "game/stage/Game.h"
@@ -356,19 +357,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     }
 
     // --- Screen panels
-    auto& canvas = scene.CreateGameObject("Canvas");
-    auto& start = scene.CreateGameObject("GameStartPanel", &canvas.transform);
-    game.gameStartPanel = &start.AddComponent<GameStartPanel>();
-    auto& clear = scene.CreateGameObject("GameClearPanel", &canvas.transform);
-    game.gameClearPanel = &clear.AddComponent<GameClearPanel>();
-    clear.SetActive(false);
-    auto& config = scene.CreateGameObject("ConfigPanel", &canvas.transform);
-    game.configPanel = &config.AddComponent<ConfigPanel>();
-    config.SetActive(false);
-    auto& joystick = scene.CreateGameObject("Joystick", &canvas.transform);
-    game.playerMove->joystick = &joystick.AddComponent<Joystick>();
-    auto& stock = scene.CreateGameObject("PlayerStockPanel", &canvas.transform);
-    game.stockPanel = &stock.AddComponent<PlayerStockPanel>();
+    BuildShopHud(scene, game);
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;
