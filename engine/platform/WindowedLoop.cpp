@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/InputPointerSource.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraBrain.h"
@@ -21,17 +22,6 @@ namespace engine {
 
 namespace {
 
-// The UI reads the same pointer as the game: the input module's, which also knows touches and the keys'
-// virtual drag. Input measures in window points; the UI in drawable pixels (larger on high-DPI screens).
-class InputPointerSource final : public PointerSource {
-public:
-    PointerState Pointer() const override {
-        const Vector2 in = Input::ScreenSize();
-        const Vector2 scale(in.x > 0.0f ? static_cast<float>(Screen::width()) / in.x : 1.0f,
-                            in.y > 0.0f ? static_cast<float>(Screen::height()) / in.y : 1.0f);
-        return {Input::PointerPosition() * scale, Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp()};
-    }
-};
 }  // namespace
 
 void InstallWindowedLoop(App& app) { app.windowedLoop = [](App& a) { return RunWindowed(a); }; }
