@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/assistants/Assistant.h"
@@ -217,6 +218,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                              PlayerMove::CameraTag);
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
+    // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
+    mainCamera.AddComponent<engine::Camera>().orthographicSize = level.orthographicSize;
     auto& followCam = Place(scene, "CM Main", level.playerPosition + level.cameraFollowOffset);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
     follow.SetFollow(&player.transform);

@@ -91,9 +91,9 @@ TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {
         }
     }
     EXPECT_GT(distinct, 20) << "floor, walls, markings, counters, the player and the HUD";
-    // The player stands in the middle of the view, a little below the centre: its shirt is blue.
+    // The camera follows the player, so it stands in the middle of the view: its shirt is blue.
     int shirt = 0;
-    for (int y = H / 2; y < H; ++y)
+    for (int y = H / 2 - 100; y < H / 2 + 100; ++y)
         for (int x = W / 2 - 40; x < W / 2 + 40; ++x)
             if (At(x, y)[2] > At(x, y)[0] + 80 && At(x, y)[2] > 150) ++shirt;
     EXPECT_GT(shirt, 50) << "the player is in view";
