@@ -11,12 +11,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/assistants/Assistant.h"
 #include "game/contribution/OnceOnlyObject.h"
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
 #include "game/player/Climb.h"
+#include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
@@ -43,6 +49,42 @@ engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::
     go.transform.SetPosition(position);
     if (tag) go.SetTag(tag);
     return go;
+}
+
+// A world-space balloon face with one count row: the money icon and the count beside it.
+ItemCountRow& BuildBalloonRow(engine::GameObject& balloon) {
+    engine::RectTransform& rect = engine::EnsureRect(balloon);
+    rect.sizeDelta = {240.0f, 96.0f};
+    auto& canvas = balloon.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    auto& back = balloon.AddComponent<engine::Image>();
+    back.color = {1.0f, 1.0f, 1.0f, 0.92f};
+    back.raycastTarget = false;
+    engine::Scene& scene = balloon.GetScene();
+    engine::GameObject& rowObject = scene.CreateGameObject("ItemCountRow", &balloon.transform);
+    engine::EnsureRect(rowObject).Stretch();
+    engine::GameObject& icon = scene.CreateGameObject("Icon", &rowObject.transform);
+    engine::RectTransform& ir = engine::EnsureRect(icon);
+    ir.anchorMin = ir.anchorMax = {0.0f, 0.5f};
+    ir.anchoredPosition = {48.0f, 0.0f};
+    ir.sizeDelta = {66.0f, 66.0f};
+    auto& image = icon.AddComponent<engine::Image>();
+    image.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Money);
+    image.raycastTarget = false;
+    engine::GameObject& count = scene.CreateGameObject("Count", &rowObject.transform);
+    engine::RectTransform& cr = engine::EnsureRect(count);
+    cr.anchorMin = {0.0f, 0.0f};
+    cr.anchorMax = {1.0f, 1.0f};
+    cr.SetOffsetMin({86.0f, 0.0f});
+    cr.SetOffsetMax({-10.0f, 0.0f});
+    auto& text = count.AddComponent<engine::Text>();
+    text.fontSize = 52.0f;
+    text.color = {0.2f, 0.22f, 0.3f, 1.0f};
+    text.raycastTarget = false;
+    auto& row = rowObject.AddComponent<ItemCountRow>();
+    row.iconMoney = &image;
+    row.countText = &text;
+    return row;
 }
 
 // The channel the bridge crosses: it stops walkers, but not the player while it is on the bridge.
@@ -273,6 +315,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     auto& balloon =
         Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f}, &goal.transform);
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
+    game.salesGoalBalloon->itemCountRows.emplace_back(&BuildBalloonRow(balloon));
 
     // --- Item servers, by field item index
     for (const auto& server : level.itemServers) {

@@ -25,6 +25,7 @@
 #include "game/player/PlayerStockPanel.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameStartPanel.h"
+#include "game/stage/SalesGoalBalloon.h"
 #include "game/store/ConfigPanel.h"
 #include "game/store/ConfigStore.h"
 #include "support/ShopFixture.h"
@@ -159,6 +160,13 @@ TEST_F(ShopLooks, TheHudShowsMoneyAndOpensTheSettings) {
     auto* stock = game->stockPanel.Get();
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->ShownText(), "0") << "the stage start shows the carried money";
+    // The goal balloon's row shows what is still missing.
+    const auto& remains = game->SalesGoalBalloon()->Shown();
+    ASSERT_FALSE(remains.empty());
+    ASSERT_FALSE(game->SalesGoalBalloon()->itemCountRows.empty());
+    const game::ItemCountRow& goalRow = *game->SalesGoalBalloon()->itemCountRows[0];
+    EXPECT_EQ(goalRow.CurrentText(), std::to_string(remains[0].second));
+    EXPECT_EQ(goalRow.CurrentItemType(), game::ItemType::Money);
 
     // The start button lets the player move; then the settings button opens the panel and holds the player.
     ASSERT_TRUE(game->gameStartPanel->IsOpen());
