@@ -232,7 +232,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
 
     // --- Floor
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
-    ground.transform.SetLocalScale({level.floorSize.x + 8.0f, 0.1f, level.floorSize.y + 8.0f});
+    // Wide enough that the tilted view never sees past it to the sky.
+    ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});
     game.Ground = &ShopLooks::Dress(ground, PrimitiveType::Box, {0.7f, 0.7f, 0.95f, 1.0f});
     auto& field = Place(scene, "Field", {0.0f, 0.002f, 0.0f});
     field.transform.SetLocalScale({level.floorSize.x, 0.02f, level.floorSize.y});
