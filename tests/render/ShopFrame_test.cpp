@@ -108,4 +108,14 @@ TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {
     EXPECT_LT(AmountShare(), 0.001f);
 }
 
+TEST_F(ShopFrame, TheBusiestShopDrawsInAtMostSixtyCalls) {
+    testing_support::FillShop(*game);
+    Draw(3);
+    const RenderStats& s = RenderStats::Last();
+    EXPECT_GT(s.sceneBatches, 0);
+    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui " << s.uiBatches;
+    std::printf("[ full shop on the GPU ] draw calls %d (scene %d, shadow %d, ui %d)\n", s.drawCalls, s.sceneBatches,
+                s.shadowBatches, s.uiBatches);
+}
+
 }  // namespace
