@@ -12,6 +12,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+#include <filesystem>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "game/GameSetup.h"
+#include "game/core/ObjectPoolManager.h"
+#include "game/customers/Bed.h"
+#include "game/player/Cashier.h"
+#include "game/stage/Game.h"
+#include "game/store/ConfigStore.h"
+#include "game/store/PermanentStore.h"
+
 namespace {
 
 using namespace engine;
@@ -102,5 +115,47 @@ void BM_NullRendererFrame(benchmark::State& state) {
     state.counters["drawCalls"] = RenderStats::Last().drawCalls;
 }
 BENCHMARK(BM_NullRendererFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The real shop at its busiest: every area built, a customer at every bed (every other one a VIP), the
+// cashier's heap full, every effect playing, the HUD on screen. One headless render step: walk, batch, UI.
+void BM_FullShopFrame(benchmark::State& state) {
+    // The sources sit next to the assets; benchmarks run from the build tree.
+    engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+    {
+        Engine engine;
+        PhysicsWorld physics{engine};
+        UISystem ui;
+        NullRenderer renderer;
+        engine.AddSystem(ui);
+        game::RegisterScenes(engine);
+        engine.Scenes().LoadNow(game::FirstSceneName());
+        engine.Frame(1.0f / 60.0f);
+        Scene& s = engine.GetScene();
+        game::Game& shop = *s.FindWithTag("GameController")->GetComponent<game::Game>();
+        int n = 0;
+        for (const auto& bed : shop.BedList()) {
+            const auto& templates = (n % 2) ? shop.vipCustomerPrefabs : shop.customerPrefabs;
+            if (!bed || templates.empty()) continue;
+            s.Instantiate(*templates[static_cast<std::size_t>(n++) % templates.size()],
+                          bed->transform.Position() + Vector3(0.0f, 0.0f, -1.6f), bed->transform.Rotation());
+        }
+        if (game::Cashier* cashier = shop.Cashier())
+            for (std::size_t i = 0; i < cashier->moneyModels.size(); ++i) cashier->AddMoney(1);
+        shop.PlayAreaActivatedEffectsAt({Vector3(0.0f), Vector3(2.0f, 0.0f, 0.0f), Vector3(-2.0f, 0.0f, 0.0f)});
+        shop.PlayAddMoneyEffectAt(Vector3(0.0f), 50);
+        engine.Run(2);
+        renderer.overlays.push_back([&](Batch2D& b) { ui.Draw(s, b); });
+        for (auto _ : state) renderer.Render();
+        state.counters["drawCalls"] = RenderStats::Last().drawCalls;
+        state.counters["instances"] = RenderStats::Last().instances;
+        engine.RemoveSystem(ui);
+    }
+    game::PermanentStore::ResetInstance();
+    game::ConfigStore::ResetInstance();
+    game::ObjectPoolManager::Reset();
+    engine::PlayerPrefs::UseBackend(std::move(previous));
+}
+BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,7 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/InputPointerSource.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -50,10 +54,26 @@ int App::Run() {
 int App::RunHeadless() {
     // Without a limit a headless run would never end; ten simulated minutes is a generous default.
     if (!_options.frames && !_options.seconds) _options.seconds = 600.0;
+    // The UI runs headless too, fed by the same Input, so a scripted finger presses buttons as a real
+    // one would; the null renderer counts the draw calls a window would have made.
+    UISystem ui;
+    InputPointerSource pointer;
+    ui.SetPointerSource(&pointer);
+    NullRenderer renderer;
+    renderer.overlays.push_back([&](Batch2D& batch) {
+        if (Scene* scene = Scene::Current()) ui.Draw(*scene, batch);
+    });
+    _engine.AddSystem(ui);
+    _engine.AddSystem(renderer);
+    const bool wasRendering = _engine.IsRendering();
+    _engine.SetRendering(true);
     while (!QuitRequested() && !LimitReached()) _engine.Frame(_options.headlessStep);
     // Leaving is a pause as far as the game is concerned: it saves there.
     _engine.SendApplicationPause(true);
     if (g_signalled) Log::Info("Stopped by signal after {} frames", Time::frameCount());
+    _engine.SetRendering(wasRendering);
+    _engine.RemoveSystem(renderer);
+    _engine.RemoveSystem(ui);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlInput.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ struct Window::Impl {
     bool fullscreen = false;
     WindowPointer pointer;
     int mouseX = 0, mouseY = 0;
+    bool controllers = false;  // SDL's game-controller subsystem was started for this window
 };
 
 Window::Window() : _impl(std::make_unique<Impl>()) {}
@@ -26,6 +28,7 @@ Window::Window() : _impl(std::make_unique<Impl>()) {}
 Window::~Window() {
     if (_impl->context) SDL_GL_DeleteContext(_impl->context);
     if (_impl->window) SDL_DestroyWindow(_impl->window);
+    if (_impl->controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -57,6 +60,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    // Gamepads steer and rumble; without the subsystem the game is still playable by mouse, touch and keys.
+    w->_impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->_impl->controllers) Log::Warning("Gamepads are not available: {}", SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -84,13 +90,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return w;
 }
 
-Window::Events Window::Poll() {
+Window::Events Window::Poll(Input* input) {
     Events out;
     Impl& d = *_impl;
     const bool wasPaused = Paused();
     d.pointer.pressed = d.pointer.released = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (input) FeedSdlEvent(e, *input);
         switch (e.type) {
         case SDL_QUIT:
             out.quit = true;
@@ -147,6 +154,8 @@ bool Window::Paused() const { return !_impl->focused || _impl->minimised; }
 bool Window::Minimised() const { return _impl->minimised; }
 
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
+
+void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_impl->window, &width, &height); }
 
 float Window::Dpi() const {
     float ddpi = 96.0f;

@@ -26,6 +26,8 @@ struct WindowPointer {
     bool released = false;  // went up this frame
 };
 
+class Input;
+
 class Window {
 public:
     // nullptr with `error` filled when no window or context can be had.
@@ -38,11 +40,14 @@ public:
         bool quit = false;
         bool pauseChanged = false;  // focus or minimised state changed; see Paused()
     };
-    // Handles everything queued since the last call; F11 toggles fullscreen here.
-    Events Poll();
+    // Handles everything queued since the last call; F11 toggles fullscreen here. With `input`, every
+    // event is also fed to it (mouse, touch, keys, gamepad, resizes, focus).
+    Events Poll(Input* input = nullptr);
     bool Paused() const;     // unfocused or minimised
     bool Minimised() const;  // nothing to draw into
     void DrawableSize(int& width, int& height) const;
+    // In window points: what SDL's mouse and window events measure in (smaller than the drawable on high-DPI).
+    void WindowSize(int& width, int& height) const;
     float Dpi() const;
     void ToggleFullscreen();
     bool IsFullscreen() const;

@@ -6,7 +6,9 @@
 
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/platform/App.h"
+#include "engine/platform/InputPointerSource.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraBrain.h"
@@ -19,19 +21,6 @@
 namespace engine {
 
 namespace {
-
-// Until the input module feeds the UI, the window's mouse (and touch, which SDL reports as a mouse) does.
-class WindowPointerSource final : public PointerSource {
-public:
-    explicit WindowPointerSource(const Window& w) : _window(w) {}
-    PointerState Pointer() const override {
-        const WindowPointer& p = _window.Pointer();
-        return {p.position, p.pressed, p.held, p.released};
-    }
-
-private:
-    const Window& _window;
-};
 
 }  // namespace
 
@@ -63,7 +52,13 @@ int RunWindowed(App& app) {
     Engine& engine = app.GetEngine();
     CameraBrain brain;
     UISystem ui;
-    WindowPointerSource pointer(*window);
+    Input& input = app.GetInput();
+    {
+        int ww = 1, wh = 1;
+        window->WindowSize(ww, wh);
+        input.SetScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
+    }
+    InputPointerSource pointer;
     ui.SetPointerSource(&pointer);
     engine.AddSystem(ui);
     engine.AddSystem(brain);
@@ -88,7 +83,7 @@ int RunWindowed(App& app) {
     int status = 0;
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
-        const Window::Events events = window->Poll();
+        const Window::Events events = window->Poll(&input);
         if (events.quit) break;
         if (events.pauseChanged) engine.SendApplicationPause(window->Paused());
         if (window->Minimised() && !screenshot) {

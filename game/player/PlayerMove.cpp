@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UISystem.h"
 #include "game/player/Climb.h"
 #include "game/player/Joystick.h"
 
@@ -72,7 +73,12 @@ bool PlayerMove::IsSlowerThan(float threshold) const {
 
 void PlayerMove::Update() {
     Joystick* stick = joystick.Get();
+    // A press on a button or panel belongs to the UI, and so does the drag that follows it.
     if (Input::GetPointerDown()) {
+        const engine::UISystem* ui = engine::UISystem::Current();
+        _pressOnUI = ui && ui->IsPointerOverUI();
+    }
+    if (Input::GetPointerDown() && !_pressOnUI) {
         _dragging = true;
         if (_rigidbody) _rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
         _dragStartMousePosition = _mousePosition = Input::PointerViewportPosition();
@@ -81,12 +87,13 @@ void PlayerMove::Update() {
             stick->SetOuterPosition(_dragStartMousePosition);
         }
     }
-    if (Input::GetPointer() && stick) stick->SetVisible(_enabled);
+    if (Input::GetPointer() && stick && !_pressOnUI) stick->SetVisible(_enabled);
     if (Input::GetPointerUp() || !_enabled) {
         _dragging = false;
         if (_rigidbody)
             _rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
         if (stick) stick->SetVisible(false);
+        if (Input::GetPointerUp()) _pressOnUI = false;
     }
     if (stick) {
         // The knob follows the drag and reaches the ring's edge at full speed. The drag factor is what

@@ -73,6 +73,7 @@ private:
     engine::Vector2 _dragStartMousePosition{0.0f};
     engine::Vector2 _mousePosition{0.0f};
     bool _dragging = false;
+    bool _pressOnUI = false;  // the pointer went down on the UI and has not come up yet
     engine::Ref<Climb> _climbScript;
     bool _climbing = false;
     bool _jump = false;

@@ -1,19 +1,30 @@
-// The carried-money display. For now it only keeps the amount it was last given.
+// The screen panel with the money the player carries, in grouped thousands.
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/store/PlayerStock.h"
 
 namespace game {
 
 class PlayerStockPanel : public engine::Component {
 public:
-    void UpdateDisplayTexts(const PlayerStock& stock) { _money = stock.money; }
-    int ShownMoney() const { return _money; }
+    // --- Scene configuration
+    engine::Ref<engine::GameObject> moneyContainer;  // the money row; its text is found among its children
+
+    void UpdateDisplayTexts(const PlayerStock& stock);
+    // What the money text says now (empty before the first update).
+    std::string ShownText() const;
+
+    void OnEnable() override;
     std::string_view TypeName() const override { return "PlayerStockPanel"; }
 
 private:
-    int _money = 0;
+    void FindText();
+
+    engine::Ref<engine::Text> _MoneyText;
 };
 
 }  // namespace game

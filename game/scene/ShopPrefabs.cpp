@@ -4,9 +4,16 @@
 
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/customers/Customer.h"
+#include "game/effects/SelfInactiveTimer.h"
 #include "game/player/AddMoneyEffect.h"
+#include "game/player/Collectable.h"
 #include "game/scene/CollectableLooks.h"
+#include "game/scene/ShopLooks.h"
 
 namespace game::ShopPrefabs {
 
@@ -20,30 +27,58 @@ engine::PrefabRef FieldItem(ItemType kind) {
                               [kind](engine::GameObject& root) { CollectableLooks::BuildFieldItem(root, kind); });
 }
 
+namespace {
+void BuildCustomer(engine::GameObject& root, int number, bool vip) {
+    root.SetTag("Customer");
+    root.AddComponent<game::Customer>();
+    const HumanoidRig rig = ShopLooks::BuildHumanoid(root, ShopLooks::CustomerProportions(number, vip));
+    if (!vip || !rig.head) return;
+    // A crown, so a VIP is told from the others across the shop.
+    const float head = ShopLooks::CustomerProportions(number, vip).headSize;
+    ShopLooks::Part(*rig.head, "Crown", engine::PrimitiveType::Cylinder, {0.0f, head + 0.06f, 0.0f},
+                    {head * 0.7f, 0.14f, head * 0.7f}, {1.0f, 0.85f, 0.1f, 1.0f});
+    ShopLooks::Part(*rig.head, "Crown Jewel", engine::PrimitiveType::Sphere, {0.0f, head + 0.06f, head * 0.36f},
+                    engine::Vector3(0.07f), {0.9f, 0.15f, 0.3f, 1.0f});
+}
+}  // namespace
+
 engine::PrefabRef Customer(int number) {
-    return engine::MakePrefab("Customer" + std::to_string(number), [](engine::GameObject& root) {
-        root.SetTag("Customer");
-        root.AddComponent<game::Customer>();
-    });
+    return engine::MakePrefab("Customer" + std::to_string(number),
+                              [number](engine::GameObject& root) { BuildCustomer(root, number, false); });
 }
 
 engine::PrefabRef VipCustomer(int number) {
-    return engine::MakePrefab("VipCustomer" + std::to_string(number), [](engine::GameObject& root) {
-        root.SetTag("Customer");
-        root.AddComponent<game::Customer>();
-    });
+    return engine::MakePrefab("VipCustomer" + std::to_string(number),
+                              [number](engine::GameObject& root) { BuildCustomer(root, number, true); });
 }
 
-engine::PrefabRef Particle(const char* name, int burstCount) {
-    return engine::MakePrefab(name, [burstCount](engine::GameObject& root) {
+engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vector4& colour) {
+    return engine::MakePrefab(name, [burstCount, colour](engine::GameObject& root) {
         auto& particles = root.AddComponent<engine::ParticleSystem>();
         particles.burstCount = burstCount;
+        particles.color = colour;
         particles.deactivateWhenDone = true;  // back into the effect pool once played
     });
 }
 
 engine::PrefabRef AddMoneyText() {
-    return engine::MakePrefab("AddMoneyEffect", [](engine::GameObject& root) { root.AddComponent<AddMoneyEffect>(); });
+    return engine::MakePrefab("AddMoneyEffect", [](engine::GameObject& root) {
+        engine::RectTransform& rect = engine::EnsureRect(root);
+        rect.sizeDelta = {260.0f, 80.0f};
+        auto& canvas = root.AddComponent<engine::Canvas>();
+        canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+        canvas.worldUnitsPerCanvasUnit = 0.012f;
+        engine::GameObject& label = root.GetScene().CreateGameObject("Money Text", &root.transform);
+        engine::EnsureRect(label).Stretch();
+        auto& text = label.AddComponent<engine::Text>();
+        text.fontSize = 64.0f;
+        text.color = {1.0f, 0.92f, 0.3f, 1.0f};
+        text.raycastTarget = false;
+        auto& effect = root.AddComponent<AddMoneyEffect>();
+        effect.moneyText = &text;
+        // 100 frames of fading at 60 frames per second, and a little more.
+        root.AddComponent<SelfInactiveTimer>().destroyTime = 1.8f;
+    });
 }
 
 }  // namespace game::ShopPrefabs

@@ -1,6 +1,7 @@
 // The shop's templates: money package, field items, customers, one-shot effects and the floating money text.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/ItemType.h"
 
@@ -10,7 +11,7 @@ engine::PrefabRef MoneyPackage();
 engine::PrefabRef FieldItem(ItemType kind);
 engine::PrefabRef Customer(int number);     // counted from 1
 engine::PrefabRef VipCustomer(int number);  // counted from 1
-engine::PrefabRef Particle(const char* name, int burstCount);
+engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vector4& colour = {1.0f, 1.0f, 1.0f, 1.0f});
 engine::PrefabRef AddMoneyText();
 
 }  // namespace game::ShopPrefabs

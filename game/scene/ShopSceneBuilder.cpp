@@ -8,20 +8,29 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/assistants/Assistant.h"
 #include "game/contribution/OnceOnlyObject.h"
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
 #include "game/player/Climb.h"
+#include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/scene/CollectableLooks.h"
 #include "game/scene/MainCameraRig.h"
+#include "game/scene/ShopHud.h"
+#include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
@@ -33,12 +42,51 @@
 namespace game {
 
 namespace {
+using engine::PrimitiveType;
+namespace Colour = ShopLooks::Colour;
+
 engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::Vector3& position,
                           engine::Transform* parent = nullptr, const char* tag = nullptr) {
     engine::GameObject& go = scene.CreateGameObject(std::move(name), parent);
     go.transform.SetPosition(position);
     if (tag) go.SetTag(tag);
     return go;
+}
+
+// A world-space balloon face with one count row: the money icon and the count beside it.
+ItemCountRow& BuildBalloonRow(engine::GameObject& balloon) {
+    engine::RectTransform& rect = engine::EnsureRect(balloon);
+    rect.sizeDelta = {240.0f, 96.0f};
+    auto& canvas = balloon.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    auto& back = balloon.AddComponent<engine::Image>();
+    back.color = {1.0f, 1.0f, 1.0f, 0.92f};
+    back.raycastTarget = false;
+    engine::Scene& scene = balloon.GetScene();
+    engine::GameObject& rowObject = scene.CreateGameObject("ItemCountRow", &balloon.transform);
+    engine::EnsureRect(rowObject).Stretch();
+    engine::GameObject& icon = scene.CreateGameObject("Icon", &rowObject.transform);
+    engine::RectTransform& ir = engine::EnsureRect(icon);
+    ir.anchorMin = ir.anchorMax = {0.0f, 0.5f};
+    ir.anchoredPosition = {48.0f, 0.0f};
+    ir.sizeDelta = {66.0f, 66.0f};
+    auto& image = icon.AddComponent<engine::Image>();
+    image.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Money);
+    image.raycastTarget = false;
+    engine::GameObject& count = scene.CreateGameObject("Count", &rowObject.transform);
+    engine::RectTransform& cr = engine::EnsureRect(count);
+    cr.anchorMin = {0.0f, 0.0f};
+    cr.anchorMax = {1.0f, 1.0f};
+    cr.SetOffsetMin({86.0f, 0.0f});
+    cr.SetOffsetMax({-10.0f, 0.0f});
+    auto& text = count.AddComponent<engine::Text>();
+    text.fontSize = 52.0f;
+    text.color = {0.2f, 0.22f, 0.3f, 1.0f};
+    text.raycastTarget = false;
+    auto& row = rowObject.AddComponent<ItemCountRow>();
+    row.iconMoney = &image;
+    row.countText = &text;
+    return row;
 }
 
 // The channel the bridge crosses: it stops walkers, but not the player while it is on the bridge.
@@ -107,6 +155,10 @@ void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
     for (const auto& side : sides) {
         auto& wall = Place(scene, std::string("Wall ") + side.name, side.position, &walls.transform);
         AddBox(wall, side.size, false, {0.0f, h * 0.5f, 0.0f});
+        ShopLooks::Part(wall, "Look", PrimitiveType::Box, {0.0f, h * 0.5f, 0.0f}, side.size, Colour::Wall);
+        ShopLooks::Part(wall, "Trim", PrimitiveType::Box, {0.0f, h + 0.05f, 0.0f},
+                        side.size * engine::Vector3{1.0f, 0.0f, 1.0f} + engine::Vector3{0.02f, 0.1f, 0.02f},
+                        Colour::WallTop);
     }
 }
 
@@ -124,6 +176,21 @@ void BuildLadder(engine::Scene& scene, const ShopLevel& level) {
         auto& step = Place(scene, "Step " + std::to_string(i), glm::mix(level.ladderBottom, level.ladderTop, f),
                            &steps.transform);
         points.emplace_back(&step.transform);
+    }
+    // Rails from foot to top, rungs at every step; drawn in the ladder's own space, where it climbs along +z.
+    const float rise = level.ladderTop.y - level.ladderBottom.y, run = glm::length(flat);
+    const float railLength = std::sqrt(rise * rise + run * run);
+    const float tilt = -glm::degrees(std::atan2(rise, std::max(run, 1e-3f)));
+    const engine::Vector3 railMid{0.0f, rise * 0.5f, run * 0.5f};
+    for (float side : {-0.4f, 0.4f}) {
+        auto& rail = ShopLooks::Part(ladder, "Rail", PrimitiveType::Box, railMid + engine::Vector3{side, 0.0f, 0.0f},
+                                     {0.08f, 0.08f, railLength}, Colour::Wood);
+        rail.transform.SetLocalEulerAngles({tilt, 0.0f, 0.0f});
+    }
+    for (int i = 1; i < count; ++i) {
+        const float f = static_cast<float>(i) / static_cast<float>(count);
+        ShopLooks::Part(ladder, "Rung", PrimitiveType::Box, {0.0f, rise * f, run * f}, {0.8f, 0.06f, 0.1f},
+                        Colour::Wood);
     }
     auto entry = [&](const char* name, const engine::Vector3& at, bool isFoot) {
         auto& go = Place(scene, name, at, &ladder.transform, "Climb");
@@ -145,6 +212,13 @@ void BuildRaisedFloors(engine::Scene& scene, const ShopLevel& level) {
         if (a.position.y <= 0.01f) continue;
         auto& deck = Place(scene, "Deck " + a.name, a.position);
         AddGround(deck, {a.size.x, 0.2f, a.size.y});
+        ShopLooks::Part(deck, "Slab", PrimitiveType::Box, {0.0f, -0.1f, 0.0f}, {a.size.x, 0.2f, a.size.y},
+                        Colour::Wood);
+        const float hx = a.size.x * 0.5f - 0.2f, hz = a.size.y * 0.5f - 0.2f, height = a.position.y;
+        for (float x : {-hx, hx})
+            for (float z : {-hz, hz})
+                ShopLooks::Part(deck, "Post", PrimitiveType::Cylinder, {x, -height * 0.5f - 0.1f, z},
+                                {0.25f, height - 0.2f, 0.25f}, Colour::Wood);
     }
 }
 
@@ -157,16 +231,22 @@ void BuildBridge(engine::Scene& scene, const ShopLevel& level) {
     auto& bridge = Place(scene, "Bridge", mid, nullptr, "Bridge");
     if (length > 1e-3f) bridge.transform.SetRotation(engine::math::LookRotation(along));
     AddBox(bridge, {1.6f, 1.0f, length + 0.6f}, true);
+    ShopLooks::Part(bridge, "Deck", PrimitiveType::Box, {0.0f, 0.04f, 0.0f}, {1.7f, 0.08f, length + 0.6f},
+                    Colour::Wood);
     const float channelLength = std::max(0.0f, length - 1.0f);
     for (float side : {-1.0f, 1.0f}) {
         auto& rail = Place(scene, side < 0 ? "Rail Left" : "Rail Right", mid, &bridge.transform);
         rail.transform.SetLocalPosition({side * 0.95f, 0.0f, 0.0f});
         AddBox(rail, {0.15f, 1.0f, channelLength});
+        ShopLooks::Part(rail, "Look", PrimitiveType::Box, {0.0f, 0.4f, 0.0f}, {0.12f, 0.8f, channelLength + 0.6f},
+                        Colour::WallTop);
     }
     auto& channel = Place(scene, "Channel", mid);
     channel.SetLayer(ChannelLayer);
     if (length > 1e-3f) channel.transform.SetRotation(engine::math::LookRotation(along));
     AddBox(channel, {10.0f, 1.0f, channelLength});
+    ShopLooks::Part(channel, "Water", PrimitiveType::Plane, {0.0f, 0.015f, 0.0f}, {10.0f, 1.0f, channelLength},
+                    Colour::Water);
 }
 }  // namespace
 
@@ -177,11 +257,12 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
 
     // --- Floor
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
-    ground.transform.SetLocalScale({level.floorSize.x + 8.0f, 0.1f, level.floorSize.y + 8.0f});
-    game.Ground = &ground.AddComponent<engine::Renderer>();
-    auto& field = Place(scene, "Field", {0.0f, 0.0f, 0.0f});
+    // Wide enough that the tilted view never sees past it to the sky.
+    ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});
+    game.Ground = &ShopLooks::Dress(ground, PrimitiveType::Box, {0.7f, 0.7f, 0.95f, 1.0f});
+    auto& field = Place(scene, "Field", {0.0f, 0.002f, 0.0f});
     field.transform.SetLocalScale({level.floorSize.x, 0.02f, level.floorSize.y});
-    game.filds.emplace_back(&field.AddComponent<engine::Renderer>());
+    game.filds.emplace_back(&ShopLooks::Dress(field, PrimitiveType::Plane, {0.93f, 0.88f, 0.80f, 1.0f}));
 
     // --- Player and cameras
     SetUpLayers();
@@ -198,6 +279,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     player.AddComponent<engine::Collider>(capsule);
     game.playerMove = &player.AddComponent<PlayerMove>();
     BuildBackpack(scene, player);
+    ShopLooks::BuildHumanoid(player, HumanoidProportions{});
 
     // The rigs look back along their follow offset, down at what they follow.
     const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
@@ -205,6 +287,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                              PlayerMove::CameraTag);
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
+    // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
+    mainCamera.AddComponent<engine::Camera>().orthographicSize = level.orthographicSize;
     auto& followCam = Place(scene, "CM Main", level.playerPosition + level.cameraFollowOffset);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
     follow.SetFollow(&player.transform);
@@ -226,16 +310,39 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.cashier = &cashier.AddComponent<Cashier>();
     AddBox(cashier, {3.0f, 1.0f, 3.0f}, true);
     auto& counter = Place(scene, "Cashier Counter", level.cashierPosition, &cashier.transform);
-    game.cashers.emplace_back(&counter.AddComponent<engine::Renderer>());
     AddBox(counter, {2.0f, 1.0f, 0.8f});
+    game.cashers.emplace_back(&ShopLooks::Part(counter, "Look", PrimitiveType::RoundedBox, {0.0f, 0.5f, 0.0f},
+                                               {2.0f, 1.0f, 0.8f}, {0.95f, 0.82f, 0.55f, 1.0f}));
+    ShopLooks::Part(counter, "Register", PrimitiveType::RoundedBox, {0.6f, 1.15f, 0.1f}, {0.5f, 0.3f, 0.4f},
+                    {0.3f, 0.35f, 0.45f, 1.0f});
+    // The heap: three layers of four by two bundles on the counter top, filled in that order.
+    auto& heap = Place(scene, "Money Heap", level.cashierPosition + engine::Vector3{-0.25f, 1.0f, 0.0f},
+                       &cashier.transform);
+    game.cashier->moneyModelsTransform = &heap.transform;
+    for (int i = 0; i < 24; ++i) {
+        const int col = i % 4, row = (i / 4) % 2, layer = i / 8;
+        auto& bundle = ShopLooks::Part(heap, "Money " + std::to_string(i), PrimitiveType::RoundedBox,
+                                       {-0.45f + 0.3f * static_cast<float>(col), 0.06f + 0.12f * static_cast<float>(layer),
+                                        -0.14f + 0.28f * static_cast<float>(row)},
+                                       {0.26f, 0.11f, 0.24f}, Colour::Money);
+        bundle.transform.SetLocalEulerAngles({0.0f, static_cast<float>((i * 37) % 11) - 5.0f, 0.0f});
+        game.cashier->moneyModels.emplace_back(&bundle.gameObject);
+    }
     auto& goal = Place(scene, "Goal", level.goalPosition, nullptr, "Goal");
     game.goal = &goal.AddComponent<Goal>();
     AddBox(goal, {3.0f, 1.0f, 3.0f}, true);
     auto& goalCounter = Place(scene, "Goal Counter", level.goalPosition, &goal.transform);
     AddBox(goalCounter, {2.0f, 1.0f, 0.8f});
+    ShopLooks::Part(goalCounter, "Look", PrimitiveType::RoundedBox, {0.0f, 0.5f, 0.0f}, {2.0f, 1.0f, 0.8f},
+                    Colour::GoalCounter);
+    ShopLooks::Part(goalCounter, "Safe", PrimitiveType::RoundedBox, {0.0f, 1.25f, 0.1f}, {0.7f, 0.5f, 0.5f},
+                    {0.35f, 0.35f, 0.4f, 1.0f});
+    ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f},
+                    Colour::PaySpot);
     auto& balloon =
         Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f}, &goal.transform);
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
+    game.salesGoalBalloon->itemCountRows.emplace_back(&BuildBalloonRow(balloon));
 
     // --- Item servers, by field item index
     for (const auto& server : level.itemServers) {
@@ -256,8 +363,12 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         open.nextAreas = a.nextAreas;
         auto& floor = Place(scene, "Floor", a.position, &area.transform);
         floor.transform.SetLocalScale({a.size.x, 0.02f, a.size.y});
-        floor.AddComponent<engine::Renderer>();
-        Place(scene, "ContributionArea", a.contributionPoint, &area.transform, "ContributionArea");
+        // Drawn a hair above the shop floor (or the deck) so the marking never fights it for depth.
+        floor.transform.SetLocalPosition(floor.transform.LocalPosition() + engine::Vector3{0.0f, 0.006f, 0.0f});
+        ShopLooks::Dress(floor, PrimitiveType::Plane, a.moneyNum == 0 ? Colour::OpenArea : Colour::ClosedArea);
+        auto& pay = Place(scene, "ContributionArea", a.contributionPoint, &area.transform, "ContributionArea");
+        ShopLooks::Part(pay, "Spot", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {1.6f, 0.02f, 1.6f},
+                        Colour::PaySpot);
         if (a.bed) {
             auto& bed = Place(scene, "Bed " + std::to_string(bedNumber++), a.bed->position, &area.transform, "Bed");
             bed.transform.SetEulerAngles({0.0f, a.bed->yaw, 0.0f});
@@ -265,6 +376,19 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
             // Solid where the bed stands; walking into its margin is what serves it.
             AddBox(bed, {1.2f, 0.6f, 2.2f}, false, {0.0f, 0.3f, 0.0f});
             AddBox(bed, {2.0f, 1.0f, 3.0f}, true);
+            ShopLooks::Part(bed, "Frame", PrimitiveType::RoundedBox, {0.0f, 0.25f, 0.0f}, {1.2f, 0.5f, 2.2f},
+                            Colour::BedFrame);
+            ShopLooks::Part(bed, "Sheet", PrimitiveType::RoundedBox, {0.0f, 0.55f, -0.15f}, {1.1f, 0.14f, 1.8f},
+                            Colour::Sheet);
+            ShopLooks::Part(bed, "Pillow", PrimitiveType::RoundedBox, {0.0f, 0.66f, 0.75f}, {0.8f, 0.16f, 0.45f},
+                            Colour::Pillow);
+            // The stains a used bed shows; hidden while the bed is clean.
+            auto& dirt = Place(scene, "Dirt", a.bed->position, &bed.transform);
+            const engine::Vector3 stains[] = {{-0.25f, 0.62f, -0.4f}, {0.2f, 0.62f, 0.1f}, {0.05f, 0.62f, -0.7f}};
+            for (int d = 0; d < 3; ++d)
+                ShopLooks::Part(dirt, "Dirt " + std::to_string(d), PrimitiveType::Sphere, stains[d],
+                                {0.32f, 0.05f, 0.26f}, Colour::Dirt);
+            dirt.SetActive(false);
         }
         game.openConditions.emplace_back(&open);
     }
@@ -279,6 +403,11 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         auto& go =
             Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr, "PlayerGradeUpArea");
         game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
+        ShopLooks::Part(go, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
+                        Colour::GradeUp);
+        ShopLooks::Part(go, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, Colour::GradeUp);
+        ShopLooks::Part(go, "Arrow Head", PrimitiveType::Sphere, {0.0f, 1.05f, 0.0f}, engine::Vector3(0.5f),
+                        Colour::GradeUp);
     }
     BuildWalls(scene, level);
     BuildRaisedFloors(scene, level);
@@ -302,19 +431,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     }
 
     // --- Screen panels
-    auto& canvas = scene.CreateGameObject("Canvas");
-    auto& start = scene.CreateGameObject("GameStartPanel", &canvas.transform);
-    game.gameStartPanel = &start.AddComponent<GameStartPanel>();
-    auto& clear = scene.CreateGameObject("GameClearPanel", &canvas.transform);
-    game.gameClearPanel = &clear.AddComponent<GameClearPanel>();
-    clear.SetActive(false);
-    auto& config = scene.CreateGameObject("ConfigPanel", &canvas.transform);
-    game.configPanel = &config.AddComponent<ConfigPanel>();
-    config.SetActive(false);
-    auto& joystick = scene.CreateGameObject("Joystick", &canvas.transform);
-    game.playerMove->joystick = &joystick.AddComponent<Joystick>();
-    auto& stock = scene.CreateGameObject("PlayerStockPanel", &canvas.transform);
-    game.stockPanel = &stock.AddComponent<PlayerStockPanel>();
+    BuildShopHud(scene, game);
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;
@@ -325,10 +442,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     for (int n = 1; n <= level.customerTemplates; ++n) game.customerPrefabs.push_back(ShopPrefabs::Customer(n));
     for (int n = 1; n <= level.vipCustomerTemplates; ++n)
         game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
-    game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16);
-    game.gradeUpParticle = ShopPrefabs::Particle("GradeUpParticle", 24);
-    game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8);
-    game.activatedAreaParticle = ShopPrefabs::Particle("ActivatedAreaParticle", 32);
+    game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16, {1.0f, 0.92f, 0.3f, 1.0f});
+    game.gradeUpParticle = ShopPrefabs::Particle("GradeUpParticle", 24, {0.7f, 0.5f, 1.0f, 1.0f});
+    game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8, {0.5f, 0.95f, 0.6f, 1.0f});
+    game.activatedAreaParticle = ShopPrefabs::Particle("ActivatedAreaParticle", 32, {1.0f, 0.8f, 0.4f, 1.0f});
     game.addMoneyEffect = ShopPrefabs::AddMoneyText();
 
     for (const auto& kinds : level.stageItemList) game._stageItemList.emplace_back(kinds);

@@ -303,8 +303,9 @@ TEST_F(GameTest, PooledCollectablesAndEffects) {
     for (engine::Transform* c : game->EffectrPool()->Children())
         if (c->gameObject.ActiveSelf()) shown = c->gameObject.GetComponent<AddMoneyEffect>();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->Text(), "<sprite=0>+50");
-    EXPECT_EQ(shown->Position(), engine::Vector3(1, 2, 2));
+    ASSERT_TRUE(shown->moneyText);
+    EXPECT_EQ(shown->moneyText->GetText(), "<sprite=0>+50");
+    EXPECT_EQ(shown->transform.Position(), engine::Vector3(1, 2, 2));
 
     game->PlayAreaActivatedEffectsAt({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     int playing = 0;

@@ -1,0 +1,15 @@
+#include "engine/platform/InputPointerSource.h"
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+PointerState InputPointerSource::Pointer() const {
+    const Vector2 in = Input::ScreenSize();
+    const Vector2 scale(in.x > 0.0f ? static_cast<float>(Screen::width()) / in.x : 1.0f,
+                        in.y > 0.0f ? static_cast<float>(Screen::height()) / in.y : 1.0f);
+    return {Input::PointerPosition() * scale, Input::GetPointerDown(), Input::GetPointer(), Input::GetPointerUp()};
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "game/scene/ShopHud.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
+#include "game/player/Joystick.h"
+#include "game/player/JoystickView.h"
+#include "game/player/PlayerMove.h"
+#include "game/player/PlayerStockPanel.h"
+#include "game/stage/Game.h"
+#include "game/stage/GameClearPanel.h"
+#include "game/stage/GameStartPanel.h"
+#include "game/store/ConfigPanel.h"
+#include "game/store/ConfigPanelView.h"
+
+namespace game {
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector4;
+
+
+const Vector4 PanelColour{0.10f, 0.12f, 0.20f, 0.72f};
+const Vector4 ButtonColour{1.0f, 0.55f, 0.2f, 1.0f};
+
+engine::GameObject& Ui(engine::Scene& scene, std::string name, engine::Transform& parent, Vector2 anchor,
+                       Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
+    engine::RectTransform& r = engine::EnsureRect(go);
+    r.anchorMin = r.anchorMax = anchor;
+    r.pivot = pivot;
+    r.anchoredPosition = position;
+    r.sizeDelta = size;
+    return go;
+}
+
+engine::GameObject& Stretched(engine::Scene& scene, std::string name, engine::Transform& parent) {
+    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
+    engine::EnsureRect(go).Stretch();
+    return go;
+}
+
+engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float size,
+                    engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter) {
+    engine::GameObject& go = Stretched(scene, "Label", parent.transform);
+    auto& t = go.AddComponent<engine::Text>();
+    t.fontSize = size;
+    t.alignment = alignment;
+    t.raycastTarget = false;
+    t.SetText(text);
+    return t;
+}
+
+
+struct ButtonParts {
+    engine::Button* button;
+    engine::Image* image;
+    engine::Text* label;
+};
+
+ButtonParts MakeButton(engine::Scene& scene, std::string name, engine::Transform& parent, Vector2 anchor,
+                       Vector2 position, Vector2 size, const std::string& text, float fontSize,
+                       const Vector4& colour = ButtonColour) {
+    engine::GameObject& go = Ui(scene, std::move(name), parent, anchor, position, size);
+    auto& image = go.AddComponent<engine::Image>();
+    image.color = colour;
+    auto& button = go.AddComponent<engine::Button>();
+    return {&button, &image, &Label(scene, go, text, fontSize)};
+}
+
+void BuildMoneyPanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
+    engine::GameObject& panel =
+        Ui(scene, "PlayerStockPanel", canvas, {0.0f, 1.0f}, {24.0f, -28.0f}, {280.0f, 84.0f}, {0.0f, 1.0f});
+    engine::GameObject& row = Stretched(scene, "Money", panel.transform);
+    auto& back = row.AddComponent<engine::Image>();
+    back.color = PanelColour;
+    back.raycastTarget = false;
+    engine::GameObject& coin = Ui(scene, "Coin", row.transform, {0.0f, 0.5f}, {46.0f, 0.0f}, {64.0f, 64.0f});
+    auto& icon = coin.AddComponent<engine::Image>();
+    icon.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Money);
+    icon.raycastTarget = false;
+    engine::GameObject& amount = Ui(scene, "Amount", row.transform, {0.0f, 0.5f}, {92.0f, 0.0f}, {176.0f, 84.0f},
+                                    {0.0f, 0.5f});
+    auto& text = amount.AddComponent<engine::Text>();
+    text.fontSize = 52.0f;
+    text.alignment = engine::TextAlignment::MiddleLeft;
+    text.raycastTarget = false;
+    text.SetText("0");
+    auto& stock = panel.AddComponent<PlayerStockPanel>();
+    stock.moneyContainer = &row;
+    game.stockPanel = &stock;
+}
+
+void BuildJoystick(engine::Scene& scene, engine::Transform& canvas, Game& game) {
+    engine::GameObject& area = Stretched(scene, "Joystick", canvas);
+    auto& joystick = area.AddComponent<Joystick>();
+    if (game.playerMove) game.playerMove->joystick = &joystick;
+    // Neither image takes pointer hits: a drag that starts on the floor must stay the joystick's.
+    engine::GameObject& ring = Ui(scene, "Ring", area.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, joystick.outerSize);
+    auto& ringImage = ring.AddComponent<engine::Image>();
+    ringImage.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
+    ringImage.color = {1.0f, 1.0f, 1.0f, 0.35f};
+    ringImage.raycastTarget = false;
+    engine::GameObject& knob = Ui(scene, "Knob", ring.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+    auto& knobImage = knob.AddComponent<engine::Image>();
+    knobImage.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
+    knobImage.color = {1.0f, 1.0f, 1.0f, 0.85f};
+    knobImage.raycastTarget = false;
+    ring.SetActive(false);
+    auto& view = area.AddComponent<JoystickView>();
+    view.joystick = &joystick;
+    view.ring = ring.GetComponent<engine::RectTransform>();
+    view.knob = knob.GetComponent<engine::RectTransform>();
+}
+
+void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
+    engine::Ref<Game> controller(&game);
+    ButtonParts open = MakeButton(scene, "ConfigButton", canvas, {1.0f, 1.0f}, {-70.0f, -70.0f}, {84.0f, 84.0f},
+                                  "<size=80%>SET", 30.0f, {0.3f, 0.35f, 0.5f, 0.9f});
+    open.button->onClick.Add([controller] {
+        if (Game* g = controller.Get()) g->OpenConfigPanel();
+    });
+
+    engine::GameObject& config = Stretched(scene, "ConfigPanel", canvas);
+    // The dimmed backdrop takes the pointer, so nothing under the open panel reacts.
+    config.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+    engine::GameObject& box = Ui(scene, "Box", config.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 560.0f});
+    box.AddComponent<engine::Image>().color = {0.97f, 0.95f, 0.90f, 1.0f};
+    engine::GameObject& title = Ui(scene, "Title", box.transform, {0.5f, 1.0f}, {0.0f, -60.0f}, {480.0f, 80.0f});
+    Label(scene, title, "SETTINGS", 56.0f).color = {0.2f, 0.22f, 0.3f, 1.0f};
+    ButtonParts sound =
+        MakeButton(scene, "SoundButton", box.transform, {0.5f, 0.5f}, {0.0f, 60.0f}, {400.0f, 100.0f}, "", 44.0f);
+    ButtonParts vibration = MakeButton(scene, "VibrationButton", box.transform, {0.5f, 0.5f}, {0.0f, -70.0f},
+                                       {400.0f, 100.0f}, "", 44.0f);
+    ButtonParts close = MakeButton(scene, "CloseButton", box.transform, {0.5f, 0.0f}, {0.0f, 70.0f}, {240.0f, 90.0f},
+                                   "CLOSE", 44.0f, {0.3f, 0.35f, 0.5f, 1.0f});
+    close.button->onClick.Add([controller] {
+        if (Game* g = controller.Get()) g->CloseConfigPanel();
+    });
+
+    auto& panel = config.AddComponent<ConfigPanel>();
+    panel.soundEnabledButtonSprite = "SoundOn";
+    panel.soundDisabledButtonSprite = "SoundOff";
+    panel.vibrationEnabledButtonSprite = "VibrationOn";
+    panel.vibrationDisabledButtonSprite = "VibrationOff";
+    auto& view = config.AddComponent<ConfigPanelView>();
+    view.panel = &panel;
+    view.sound = {sound.button, sound.image, sound.label};
+    view.vibration = {vibration.button, vibration.image, vibration.label};
+    const Vector4 on{0.35f, 0.75f, 0.4f, 1.0f}, off{0.6f, 0.6f, 0.65f, 1.0f};
+    view.faces = {{"SoundOn", "SOUND ON", on},
+                  {"SoundOff", "SOUND OFF", off},
+                  {"VibrationOn", "VIBRATION ON", on},
+                  {"VibrationOff", "VIBRATION OFF", off}};
+    game.configPanel = &panel;
+    config.SetActive(false);
+}
+
+void BuildStartAndClear(engine::Scene& scene, engine::Transform& canvas, Game& game) {
+    engine::GameObject& start = Stretched(scene, "GameStartPanel", canvas);
+    auto& startPanel = start.AddComponent<GameStartPanel>();
+    game.gameStartPanel = &startPanel;
+    ButtonParts go = MakeButton(scene, "StartButton", start.transform, {0.5f, 1.0f}, {0.0f, -230.0f},
+                                {360.0f, 110.0f}, "START", 56.0f);
+    engine::Ref<GameStartPanel> startRef(&startPanel);
+    go.button->onClick.Add([startRef] {
+        if (GameStartPanel* p = startRef.Get()) p->Close();
+    });
+
+    engine::GameObject& clear = Stretched(scene, "GameClearPanel", canvas);
+    game.gameClearPanel = &clear.AddComponent<GameClearPanel>();
+    clear.SetActive(false);
+}
+
+}  // namespace
+
+void BuildShopHud(engine::Scene& scene, Game& game) {
+    engine::GameObject& canvasObject = scene.CreateGameObject("Canvas");
+    engine::EnsureRect(canvasObject);
+    canvasObject.AddComponent<engine::Canvas>();
+    engine::Transform& canvas = canvasObject.transform;
+    // Later siblings draw on top and take the pointer first: the joystick lies under everything else.
+    BuildJoystick(scene, canvas, game);
+    BuildMoneyPanel(scene, canvas, game);
+    BuildStartAndClear(scene, canvas, game);
+    BuildConfigPanel(scene, canvas, game);
+}
+
+}  // namespace game

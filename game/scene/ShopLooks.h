@@ -1,0 +1,51 @@
+// How the shop's objects look: flat bright primitives hung under the objects they dress.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "game/player/HumanoidRig.h"
+#include "game/player/PrimitiveLook.h"
+
+namespace game::ShopLooks {
+
+// The shop's palette, shared so that the same thing looks the same everywhere.
+namespace Colour {
+inline constexpr engine::Vector4 Wall{0.98f, 0.95f, 0.90f, 1.0f};
+inline constexpr engine::Vector4 WallTop{0.55f, 0.75f, 0.95f, 1.0f};
+inline constexpr engine::Vector4 BedFrame{0.62f, 0.42f, 0.28f, 1.0f};
+inline constexpr engine::Vector4 Sheet{0.97f, 0.97f, 1.0f, 1.0f};
+inline constexpr engine::Vector4 Pillow{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Vector4 Dirt{0.55f, 0.45f, 0.25f, 1.0f};
+inline constexpr engine::Vector4 Money{0.35f, 0.80f, 0.35f, 1.0f};
+inline constexpr engine::Vector4 GoalCounter{0.95f, 0.55f, 0.25f, 1.0f};
+inline constexpr engine::Vector4 OpenArea{0.85f, 0.90f, 0.98f, 1.0f};
+inline constexpr engine::Vector4 ClosedArea{0.55f, 0.60f, 0.70f, 0.55f};
+inline constexpr engine::Vector4 PaySpot{1.0f, 0.85f, 0.25f, 1.0f};
+inline constexpr engine::Vector4 GradeUp{0.55f, 0.35f, 0.95f, 1.0f};
+inline constexpr engine::Vector4 Wood{0.80f, 0.62f, 0.38f, 1.0f};
+inline constexpr engine::Vector4 Water{0.35f, 0.70f, 0.95f, 1.0f};
+}  // namespace Colour
+
+// A child named `name` of `parent` drawing `type` at a local place and size.
+engine::MeshRenderer& Part(engine::GameObject& parent, std::string name, engine::PrimitiveType type,
+                           const engine::Vector3& localPosition, const engine::Vector3& localScale,
+                           const engine::Vector4& colour);
+// The same on the object itself (objects whose material the stage swaps).
+engine::MeshRenderer& Dress(engine::GameObject& object, engine::PrimitiveType type, const engine::Vector4& colour);
+
+// A capsule one unit tall and wide, as the rig's parts expect (the engine's primitive capsule is two tall).
+const engine::MeshRef& UnitCapsule();
+const engine::MeshRef& MeshOf(PrimitiveLook::Shape shape);
+// A MeshRenderer beside every PrimitiveLook under `root` that has none yet.
+void DrawPrimitiveLooks(engine::GameObject& root);
+
+// A humanoid with its parts drawn.
+HumanoidRig BuildHumanoid(engine::GameObject& root, const HumanoidProportions& proportions);
+// Looks of the customer templates: each number its own, VIPs in gold with a crown.
+HumanoidProportions CustomerProportions(int number, bool vip);
+
+}  // namespace game::ShopLooks

@@ -1,0 +1,121 @@
+// A frame of the real shop on the GPU: the shop is drawn, and the money panel in the corner holds its text.
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISystem.h"
+#include "game/player/PlayerStockPanel.h"
+#include "game/stage/Game.h"
+#include "support/ShopFixture.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int W = 720, H = 1280;
+
+struct ShopFrame : ::testing::Test {
+    testing_support::ShopEnvironment environment;
+    std::unique_ptr<Window> window;
+    GlRenderer renderer;
+    Engine engine;
+    PhysicsWorld physics{engine};
+    Input input{engine};
+    UISystem ui;
+    std::vector<std::uint8_t> pixels;
+    game::Game* game = nullptr;
+
+    void SetUp() override {
+        WindowOptions o;
+        o.width = W;
+        o.height = H;
+        o.hidden = true;
+        o.vsync = false;
+        o.allowOffscreen = true;
+        std::string error;
+        window = Window::Open(o, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        if (!renderer.Initialise(&error)) GTEST_SKIP() << "no usable OpenGL: " << error;
+        Screen::SetSize(W, H);
+        renderer.SetViewport(W, H);
+        engine.AddSystem(ui);
+        engine.AddSystem(renderer);
+        engine.SetRendering(true);
+        renderer.overlays.push_back([this](Batch2D& b) { ui.Draw(engine.GetScene(), b); });
+        game = &testing_support::LoadShop(engine);
+    }
+    void TearDown() override {
+        if (!window) return;
+        engine.SetRendering(false);
+        engine.RemoveSystem(renderer);
+        engine.RemoveSystem(ui);
+        renderer.Shutdown();
+        Screen::Reset();
+    }
+
+    void Draw(int frames) {
+        engine.Run(frames, 1.0f / 60.0f);
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, W);
+        ASSERT_EQ(h, H);
+    }
+    const std::uint8_t* At(int x, int yFromTop) const { return &pixels[(static_cast<std::size_t>(yFromTop) * W + x) * 4]; }
+    // Share of the money panel's amount area that is the text's white.
+    float AmountShare() const {
+        int white = 0, total = 0;
+        for (int y = 32; y < 108; ++y)
+            for (int x = 118; x < 290; ++x, ++total)
+                if (At(x, y)[0] > 220 && At(x, y)[1] > 220 && At(x, y)[2] > 220) ++white;
+        return static_cast<float>(white) / static_cast<float>(total);
+    }
+};
+
+TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {
+    if (!UIAtlas::Shared().GetFont().Loaded()) GTEST_SKIP() << "no TrueType font";
+    Draw(10);
+    int distinct = 0;
+    std::vector<bool> seen(4096, false);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
+        if (!seen[static_cast<std::size_t>(key)]) {
+            seen[static_cast<std::size_t>(key)] = true;
+            ++distinct;
+        }
+    }
+    EXPECT_GT(distinct, 20) << "floor, walls, markings, counters, the player and the HUD";
+    // The camera follows the player, so it stands in the middle of the view: its shirt is blue.
+    int shirt = 0;
+    for (int y = H / 2 - 100; y < H / 2 + 100; ++y)
+        for (int x = W / 2 - 40; x < W / 2 + 40; ++x)
+            if (At(x, y)[2] > At(x, y)[0] + 80 && At(x, y)[2] > 150) ++shirt;
+    EXPECT_GT(shirt, 50) << "the player is in view";
+
+    const float share = AmountShare();
+    EXPECT_GT(share, 0.01f) << "the carried money is written in the panel";
+    // Without its text the same area is plain panel.
+    game::PlayerStockPanel* stock = game->stockPanel.Get();
+    ASSERT_NE(stock, nullptr);
+    stock->moneyContainer->GetComponentInChildren<Text>()->SetText("");
+    Draw(1);
+    EXPECT_LT(AmountShare(), 0.001f);
+}
+
+TEST_F(ShopFrame, TheBusiestShopDrawsInAtMostSixtyCalls) {
+    testing_support::FillShop(*game);
+    Draw(3);
+    const RenderStats& s = RenderStats::Last();
+    EXPECT_GT(s.sceneBatches, 0);
+    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui " << s.uiBatches;
+    std::printf("[ full shop on the GPU ] draw calls %d (scene %d, shadow %d, ui %d)\n", s.drawCalls, s.sceneBatches,
+                s.shadowBatches, s.uiBatches);
+}
+
+}  // namespace

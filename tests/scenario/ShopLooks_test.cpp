@@ -1,0 +1,227 @@
+// The shop as the player sees it, counted headless: what is drawn, the draw-call budget, and the HUD's wiring.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/InputPointerSource.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "game/customers/Customer.h"
+#include "game/player/Cashier.h"
+#include "game/player/HumanAnimation.h"
+#include "game/player/Joystick.h"
+#include "game/player/PlayerMove.h"
+#include "game/player/PlayerStockPanel.h"
+#include "game/stage/Game.h"
+#include "game/stage/GameStartPanel.h"
+#include "game/stage/SalesGoalBalloon.h"
+#include "game/store/ConfigPanel.h"
+#include "game/store/ConfigStore.h"
+#include "support/ShopFixture.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector4;
+
+class ShopLooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Screen::SetSize(720, 1280);
+        engine.AddSystem(ui);
+        engine.AddSystem(renderer);
+        engine.SetRendering(true);
+        renderer.overlays.push_back([this](engine::Batch2D& b) { ui.Draw(engine.GetScene(), b); });
+        ui.SetPointerSource(&pointer);
+        game = &testing_support::LoadShop(engine);
+    }
+    void TearDown() override {
+        engine.SetRendering(false);
+        engine.RemoveSystem(renderer);
+        engine.RemoveSystem(ui);
+        engine::Screen::Reset();
+    }
+
+    engine::GameObject* Find(const char* name) {
+        for (const auto& go : engine.GetScene().Objects())
+            if (go->Name() == name) return go.get();
+        return nullptr;
+    }
+    // The centre of a UI element on screen.
+    Vector2 CentreOf(const char* name) {
+        engine::GameObject* go = Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        Vector2 c[4];
+        go->GetComponent<engine::RectTransform>()->GetScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    }
+    void Click(const Vector2& at) {
+        input.FeedMouseButton(true, at);
+        engine.Frame(1.0f / 60.0f);
+        input.FeedMouseButton(false, at);
+        engine.Frame(1.0f / 60.0f);
+        engine.Frame(1.0f / 60.0f);
+    }
+    static int Renderers(const engine::GameObject& root) {
+        int n = 0;
+        std::vector<const engine::Transform*> todo{&root.transform};
+        while (!todo.empty()) {
+            const engine::Transform* t = todo.back();
+            todo.pop_back();
+            n += t->gameObject.GetComponent<engine::MeshRenderer>() ? 1 : 0;
+            for (const engine::Transform* c : t->Children()) todo.push_back(c);
+        }
+        return n;
+    }
+
+    testing_support::ShopEnvironment environment;
+    engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
+    engine::Input input{engine};
+    engine::UISystem ui;
+    engine::NullRenderer renderer;
+    engine::InputPointerSource pointer;
+    game::Game* game = nullptr;
+};
+
+TEST_F(ShopLooks, EveryPartOfTheShopIsDrawn) {
+    for (const char* name : {"Ground", "Field", "Wall North", "Cashier Counter", "Goal Counter", "Ladder", "Bridge",
+                             "Channel", "Bed 0", "Deck Loft", "PlayerGradeUpArea 1"}) {
+        engine::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        EXPECT_GT(Renderers(*go), 0) << name << " has no look";
+    }
+    // The stage's materials land on renderers that draw.
+    EXPECT_TRUE(game->Ground && game->Ground->GetMaterial());
+    ASSERT_FALSE(game->cashers.empty());
+    EXPECT_NE(dynamic_cast<engine::MeshRenderer*>(game->cashers[0].Get()), nullptr);
+
+    engine::GameObject& player = game->playerMove->gameObject;
+    EXPECT_GE(Renderers(player), 6) << "body, head, two arms, two legs";
+    EXPECT_NE(player.GetComponentInChildren<game::HumanAnimation>(), nullptr);
+}
+
+TEST_F(ShopLooks, CustomersOfDifferentTemplatesLookDifferentAndVipsStandOut) {
+    testing_support::FillShop(*game);
+    engine.Frame(1.0f / 60.0f);
+    std::set<std::tuple<float, float, float>> shirts;
+    int vips = 0, crowns = 0;
+    for (engine::GameObject* go : engine.GetScene().FindGameObjectsWithTag("Customer")) {
+        if (!go->ActiveInHierarchy()) continue;
+        engine::Transform* body = go->transform.Find("Body");
+        ASSERT_NE(body, nullptr);
+        engine::Transform* mesh = body->Find("Mesh");
+        ASSERT_NE(mesh, nullptr);
+        const Vector4 c = mesh->gameObject.GetComponent<engine::MeshRenderer>()->GetMaterial()->color;
+        shirts.insert({c.r, c.g, c.b});
+        const bool vip = go->Name().rfind("Vip", 0) == 0;
+        vips += vip ? 1 : 0;
+        bool crowned = false;
+        std::vector<engine::Transform*> todo{&go->transform};
+        while (!todo.empty()) {
+            engine::Transform* t = todo.back();
+            todo.pop_back();
+            crowned = crowned || t->gameObject.Name() == "Crown";
+            for (engine::Transform* child : t->Children()) todo.push_back(child);
+        }
+        crowns += crowned ? 1 : 0;
+        EXPECT_EQ(crowned, vip) << go->Name();
+    }
+    EXPECT_GT(vips, 0);
+    EXPECT_EQ(crowns, vips);
+    EXPECT_GE(shirts.size(), 3u) << "templates and VIPs each have their own shirt";
+}
+
+TEST_F(ShopLooks, TheFullShopStaysWithinSixtyDrawCalls) {
+    testing_support::FillShop(*game);
+    engine.Run(3, 1.0f / 60.0f);
+    const engine::RenderStats& s = engine::RenderStats::Last();
+    int shown = 0;
+    for (const auto& go : engine.GetScene().Objects())
+        if (auto* r = go->GetComponent<engine::MeshRenderer>(); r && go->ActiveInHierarchy() && r->IsEnabled()) ++shown;
+    EXPECT_GE(s.instances, shown) << "every shown renderer is in the queue";
+    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui " << s.uiBatches;
+    std::printf("[ full shop ] draw calls %d (scene %d, shadow %d, ui %d), %d instances\n", s.drawCalls, s.sceneBatches,
+                s.shadowBatches, s.uiBatches, s.instances);
+}
+
+TEST_F(ShopLooks, TheHudShowsMoneyAndOpensTheSettings) {
+    auto* stock = game->stockPanel.Get();
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->ShownText(), "0") << "the stage start shows the carried money";
+    // The goal balloon's row shows what is still missing.
+    const auto& remains = game->SalesGoalBalloon()->Shown();
+    ASSERT_FALSE(remains.empty());
+    ASSERT_FALSE(game->SalesGoalBalloon()->itemCountRows.empty());
+    const game::ItemCountRow& goalRow = *game->SalesGoalBalloon()->itemCountRows[0];
+    EXPECT_EQ(goalRow.CurrentText(), std::to_string(remains[0].second));
+    EXPECT_EQ(goalRow.CurrentItemType(), game::ItemType::Money);
+
+    // The start button lets the player move; then the settings button opens the panel and holds the player.
+    ASSERT_TRUE(game->gameStartPanel->IsOpen());
+    Click(CentreOf("StartButton"));
+    EXPECT_FALSE(game->gameStartPanel->IsOpen());
+    EXPECT_TRUE(game->playerMove->InputEnabled());
+    Click(CentreOf("ConfigButton"));
+    ASSERT_TRUE(game->configPanel->gameObject.ActiveSelf());
+    EXPECT_FALSE(game->playerMove->InputEnabled());
+    EXPECT_FALSE(game->playerMove->joystick->IsVisible()) << "a press on a button never drives the joystick";
+
+    engine::GameObject* soundButton = Find("SoundButton");
+    ASSERT_NE(soundButton, nullptr);
+    engine::Text* label = soundButton->GetComponentInChildren<engine::Text>();
+    EXPECT_EQ(label->GetText(), "SOUND ON");
+    Click(CentreOf("SoundButton"));
+    EXPECT_FALSE(game::ConfigStore::Instance().soundEnabled);
+    EXPECT_EQ(label->GetText(), "SOUND OFF");
+    Click(CentreOf("VibrationButton"));
+    EXPECT_FALSE(game::ConfigStore::Instance().vibrationEnabled);
+
+    Click(CentreOf("CloseButton"));
+    EXPECT_FALSE(game->configPanel->gameObject.ActiveSelf());
+    EXPECT_TRUE(game->playerMove->InputEnabled());
+}
+
+TEST_F(ShopLooks, ADragOnTheFloorShowsTheJoystickAndADragFromAButtonDoesNot) {
+    Click(CentreOf("StartButton"));
+    game::Joystick& stick = *game->playerMove->joystick;
+    engine::Transform* ringTransform = stick.transform.Find("Ring");
+    ASSERT_NE(ringTransform, nullptr);
+    engine::GameObject* ring = &ringTransform->gameObject;
+
+    auto drag = [&](Vector2 from) {
+        input.FeedMouseButton(true, from);
+        engine.Frame(1.0f / 60.0f);
+        input.FeedMouseMotion(from + Vector2(60.0f, 80.0f));
+        engine.Frame(1.0f / 60.0f);
+    };
+    const Vector2 floor{360.0f, 500.0f};
+    drag(floor);
+    EXPECT_TRUE(stick.IsVisible());
+    ASSERT_TRUE(ring->ActiveSelf());
+    // The ring sits where the drag started: 140 pixels below the centre of a 720 × 1280 screen.
+    const Vector2 at = ring->GetComponent<engine::RectTransform>()->anchoredPosition;
+    EXPECT_NEAR(at.x, 0.0f, 0.5f);
+    EXPECT_NEAR(at.y, -140.0f, 0.5f);
+    input.FeedMouseButton(false, floor);
+    engine.Run(2, 1.0f / 60.0f);
+    EXPECT_FALSE(ring->ActiveSelf());
+
+    drag(CentreOf("ConfigButton"));
+    EXPECT_FALSE(stick.IsVisible());
+    EXPECT_FALSE(ring->ActiveSelf());
+    EXPECT_FALSE(game->playerMove->Dragging());
+}
+
+}  // namespace
