@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
+#include "support/GpuFrame.h"
 
 namespace {
 
@@ -21,38 +22,18 @@ using namespace engine;
 constexpr int W = 360, H = 640;
 
 struct FrameTest : ::testing::Test {
-    std::unique_ptr<Window> window;
-    GlRenderer renderer;
+    testing_support::GpuFrame frame{W, H};
     Engine engine;
     UISystem ui;
     Text* label = nullptr;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t>& pixels = frame.pixels;
+    GlRenderer& renderer = frame.renderer;
 
     void SetUp() override {
-        WindowOptions o;
-        o.width = W;
-        o.height = H;
-        o.hidden = true;
-        o.vsync = false;
-        o.allowOffscreen = true;
-        std::string error;
-        window = Window::Open(o, &error);
-        if (!window) GTEST_SKIP() << "no display: " << error;
-        if (!renderer.Initialise(&error)) GTEST_SKIP() << "no usable OpenGL: " << error;
-        Screen::SetSize(W, H);
-        renderer.SetViewport(W, H);
-        renderer.samples = 0;
-        engine.AddSystem(renderer);
-        engine.SetRendering(true);
-        renderer.overlays.push_back([this](Batch2D& b) { ui.Draw(engine.GetScene(), b); });
+        if (std::string why = frame.Open(engine, ui, /*samples=*/0); !why.empty()) GTEST_SKIP() << why;
         Build();
     }
-    void TearDown() override {
-        if (!window) return;
-        engine.RemoveSystem(renderer);
-        renderer.Shutdown();
-        Screen::Reset();
-    }
+    void TearDown() override { frame.Close(); }
 
     void Build() {
         Scene& s = engine.GetScene();
@@ -87,22 +68,10 @@ struct FrameTest : ::testing::Test {
         label->color = {1, 1, 1, 1};
     }
 
-    void Draw() {
-        engine.Frame(1.0f / 60.0f);
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, W);
-        ASSERT_EQ(h, H);
-    }
-    const std::uint8_t* At(int x, int yFromTop) const { return &pixels[(static_cast<std::size_t>(yFromTop) * W + x) * 4]; }
+    void Draw() { frame.Draw(); }
+    const std::uint8_t* At(int x, int yFromTop) const { return frame.At(x, yFromTop); }
     // Share of the HUD panel's pixels that are (nearly) the text's white.
-    float TextShare() const {
-        int white = 0, total = 0;
-        for (int y = 22; y < 88; ++y)
-            for (int x = 62; x < 298; ++x, ++total)
-                if (At(x, y)[0] > 200 && At(x, y)[1] > 200 && At(x, y)[2] > 200) ++white;
-        return static_cast<float>(white) / static_cast<float>(total);
-    }
+    float TextShare() const { return frame.WhiteShare(62, 22, 298, 88, 200); }
 };
 
 TEST_F(FrameTest, SceneIsDrawnAndTheHudHoldsText) {

@@ -13,6 +13,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/stage/Game.h"
+#include "support/GpuFrame.h"
 #include "support/ShopFixture.h"
 
 namespace {
@@ -23,59 +24,28 @@ constexpr int W = 720, H = 1280;
 
 struct ShopFrame : ::testing::Test {
     testing_support::ShopEnvironment environment;
-    std::unique_ptr<Window> window;
-    GlRenderer renderer;
+    testing_support::GpuFrame frame{W, H};
     Engine engine;
     PhysicsWorld physics{engine};
     Input input{engine};
     UISystem ui;
-    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t>& pixels = frame.pixels;
     game::Game* game = nullptr;
 
     void SetUp() override {
-        WindowOptions o;
-        o.width = W;
-        o.height = H;
-        o.hidden = true;
-        o.vsync = false;
-        o.allowOffscreen = true;
-        std::string error;
-        window = Window::Open(o, &error);
-        if (!window) GTEST_SKIP() << "no display: " << error;
-        if (!renderer.Initialise(&error)) GTEST_SKIP() << "no usable OpenGL: " << error;
-        Screen::SetSize(W, H);
-        renderer.SetViewport(W, H);
-        engine.AddSystem(ui);
-        engine.AddSystem(renderer);
-        engine.SetRendering(true);
-        renderer.overlays.push_back([this](Batch2D& b) { ui.Draw(engine.GetScene(), b); });
+        engine.AddSystem(ui);  // the UI's frame work comes before the renderer's, as in the game
+        if (std::string why = frame.Open(engine, ui); !why.empty()) GTEST_SKIP() << why;
         game = &testing_support::LoadShop(engine);
     }
     void TearDown() override {
-        if (!window) return;
-        engine.SetRendering(false);
-        engine.RemoveSystem(renderer);
         engine.RemoveSystem(ui);
-        renderer.Shutdown();
-        Screen::Reset();
+        frame.Close();
     }
 
-    void Draw(int frames) {
-        engine.Run(frames, 1.0f / 60.0f);
-        int w = 0, h = 0;
-        ASSERT_TRUE(renderer.ReadPixels(pixels, w, h));
-        ASSERT_EQ(w, W);
-        ASSERT_EQ(h, H);
-    }
-    const std::uint8_t* At(int x, int yFromTop) const { return &pixels[(static_cast<std::size_t>(yFromTop) * W + x) * 4]; }
+    void Draw(int frames) { frame.Draw(frames); }
+    const std::uint8_t* At(int x, int yFromTop) const { return frame.At(x, yFromTop); }
     // Share of the money panel's amount area that is the text's white.
-    float AmountShare() const {
-        int white = 0, total = 0;
-        for (int y = 32; y < 108; ++y)
-            for (int x = 118; x < 290; ++x, ++total)
-                if (At(x, y)[0] > 220 && At(x, y)[1] > 220 && At(x, y)[2] > 220) ++white;
-        return static_cast<float>(white) / static_cast<float>(total);
-    }
+    float AmountShare() const { return frame.WhiteShare(118, 32, 290, 108, 220); }
 };
 
 TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace testsupport {
+namespace testing_support {
 
 ScratchDir::ScratchDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
@@ -76,4 +76,4 @@ void WriteSoundFixtures(const std::filesystem::path& root, const std::vector<std
     }
 }
 
-}  // namespace testsupport
+}  // namespace testing_support

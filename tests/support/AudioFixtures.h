@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioBackend.h"
 
-namespace testsupport {
+namespace testing_support {
 
 // A fresh folder under the system's temp dir, removed with everything in it when this goes.
 class ScratchDir {
@@ -32,4 +32,4 @@ engine::PcmData Sine(double hz, double seconds, double amplitude = 0.5, int samp
 // resource names listed in `skip`.
 void WriteSoundFixtures(const std::filesystem::path& root, const std::vector<std::string>& skip = {});
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "engine/storage/Resources.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 
@@ -37,6 +38,7 @@ public:
 
 private:
     static void Reset() {
+        game::Sound::Reset();
         game::PermanentStore::ResetInstance();
         game::ConfigStore::ResetInstance();
         game::ObjectPoolManager::Reset();

@@ -24,8 +24,9 @@
 #include "game/stage/Game.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/FreshGameState.h"
 
-namespace testsupport {
+namespace testing_support {
 
 // Stack heights 4, 3, 8 and 5 for grades 0 to 3; capacities 10, 12, 40, 40.
 inline constexpr const char* TestGrades = R"({"payload":[
@@ -43,17 +44,9 @@ protected:
     static constexpr float Step = 0.02f;  // one fixed step per frame
 
     void SetUp() override {
-        _previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-        _previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
         auto recording = std::make_unique<engine::RecordingHaptics>();
         haptics = recording.get();
         _previousHaptics = engine::Haptics::Use(std::move(recording));
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-        game::Sound::Reset();
-        engine::Scene::SetRethrowCallbackErrors(true);
         Build();
         game::MasterData::LoadPlayerGradesFromText(TestGrades, "test grades");
         game::ConfigStore::Instance().vibrationEnabled = true;
@@ -62,15 +55,8 @@ protected:
     }
 
     void TearDown() override {
-        engine::Scene::SetRethrowCallbackErrors(false);
         game::Sound::Reset();
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-        game::MasterData::Reset();
         engine::Haptics::Use(std::move(_previousHaptics));
-        engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-        engine::Resources::SetRoot(_previousRoot);
     }
 
     void Build() {
@@ -133,6 +119,7 @@ protected:
     std::size_t Vibrations() const { return haptics->calls.size(); }
 
     engine::LogCapture log;  // the shop's clips are not generated in the source tree: silence their warnings
+    FreshGameState state;
     engine::Engine engine;
     engine::PhysicsWorld physics{engine};
     engine::RecordingHaptics* haptics = nullptr;
@@ -142,9 +129,7 @@ protected:
     game::HumanoidRig rig;
 
 private:
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
     std::unique_ptr<engine::HapticsBackend> _previousHaptics;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

@@ -19,25 +19,9 @@
 
 namespace testing_support {
 
-ShopEnvironment::ShopEnvironment() {
-    _previousRoot = engine::Resources::Root();
-    engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-    _previousPrefs = engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(_dir / "prefs.sqlite"));
-    game::PermanentStore::ResetInstance();
-    game::ConfigStore::ResetInstance();
-    game::ObjectPoolManager::Reset();
-    engine::Scene::SetRethrowCallbackErrors(true);
-}
+ShopEnvironment::ShopEnvironment() : _state(engine::SqlitePrefs::Open(_dir / "prefs.sqlite")) {}
 
-ShopEnvironment::~ShopEnvironment() {
-    engine::Scene::SetRethrowCallbackErrors(false);
-    game::PermanentStore::ResetInstance();
-    game::ConfigStore::ResetInstance();
-    game::ObjectPoolManager::Reset();
-    game::MasterData::Reset();
-    engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-    engine::Resources::SetRoot(_previousRoot);
-}
+ShopEnvironment::~ShopEnvironment() = default;
 
 game::Game& LoadShop(engine::Engine& engine) {
     game::RegisterScenes(engine);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/storage/PrefsBackend.h"
+#include "support/FreshGameState.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -27,8 +28,7 @@ public:
 
 private:
     TempDir _dir;
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
+    FreshGameState _state;
 };
 
 // Loads the shop into `engine` and runs its first frame; the stage controller.

@@ -19,12 +19,12 @@
 #include "game/store/ConfigStore.h"
 #include "support/AudioFixtures.h"
 
-namespace testsupport {
+namespace testing_support {
 
 class SoundFixture : public ::testing::Test {
 protected:
     explicit SoundFixture(const std::vector<std::string>& missingClips = {}) {
-        testsupport::WriteSoundFixtures(_assets.Path(), missingClips);
+        testing_support::WriteSoundFixtures(_assets.Path(), missingClips);
         _previousRoot = engine::Resources::Root();
         engine::Resources::SetRoot(_assets.Path());
         auto prefs = std::make_unique<engine::MemoryPrefs>();
@@ -69,4 +69,4 @@ private:
     std::unique_ptr<engine::HapticsBackend> _previousHaptics;
 };
 
-}  // namespace testsupport
+}  // namespace testing_support

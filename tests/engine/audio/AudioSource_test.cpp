@@ -28,7 +28,7 @@ protected:
         Resources::SetRoot(_previousRoot);
         AudioBackend::Use(nullptr);
     }
-    testsupport::ScratchDir assets{"linendash-audio"};
+    testing_support::ScratchDir assets{"linendash-audio"};
     Engine engine;
     RecordingAudioBackend* audio = nullptr;
 
@@ -37,15 +37,15 @@ private:
 };
 
 TEST_F(AudioSourceTest, ClipsLoadByResourcePathAndBadFilesSayWhatIsWrong) {
-    testsupport::WriteWav(assets.Path() / "Sounds/se/ok.wav", testsupport::Sine(440, 0.25));
+    testing_support::WriteWav(assets.Path() / "Sounds/se/ok.wav", testing_support::Sine(440, 0.25));
     PcmData stereo;
     stereo.channels = 2;
     stereo.samples.assign(44100 * 2 / 10, 100);
-    testsupport::WriteWav(assets.Path() / "Sounds/bgm/wide.wav", stereo);
+    testing_support::WriteWav(assets.Path() / "Sounds/bgm/wide.wav", stereo);
     PcmData surround;
     surround.channels = 3;
     surround.samples.assign(300, 0);
-    testsupport::WriteWav(assets.Path() / "Sounds/se/surround.wav", surround);
+    testing_support::WriteWav(assets.Path() / "Sounds/se/surround.wav", surround);
     std::ofstream(assets.Path() / "Sounds/se/text.wav") << "not a sound";
 
     auto ok = AudioClip::Load("Sounds/se/ok");
@@ -75,7 +75,7 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePathAndBadFilesSayWhatIsWrong) {
 }
 
 TEST_F(AudioSourceTest, AOneShotPlaysForItsLengthOverPitchAndALoopUntilStopped) {
-    auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.5));
+    auto clip = AudioClip::FromPcm("tone", testing_support::Sine(440, 0.5));
     GameObject& go = engine.GetScene().CreateGameObject("Speaker");
     AudioSource& source = go.AddComponent<AudioSource>();
     source.SetClip(clip);
@@ -100,7 +100,7 @@ TEST_F(AudioSourceTest, AOneShotPlaysForItsLengthOverPitchAndALoopUntilStopped) 
 }
 
 TEST_F(AudioSourceTest, ASourceMadeWhileTheSceneIsBeingBuiltPlaysAtOnce) {
-    auto clip = AudioClip::FromPcm("music", testsupport::Sine(220, 1.0));
+    auto clip = AudioClip::FromPcm("music", testing_support::Sine(220, 1.0));
     Scene& scene = engine.GetScene();
     scene.BeginConstruction();
     AudioSource& source = scene.CreateGameObject("Music").AddComponent<AudioSource>();
@@ -113,7 +113,7 @@ TEST_F(AudioSourceTest, ASourceMadeWhileTheSceneIsBeingBuiltPlaysAtOnce) {
 }
 
 TEST_F(AudioSourceTest, AReplacedBackendGetsTheSameSourceStateBack) {
-    auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.5));
+    auto clip = AudioClip::FromPcm("tone", testing_support::Sine(440, 0.5));
     AudioSource& source = engine.GetScene().CreateGameObject("Speaker").AddComponent<AudioSource>();
     source.SetClip(clip);
     source.SetVolume(0.3f);
@@ -138,7 +138,7 @@ TEST_F(AudioSourceTest, AReplacedBackendGetsTheSameSourceStateBack) {
 TEST_F(AudioSourceTest, DestroyingASourceOrClipReleasesItOnTheBackend) {
     GameObject& go = engine.GetScene().CreateGameObject("Speaker");
     {
-        auto clip = AudioClip::FromPcm("tone", testsupport::Sine(440, 0.1));
+        auto clip = AudioClip::FromPcm("tone", testing_support::Sine(440, 0.1));
         AudioSource& source = go.AddComponent<AudioSource>();
         source.SetClip(clip);
         source.SetVolume(0.5f);

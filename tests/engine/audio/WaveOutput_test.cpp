@@ -51,8 +51,8 @@ double EstimateHz(const std::vector<double>& x, Segment s, int rate) {
 }
 
 TEST(WaveOutput, QuickPopsRiseInPitchInTheMix) {
-    testsupport::ScratchDir dir("linendash-wave");
-    testsupport::WriteWav(dir.Path() / "Sounds/se/pop.wav", testsupport::Sine(440.0, 0.03, 0.5));
+    testing_support::ScratchDir dir("linendash-wave");
+    testing_support::WriteWav(dir.Path() / "Sounds/se/pop.wav", testing_support::Sine(440.0, 0.03, 0.5));
     const auto mixFile = dir.Path() / "mix.wav";
 
     engine::AudioOutputOptions options;

@@ -22,7 +22,7 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what
     EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-class PlayerTest : public testsupport::PlayerFixture {};
+class PlayerTest : public testing_support::PlayerFixture {};
 
 TEST_F(PlayerTest, StackLayoutFillsColumnsUpwardThenStepsBack) {
     // Grade 0 stacks 4 high.

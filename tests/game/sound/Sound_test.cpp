@@ -13,7 +13,7 @@ namespace {
 
 using Kind = engine::RecordingAudioBackend::CallKind;
 
-class SoundTest : public testsupport::SoundFixture {
+class SoundTest : public testing_support::SoundFixture {
 protected:
     SoundTest() { ConfigStore::Instance().LoadFromPlayerPrefs(); }
     // Past the first 0.1 s, where every channel's last play (time 0) still counts as recent.
@@ -188,7 +188,7 @@ TEST_F(SoundTest, VibrationFollowsTheSwitchTheDeviceAndTheDuration) {
     }
 }
 
-class SoundWithMissingClipTest : public testsupport::SoundFixture {
+class SoundWithMissingClipTest : public testing_support::SoundFixture {
 protected:
     SoundWithMissingClipTest() : SoundFixture({"se/goal"}) { ConfigStore::Instance().LoadFromPlayerPrefs(); }
 };
@@ -204,7 +204,7 @@ TEST_F(SoundWithMissingClipTest, AMissingClipCountsAsLoadedAndPlaysSilently) {
 
 TEST(SoundLoadOrder, EffectsLoadFirstInTheirOrderThenTheMusic) {
     // With no clip on disk every load logs its path, which shows the order.
-    testsupport::ScratchDir empty;
+    testing_support::ScratchDir empty;
     auto previous = engine::Resources::Root();
     engine::Resources::SetRoot(empty.Path());
     engine::Engine engine;

@@ -11,7 +11,7 @@ namespace {
 
 using Kind = engine::RecordingAudioBackend::CallKind;
 
-class ConfigPanelTest : public testsupport::SoundFixture {
+class ConfigPanelTest : public testing_support::SoundFixture {
 protected:
     ConfigPanel& MakePanel() {
         engine::GameObject& go = engine.GetScene().CreateGameObject("ConfigPanel");
