@@ -224,4 +224,50 @@ TEST_F(ShopLooks, ADragOnTheFloorShowsTheJoystickAndADragFromAButtonDoesNot) {
     EXPECT_FALSE(game->playerMove->Dragging());
 }
 
+TEST_F(ShopLooks, TheHudScalesWithTheWindowAndTapsLandOnWhatIsDrawn) {
+    // The money panel hangs from the top-left corner: 24 × 28 units in, 280 × 84 units large.
+    auto expectPanel = [&](Vector2 screen, float s) {
+        Vector2 c[4];
+        Find("PlayerStockPanel")->GetComponent<engine::RectTransform>()->GetScreenCorners(c);
+        EXPECT_NEAR(c[0].x, 24 * s, 0.01f);
+        EXPECT_NEAR(c[0].y, screen.y - 112 * s, 0.01f);
+        EXPECT_NEAR(c[2].x, 304 * s, 0.01f);
+        EXPECT_NEAR(c[2].y, screen.y - 28 * s, 0.01f);
+    };
+    auto resize = [&](Vector2 screen) {
+        engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        input.SetScreenSize(screen);
+    };
+    const Vector2 fitted{577, 1026};  // a 720 × 1280 window fitted to a 1080p desktop
+    resize(fitted);
+    expectPanel(fitted, 577.0f / 720.0f);
+
+    const Vector2 landscape{1280, 720};  // limited by height: 0.5625 pixels per unit
+    const float s = 720.0f / 1280.0f;
+    resize(landscape);
+    expectPanel(landscape, s);
+    Click({640, 720 - 230 * s});
+    EXPECT_FALSE(game->gameStartPanel->IsOpen()) << "the start button, where it is drawn";
+    Click({1280 - 70, 720 - 70});
+    EXPECT_FALSE(game->configPanel->gameObject.ActiveSelf()) << "the settings button's unscaled place is floor";
+    Click({1280 - 70 * s, 720 - 70 * s});
+    EXPECT_TRUE(game->configPanel->gameObject.ActiveSelf());
+    Click(CentreOf("CloseButton"));
+    ASSERT_FALSE(game->configPanel->gameObject.ActiveSelf());
+
+    // The joystick ring still appears under the finger: 160 pixels below the centre is 160 / s units.
+    game::Joystick& stick = *game->playerMove->joystick;
+    input.FeedMouseButton(true, {640, 200});
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(stick.IsVisible());
+    engine::RectTransform& ring = *stick.transform.Find("Ring")->gameObject.GetComponent<engine::RectTransform>();
+    Vector2 c[4];
+    ring.GetScreenCorners(c);
+    EXPECT_NEAR((c[0].x + c[2].x) / 2, 640.0f, 0.5f);
+    EXPECT_NEAR((c[0].y + c[2].y) / 2, 200.0f, 0.5f);
+    EXPECT_NEAR(c[2].x - c[0].x, stick.outerSize.x * s, 0.5f) << "the ring scales with the rest of the HUD";
+    input.FeedMouseButton(false, {640, 200});
+    engine.Frame(1.0f / 60.0f);
+}
+
 }  // namespace
