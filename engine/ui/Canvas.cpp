@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
@@ -11,6 +13,17 @@ namespace engine {
 Vector2 Canvas::ScreenSize() const {
     if (_forced) return _forcedSize;
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+float Canvas::ScaleFactor() const {
+    if (renderMode != CanvasRenderMode::ScreenSpace || scaleMode != CanvasScaleMode::ScaleWithScreenSize) return 1.0f;
+    const Vector2 screen = ScreenSize();
+    // A reference without area would divide by zero; such a canvas keeps plain pixels.
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
+    const float byHeight = screen.y / referenceResolution.y;
+    if (match == CanvasMatch::Height) return byHeight;
+    return std::min(screen.x / referenceResolution.x, byHeight);
 }
 
 namespace {
@@ -40,8 +53,8 @@ bool Project(const Vector3& world, Vector2& pixel, float& pixelsPerUnit, float& 
 Affine2D Canvas::RootToScreen(const RectTransform& root) const {
     const float angle = transform.LocalEulerAngles().z * Deg2Rad;
     if (renderMode == CanvasRenderMode::ScreenSpace) {
-        const Vector2 size = ScreenSize();
-        return Affine2D::Translate(size * root.pivot);
+        const float k = ScaleFactor();
+        return Affine2D::Translate(ScreenSize() * root.pivot) * Affine2D::Scale(Vector2(k, k));
     }
     Vector2 pixel;
     float ppu = 1.0f, depth = 0.0f;

@@ -34,7 +34,7 @@ Canvas* RectTransform::GetCanvas() const { return gameObject.GetComponentInParen
 
 Vector2 RectTransform::Size() const {
     if (Canvas* own = gameObject.GetComponent<Canvas>(); own && own->renderMode == CanvasRenderMode::ScreenSpace)
-        return own->ScreenSize();
+        return own->CanvasSize();
     if (RectTransform* parent = ParentRect()) return parent->Size() * (anchorMax - anchorMin) + sizeDelta;
     return sizeDelta;
 }

@@ -43,7 +43,7 @@ public:
     RectTransform* ParentRect() const;
     // The canvas this element draws on (the nearest in its parents, itself included).
     Canvas* GetCanvas() const;
-    // Own space → canvas pixels (screen pixels for a screen-space canvas), local scale and z rotation included.
+    // Own space → screen pixels, local scale, z rotation and the canvas's scale factor included.
     Affine2D LocalToScreen() const;
     // Lower-left, lower-right, upper-right, upper-left in screen pixels.
     void GetScreenCorners(Vector2 out[4]) const;

@@ -184,7 +184,11 @@ void BuildStartAndClear(engine::Scene& scene, engine::Transform& canvas, Game& g
 void BuildShopHud(engine::Scene& scene, Game& game) {
     engine::GameObject& canvasObject = scene.CreateGameObject("Canvas");
     engine::EnsureRect(canvasObject);
-    canvasObject.AddComponent<engine::Canvas>();
+    // Laid out for a 720 × 1280 phone; a window of another size or shape scales the whole HUD.
+    auto& hud = canvasObject.AddComponent<engine::Canvas>();
+    hud.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    hud.referenceResolution = {720.0f, 1280.0f};
+    hud.match = engine::CanvasMatch::Shrink;
     engine::Transform& canvas = canvasObject.transform;
     // Later siblings draw on top and take the pointer first: the joystick lies under everything else.
     BuildJoystick(scene, canvas, game);

@@ -110,6 +110,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     Reader camera = root.At("camera");
     level.cameraFollowOffset = camera.At("followOffset").Vec3();
     level.focusFollowOffset = camera.At("focusOffset").Vec3();
+    if (camera.Has("lead")) level.cameraLead = camera.At("lead").Vec3();
     level.orthographicSize = camera.At("orthographicSize").Number();
     level.playerPosition = root.At("player").At("position").Vec3();
     level.cashierPosition = root.At("cashier").At("position").Vec3();

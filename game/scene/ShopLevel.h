@@ -59,6 +59,8 @@ struct ShopLevel {
     engine::Vector2 floorSize{24.0f, 30.0f};
     engine::Vector3 cameraFollowOffset{0.0f, 16.0f, -13.0f};
     engine::Vector3 focusFollowOffset{0.0f, 14.0f, -11.0f};
+    // How far ahead of the player the main camera centres its view; the follow offset still sets its angle.
+    engine::Vector3 cameraLead{0.0f};
     float orthographicSize = 11.0f;
     engine::Vector3 playerPosition{0.0f};
     engine::Vector3 cashierPosition{0.0f};

@@ -28,6 +28,10 @@ inline constexpr engine::Vector4 PaySpot{1.0f, 0.85f, 0.25f, 1.0f};
 inline constexpr engine::Vector4 GradeUp{0.55f, 0.35f, 0.95f, 1.0f};
 inline constexpr engine::Vector4 Wood{0.80f, 0.62f, 0.38f, 1.0f};
 inline constexpr engine::Vector4 Water{0.35f, 0.70f, 0.95f, 1.0f};
+inline constexpr engine::Vector4 Pavement{0.60f, 0.61f, 0.64f, 1.0f};
+inline constexpr engine::Vector4 Kerb{0.82f, 0.82f, 0.80f, 1.0f};
+inline constexpr engine::Vector4 DoorGlass{0.70f, 0.88f, 0.98f, 0.45f};
+inline constexpr engine::Vector4 DoorMat{0.45f, 0.30f, 0.25f, 1.0f};
 }  // namespace Colour
 
 // A child named `name` of `parent` drawing `type` at a local place and size.

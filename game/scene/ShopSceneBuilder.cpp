@@ -152,14 +152,57 @@ void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
         {"East", {halfX + t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
         {"West", {-halfX - t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
     };
+    // The door sits where customers come in and go out; without those waypoints the south wall stays whole.
+    const ShopLevel::Waypoint *entrance = nullptr, *exit = nullptr;
+    for (const auto& w : level.waypoints) {
+        if (w.name == "entrance") entrance = &w;
+        if (w.name == "exit") exit = &w;
+    }
     for (const auto& side : sides) {
         auto& wall = Place(scene, std::string("Wall ") + side.name, side.position, &walls.transform);
+        // The collider stays whole even across the door: the doors are glass, and the player stays inside.
         AddBox(wall, side.size, false, {0.0f, h * 0.5f, 0.0f});
-        ShopLooks::Part(wall, "Look", PrimitiveType::Box, {0.0f, h * 0.5f, 0.0f}, side.size, Colour::Wall);
-        ShopLooks::Part(wall, "Trim", PrimitiveType::Box, {0.0f, h + 0.05f, 0.0f},
-                        side.size * engine::Vector3{1.0f, 0.0f, 1.0f} + engine::Vector3{0.02f, 0.1f, 0.02f},
-                        Colour::WallTop);
+        const bool door = entrance && exit && std::string_view(side.name) == "South";
+        if (!door) {
+            ShopLooks::Part(wall, "Look", PrimitiveType::Box, {0.0f, h * 0.5f, 0.0f}, side.size, Colour::Wall);
+            ShopLooks::Part(wall, "Trim", PrimitiveType::Box, {0.0f, h + 0.05f, 0.0f},
+                            side.size * engine::Vector3{1.0f, 0.0f, 1.0f} + engine::Vector3{0.02f, 0.1f, 0.02f},
+                            Colour::WallTop);
+            continue;
+        }
+        const float left = -side.size.x * 0.5f, right = side.size.x * 0.5f;
+        const float doorLo = std::clamp(std::min(entrance->position.x, exit->position.x) - 1.0f, left + 1.0f, right - 1.0f);
+        const float doorHi = std::clamp(std::max(entrance->position.x, exit->position.x) + 1.0f, doorLo, right - 1.0f);
+        const struct {
+            const char* name;
+            float from, to;
+        } pieces[] = {{"Look", left, doorLo}, {"Look East", doorHi, right}};
+        for (const auto& piece : pieces) {
+            const float width = piece.to - piece.from, mid = (piece.from + piece.to) * 0.5f;
+            ShopLooks::Part(wall, piece.name, PrimitiveType::Box, {mid, h * 0.5f, 0.0f}, {width, h, side.size.z},
+                            Colour::Wall);
+            ShopLooks::Part(wall, std::string("Trim") + (piece.from == left ? "" : " East"), PrimitiveType::Box,
+                            {mid, h + 0.05f, 0.0f}, {width + 0.02f, 0.1f, side.size.z + 0.02f}, Colour::WallTop);
+        }
+        const float doorMid = (doorLo + doorHi) * 0.5f, doorWidth = doorHi - doorLo;
+        auto& doorway = Place(scene, "Door", side.position + engine::Vector3{doorMid, 0.0f, 0.0f}, &wall.transform);
+        ShopLooks::Part(doorway, "Glass", PrimitiveType::Box, {0.0f, h * 0.4f, 0.0f}, {doorWidth, h * 0.8f, 0.08f},
+                        Colour::DoorGlass);
+        for (float x : {-doorWidth * 0.5f, 0.0f, doorWidth * 0.5f})
+            ShopLooks::Part(doorway, "Frame", PrimitiveType::Box, {x, h * 0.5f, 0.0f}, {0.12f, h, side.size.z + 0.04f},
+                            Colour::WallTop);
+        ShopLooks::Part(doorway, "Mat", PrimitiveType::Plane, {0.0f, 0.008f, -0.85f}, {doorWidth - 0.4f, 1.0f, 1.0f},
+                        Colour::DoorMat);
     }
+
+    // The pavement outside the shop front, so the ground past the south wall reads as the street.
+    // It runs under the wall too, so the glass door shows no strip of bare ground.
+    const float depth = 5.0f + t;
+    auto& pavement = Place(scene, "Pavement", {0.0f, 0.004f, -halfZ - depth * 0.5f});
+    ShopLooks::Part(pavement, "Slabs", PrimitiveType::Plane, {0.0f, 0.0f, 0.0f},
+                    {level.floorSize.x + 2 * t + 6.0f, 1.0f, depth}, Colour::Pavement);
+    ShopLooks::Part(pavement, "Kerb", PrimitiveType::Box, {0.0f, 0.05f, -depth * 0.5f},
+                    {level.floorSize.x + 2 * t + 6.0f, 0.1f, 0.25f}, Colour::Kerb);
 }
 
 // A ladder from the floor to a raised floor: step points every 0.5 m of height, an entry at each end.
@@ -281,18 +324,20 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     BuildBackpack(scene, player);
     ShopLooks::BuildHumanoid(player, HumanoidProportions{});
 
-    // The rigs look back along their follow offset, down at what they follow.
+    // The rigs look back along their follow offset, down at what they follow. The main one sits a lead
+    // further on, so the player, who starts by the shop front, does not leave half the view to the street.
     const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
-    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + level.cameraFollowOffset, nullptr,
+    const engine::Vector3 mainOffset = level.cameraFollowOffset + level.cameraLead;
+    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr,
                              PlayerMove::CameraTag);
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
     // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
     mainCamera.AddComponent<engine::Camera>().orthographicSize = level.orthographicSize;
-    auto& followCam = Place(scene, "CM Main", level.playerPosition + level.cameraFollowOffset);
+    auto& followCam = Place(scene, "CM Main", level.playerPosition + mainOffset);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
     follow.SetFollow(&player.transform);
-    follow.followOffset = level.cameraFollowOffset;
+    follow.followOffset = mainOffset;
     follow.orthographicSize = level.orthographicSize;
     follow.priority = 10;
     followCam.transform.SetRotation(view);

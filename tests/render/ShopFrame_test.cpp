@@ -6,11 +6,13 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
+#include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/stage/Game.h"
 #include "support/GpuFrame.h"
@@ -61,10 +63,15 @@ TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {
         }
     }
     EXPECT_GT(distinct, 20) << "floor, walls, markings, counters, the player and the HUD";
-    // The camera follows the player, so it stands in the middle of the view: its shirt is blue.
+    // The camera follows the player a little ahead, so it stands below the middle of the view: its shirt is blue.
+    Camera* cam = Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const Vector3 p = cam->WorldToScreenPoint(game->playerMove->transform.Position(), W, H);
+    const int px = static_cast<int>(p.x), py = H - static_cast<int>(p.y);
+    ASSERT_TRUE(px > 40 && px < W - 40 && py > 100 && py < H - 100) << "the player is in view";
     int shirt = 0;
-    for (int y = H / 2 - 100; y < H / 2 + 100; ++y)
-        for (int x = W / 2 - 40; x < W / 2 + 40; ++x)
+    for (int y = py - 100; y < py + 100; ++y)
+        for (int x = px - 40; x < px + 40; ++x)
             if (At(x, y)[2] > At(x, y)[0] + 80 && At(x, y)[2] > 150) ++shirt;
     EXPECT_GT(shirt, 50) << "the player is in view";
 

@@ -1,6 +1,7 @@
 // The shop as the player sees it, counted headless: what is drawn, the draw-call budget, and the HUD's wiring.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/Engine.h"
 #include "engine/platform/InputPointerSource.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SceneRenderer.h"
@@ -23,6 +25,7 @@
 #include "game/player/Joystick.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
+#include "game/scene/ShopLevel.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameStartPanel.h"
 #include "game/stage/SalesGoalBalloon.h"
@@ -96,8 +99,8 @@ protected:
 };
 
 TEST_F(ShopLooks, EveryPartOfTheShopIsDrawn) {
-    for (const char* name : {"Ground", "Field", "Wall North", "Cashier Counter", "Goal Counter", "Ladder", "Bridge",
-                             "Channel", "Bed 0", "Deck Loft", "PlayerGradeUpArea 1"}) {
+    for (const char* name : {"Ground", "Field", "Wall North", "Door", "Pavement", "Cashier Counter", "Goal Counter",
+                             "Ladder", "Bridge", "Channel", "Bed 0", "Deck Loft", "PlayerGradeUpArea 1"}) {
         engine::GameObject* go = Find(name);
         ASSERT_NE(go, nullptr) << name;
         EXPECT_GT(Renderers(*go), 0) << name << " has no look";
@@ -110,6 +113,31 @@ TEST_F(ShopLooks, EveryPartOfTheShopIsDrawn) {
     engine::GameObject& player = game->playerMove->gameObject;
     EXPECT_GE(Renderers(player), 6) << "body, head, two arms, two legs";
     EXPECT_NE(player.GetComponentInChildren<game::HumanAnimation>(), nullptr);
+}
+
+TEST_F(ShopLooks, TheStartViewShowsTheShopWithTheDoorAtTheBottom) {
+    engine.Run(30, 1.0f / 60.0f);
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    const game::ShopLevel level = game::ShopLevel::Load();
+    const float w = 720.0f, h = 1280.0f, southZ = -level.floorSize.y * 0.5f;
+    // Heights on screen as fractions from the bottom.
+    auto heightOf = [&](engine::Vector3 world) { return cam->WorldToScreenPoint(world, w, h).y / h; };
+    const float wall = heightOf({0.0f, 0.0f, southZ});
+    EXPECT_GT(wall, 0.0f) << "the shop front is in view";
+    EXPECT_LT(wall, 0.2f) << "the street takes no more than the bottom fifth";
+    EXPECT_GT(heightOf({0.0f, 0.0f, southZ - 1.0f}), 0.0f) << "the pavement before the door shows";
+    const float player = heightOf(game->playerMove->transform.Position());
+    EXPECT_GT(player, 0.2f);
+    EXPECT_LT(player, 0.8f);
+
+    // The door spans where customers come in and go out.
+    engine::GameObject* door = Find("Door");
+    ASSERT_NE(door, nullptr);
+    for (const auto& wp : level.waypoints) {
+        if (wp.name != "entrance" && wp.name != "exit") continue;
+        EXPECT_LT(std::fabs(wp.position.x - door->transform.Position().x), 2.5f) << wp.name;
+    }
 }
 
 TEST_F(ShopLooks, CustomersOfDifferentTemplatesLookDifferentAndVipsStandOut) {
@@ -222,6 +250,52 @@ TEST_F(ShopLooks, ADragOnTheFloorShowsTheJoystickAndADragFromAButtonDoesNot) {
     EXPECT_FALSE(stick.IsVisible());
     EXPECT_FALSE(ring->ActiveSelf());
     EXPECT_FALSE(game->playerMove->Dragging());
+}
+
+TEST_F(ShopLooks, TheHudScalesWithTheWindowAndTapsLandOnWhatIsDrawn) {
+    // The money panel hangs from the top-left corner: 24 × 28 units in, 280 × 84 units large.
+    auto expectPanel = [&](Vector2 screen, float s) {
+        Vector2 c[4];
+        Find("PlayerStockPanel")->GetComponent<engine::RectTransform>()->GetScreenCorners(c);
+        EXPECT_NEAR(c[0].x, 24 * s, 0.01f);
+        EXPECT_NEAR(c[0].y, screen.y - 112 * s, 0.01f);
+        EXPECT_NEAR(c[2].x, 304 * s, 0.01f);
+        EXPECT_NEAR(c[2].y, screen.y - 28 * s, 0.01f);
+    };
+    auto resize = [&](Vector2 screen) {
+        engine::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        input.SetScreenSize(screen);
+    };
+    const Vector2 fitted{577, 1026};  // a 720 × 1280 window fitted to a 1080p desktop
+    resize(fitted);
+    expectPanel(fitted, 577.0f / 720.0f);
+
+    const Vector2 landscape{1280, 720};  // limited by height: 0.5625 pixels per unit
+    const float s = 720.0f / 1280.0f;
+    resize(landscape);
+    expectPanel(landscape, s);
+    Click({640, 720 - 230 * s});
+    EXPECT_FALSE(game->gameStartPanel->IsOpen()) << "the start button, where it is drawn";
+    Click({1280 - 70, 720 - 70});
+    EXPECT_FALSE(game->configPanel->gameObject.ActiveSelf()) << "the settings button's unscaled place is floor";
+    Click({1280 - 70 * s, 720 - 70 * s});
+    EXPECT_TRUE(game->configPanel->gameObject.ActiveSelf());
+    Click(CentreOf("CloseButton"));
+    ASSERT_FALSE(game->configPanel->gameObject.ActiveSelf());
+
+    // The joystick ring still appears under the finger: 160 pixels below the centre is 160 / s units.
+    game::Joystick& stick = *game->playerMove->joystick;
+    input.FeedMouseButton(true, {640, 200});
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(stick.IsVisible());
+    engine::RectTransform& ring = *stick.transform.Find("Ring")->gameObject.GetComponent<engine::RectTransform>();
+    Vector2 c[4];
+    ring.GetScreenCorners(c);
+    EXPECT_NEAR((c[0].x + c[2].x) / 2, 640.0f, 0.5f);
+    EXPECT_NEAR((c[0].y + c[2].y) / 2, 200.0f, 0.5f);
+    EXPECT_NEAR(c[2].x - c[0].x, stick.outerSize.x * s, 0.5f) << "the ring scales with the rest of the HUD";
+    input.FeedMouseButton(false, {640, 200});
+    engine.Frame(1.0f / 60.0f);
 }
 
 }  // namespace

@@ -86,6 +86,60 @@ TEST_F(RectTest, ScaleAndNestingCarryToChildrenAndHits) {
     EXPECT_FALSE(corner.ContainsScreenPoint({500, 1000}));
 }
 
+TEST_F(RectTest, AScaledCanvasKeepsTheReferenceLayoutOnEveryScreen) {
+    struct Case {
+        const char* name;
+        Vector2 screen;
+        CanvasMatch match;
+        float scale;  // expected screen pixels per canvas unit for a 720 × 1280 reference
+    };
+    const Case cases[] = {
+        {"smaller window of the same shape", {577, 1026}, CanvasMatch::Shrink, 577.0f / 720.0f},
+        {"landscape, shrink", {1280, 720}, CanvasMatch::Shrink, 720.0f / 1280.0f},
+        {"landscape, by height", {1280, 720}, CanvasMatch::Height, 720.0f / 1280.0f},
+        {"narrow phone, by height", {720, 1600}, CanvasMatch::Height, 1600.0f / 1280.0f},
+        {"narrow phone, shrink keeps the width", {720, 1600}, CanvasMatch::Shrink, 1.0f},
+        {"twice the reference", {1440, 2560}, CanvasMatch::Shrink, 2.0f},
+    };
+    Canvas& c = *canvas.GetComponent<Canvas>();
+    c.scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    c.referenceResolution = {720, 1280};
+    RectTransform& button = Child(canvas.transform);
+    button.anchorMin = button.anchorMax = {0.5f, 1.0f};
+    button.anchoredPosition = {0, -230};
+    button.sizeDelta = {360, 110};
+    RectTransform& strip = Child(canvas.transform);  // stretched across the bottom with 20-unit margins
+    strip.SetAnchors({0, 0}, {1, 0});
+    strip.pivot = {0.5f, 0};
+    strip.anchoredPosition = {0, 10};
+    strip.sizeDelta = {-40, 100};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.ForceScreenSize(k.screen);
+        c.match = k.match;
+        const float s = k.scale;
+        EXPECT_NEAR(c.ScaleFactor(), s, 1e-5f);
+        Vector2 b[4], w[4];
+        button.GetScreenCorners(b);
+        strip.GetScreenCorners(w);
+        const Vector2 centre(k.screen.x / 2, k.screen.y - 230 * s);
+        EXPECT_NEAR(b[0].x, centre.x - 180 * s, 1e-2f);
+        EXPECT_NEAR(b[0].y, centre.y - 55 * s, 1e-2f);
+        EXPECT_NEAR(b[2].x, centre.x + 180 * s, 1e-2f);
+        EXPECT_NEAR(b[2].y, centre.y + 55 * s, 1e-2f);
+        EXPECT_NEAR(w[0].x, 20 * s, 1e-2f);
+        EXPECT_NEAR(w[0].y, 10 * s, 1e-2f);
+        EXPECT_NEAR(w[2].x, k.screen.x - 20 * s, 1e-2f);
+        EXPECT_NEAR(w[2].y, 110 * s, 1e-2f);
+        // The pointer hits what is drawn: just inside the scaled edge, and not just beyond it.
+        EXPECT_TRUE(button.ContainsScreenPoint(centre + Vector2(180 * s - 1, 0)));
+        EXPECT_FALSE(button.ContainsScreenPoint(centre + Vector2(180 * s + 1, 0)));
+    }
+    // A reference without area cannot scale anything: the canvas keeps plain pixels.
+    c.referenceResolution = {0, 1280};
+    EXPECT_EQ(c.ScaleFactor(), 1.0f);
+}
+
 }  // namespace
 
 namespace {

@@ -29,6 +29,7 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
          [](json& j) {
              j["player"]["position"] = {1, 2};
          }},
+        {"camera.lead is not a list of 3", [](json& j) { j["camera"]["lead"] = {0, 4}; }},
         {"assistants[1].itemServer", [](json& j) { j["assistants"][1]["itemServer"] = 4; }},
         {"areas[0].moneyNum is not a whole number", [](json& j) { j["areas"][0]["moneyNum"] = "free"; }},
         {"bedRoutes[0].bed", [](json& j) { j["bedRoutes"][0]["bed"] = 6; }},
