@@ -1,4 +1,6 @@
-// One physics step of a busy shop: 200 moving bodies among 100 trigger zones and a walled floor.
+// One physics step of a busy shop: 200 moving bodies among 100 trigger zones and a walled floor. The bodies are
+// either dynamic (driven by velocity, as the player is) or kinematic (moved by their transform, as customers on
+// tweens and agents are).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,6 +26,8 @@ struct Listener : Component {
 };
 
 void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
+    const bool kinematic = state.range(0) == 1;
+    state.SetLabel(kinematic ? "kinematic walkers" : "dynamic bodies");
     Engine engine;
     PhysicsWorld physics(engine);
     Scene& scene = engine.GetScene();
@@ -55,6 +59,7 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
         go.transform.SetPosition({-19.0f + 2.7f * static_cast<float>(i % 14), 0.0f, -19.0f + 2.7f * static_cast<float>(i / 14)});
         RigidbodyDef rd;
         rd.constraints = RigidbodyConstraints::FreezeRotation;
+        rd.isKinematic = kinematic;
         auto& rb = go.AddComponent<Rigidbody>(rd);
         ColliderDef d;
         d.shape = ColliderShape::Circle;
@@ -67,7 +72,14 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
         // Game code writes every body's velocity each step; that is part of the step's cost.
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             float a = 0.37f * static_cast<float>(i) + 0.01f * static_cast<float>(step);
-            bodies[i]->SetVelocity({4.0f * std::cos(a), -1.5f, 4.0f * std::sin(a)});
+            const Vector3 v{4.0f * std::cos(a), -1.5f, 4.0f * std::sin(a)};
+            if (kinematic) {
+                Transform& t = bodies[i]->transform;
+                t.SetPosition(glm::clamp(t.Position() + Vector3(v.x, 0.0f, v.z) * 0.02f, Vector3(-19.5f),
+                                         Vector3(19.5f)));
+            } else {
+                bodies[i]->SetVelocity(v);
+            }
         }
         ++step;
         Time::BeginFixedStep();
@@ -76,6 +88,6 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
     }
     state.counters["livePairs"] = static_cast<double>(physics.LiveTriggerPairCount());
 }
-BENCHMARK(BM_PhysicsStep200Bodies100Triggers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep200Bodies100Triggers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

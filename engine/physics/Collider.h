@@ -72,6 +72,7 @@ private:
     int _layer = 0;
     Vector3 _staticPosition{0.0f};
     float _staticYaw = 0.0f;
+    Quaternion _staticRotation{0.0f, 0.0f, 0.0f, 0.0f};  // as last seen; never a valid rotation at first
 };
 
 }  // namespace engine

@@ -536,7 +536,11 @@ void PhysicsWorld::FixedStep(float dt) {
         }
         if (!c->_rigidbody && c->_body) {
             const Vector3 p = c->transform.Position();
-            const float a = PlaneAngle(c->transform.Rotation());
+            const Quaternion q = c->transform.Rotation();
+            // Most static colliders never move: an unchanged rotation needs no angle worked out.
+            if (q == c->_staticRotation && glm::distance(p, c->_staticPosition) <= PoseTolerance) continue;
+            const float a = PlaneAngle(q);
+            c->_staticRotation = q;
             if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
                 c->_body->SetTransform(b2Vec2(p.x, p.z), a);
                 c->_staticPosition = p;

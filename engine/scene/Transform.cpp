@@ -47,11 +47,13 @@ const Matrix4& Transform::LocalToWorldMatrix() const {
 }
 
 Vector3 Transform::Position() const {
+    if (!_parent) return _localPosition;  // a root's pose is its local one; no matrix needed
     UpdateWorld();
     return Vector3(_world[3]);
 }
 
 Quaternion Transform::Rotation() const {
+    if (!_parent) return _localRotation;
     UpdateWorld();
     return _worldRotation;
 }

@@ -215,6 +215,23 @@ TEST_F(PhysicsTest, TriggersNeedABodyOnOneSide) {
 
 // --- Solids and layers
 
+TEST_F(PhysicsTest, AStaticWallFollowsItsTransformWhenTurnedOrMoved) {
+    // A thin wall across the walker's way; turned to lie along it, the way is free; moved back in front, shut.
+    GameObject& wall = StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({0.2f, 2.0f, 6.0f}));
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    engine.Run(50, 0.02f);
+    EXPECT_LT(walker.transform.Position().x, 2.5f);
+    wall.transform.SetRotation(math::Euler(0.0f, 90.0f, 0.0f));
+    wall.transform.SetPosition({2.5f, 0.0f, 3.5f});  // now along x, beside the walker's line
+    engine.Run(50, 0.02f);
+    EXPECT_GT(walker.transform.Position().x, 4.0f);
+    wall.transform.SetRotation(math::Identity);
+    wall.transform.SetPosition({walker.transform.Position().x + 1.5f, 0.0f, 0.0f});
+    const float shutAt = wall.transform.Position().x;
+    engine.Run(50, 0.02f);
+    EXPECT_LT(walker.transform.Position().x, shutAt);
+}
+
 TEST_F(PhysicsTest, WallStopsTheBodyWhichSlidesAlongIt) {
     // A wall at x = 2 and a walker pushing diagonally into it.
     StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({1.0f, 2.0f, 40.0f}));
