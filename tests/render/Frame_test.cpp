@@ -83,17 +83,8 @@ TEST_F(FrameTest, SceneIsDrawnAndTheHudHoldsText) {
     const std::uint8_t* middle = At(W / 2, H / 2);
     EXPECT_GT(sky[2], sky[0] + 60) << "background colour at the bottom corner";
     EXPECT_GT(middle[0], middle[2] + 60) << "the red box in the middle";
-    int distinct = 0;
-    std::vector<bool> seen(4096, false);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const int key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
-        if (!seen[static_cast<std::size_t>(key)]) {
-            seen[static_cast<std::size_t>(key)] = true;
-            ++distinct;
-        }
-        ASSERT_EQ(pixels[i + 3], 255) << "the frame is opaque";
-    }
-    EXPECT_GT(distinct, 20) << "shading, shadow and text give many colours";
+    for (std::size_t i = 3; i < pixels.size(); i += 4) ASSERT_EQ(pixels[i], 255) << "the frame is opaque";
+    EXPECT_GT(frame.DistinctColours(), 20) << "shading, shadow and text give many colours";
     const float share = TextShare();
     EXPECT_GT(share, 0.04f);
     EXPECT_LT(share, 0.6f);

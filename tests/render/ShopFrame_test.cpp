@@ -53,16 +53,7 @@ struct ShopFrame : ::testing::Test {
 TEST_F(ShopFrame, TheShopIsDrawnAndTheMoneyPanelHoldsText) {
     if (!UIAtlas::Shared().GetFont().Loaded()) GTEST_SKIP() << "no TrueType font";
     Draw(10);
-    int distinct = 0;
-    std::vector<bool> seen(4096, false);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const int key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
-        if (!seen[static_cast<std::size_t>(key)]) {
-            seen[static_cast<std::size_t>(key)] = true;
-            ++distinct;
-        }
-    }
-    EXPECT_GT(distinct, 20) << "floor, walls, markings, counters, the player and the HUD";
+    EXPECT_GT(frame.DistinctColours(), 20) << "floor, walls, markings, counters, the player and the HUD";
     // The camera follows the player a little ahead, so it stands below the middle of the view: its shirt is blue.
     Camera* cam = Camera::Main();
     ASSERT_NE(cam, nullptr);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "engine/audio/WavWriter.h"
+
 namespace testing_support {
 
 ScratchDir::ScratchDir(const std::string& prefix) {
@@ -26,28 +28,8 @@ void WriteWav(const std::filesystem::path& file, const engine::PcmData& pcm) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error("cannot write " + file.string());
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    const auto channels = static_cast<std::uint16_t>(pcm.channels);
-    const auto bytes = static_cast<std::uint32_t>(pcm.samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(static_cast<std::uint32_t>(pcm.sampleRate));
-    u32(static_cast<std::uint32_t>(pcm.sampleRate) * channels * 2u);
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    for (std::int16_t s : pcm.samples) u16(static_cast<std::uint16_t>(s));
+    if (!engine::WriteWav16(out, pcm.samples, pcm.channels, pcm.sampleRate))
+        throw std::runtime_error("cannot write " + file.string());
 }
 
 engine::PcmData Sine(double hz, double seconds, double amplitude, int sampleRate) {

@@ -76,6 +76,20 @@ public:
         return total ? static_cast<float>(white) / static_cast<float>(total) : 0.0f;
     }
 
+    // How many colours the frame holds, counted at 4 bits a channel: a blank or flat frame has a handful.
+    int DistinctColours() const {
+        std::vector<bool> seen(4096, false);
+        int distinct = 0;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const int key = (pixels[i] >> 4) << 8 | (pixels[i + 1] >> 4) << 4 | (pixels[i + 2] >> 4);
+            if (!seen[static_cast<std::size_t>(key)]) {
+                seen[static_cast<std::size_t>(key)] = true;
+                ++distinct;
+            }
+        }
+        return distinct;
+    }
+
     const int W, H;
     std::unique_ptr<engine::Window> window;
     engine::GlRenderer renderer;

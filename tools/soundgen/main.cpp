@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "Synth.h"
+#include "engine/audio/WavWriter.h"
 
 namespace fs = std::filesystem;
 using namespace soundgen;
@@ -311,31 +312,11 @@ bool WriteWav(const fs::path& file, const Buffer& buffer) {
     tmp += ".tmp";
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    auto u16 = [&](std::uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    const auto channels = static_cast<std::uint16_t>(buffer.Channels());
-    const auto dataBytes = static_cast<std::uint32_t>(buffer.Data().size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(Rate);
-    u32(Rate * channels * 2u);
-    u16(static_cast<std::uint16_t>(channels * 2));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (double v : buffer.Data()) {
-        long s = std::lround(std::clamp(v, -1.0, 1.0) * 32767.0);
-        u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
-    }
+    std::vector<std::int16_t> samples;
+    samples.reserve(buffer.Data().size());
+    for (double v : buffer.Data())
+        samples.push_back(static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
+    engine::WriteWav16(out, samples, buffer.Channels(), Rate);
     out.close();
     if (!out) return false;
     std::error_code ec;
