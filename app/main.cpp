@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/DemoScene.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/platform/App.h"
+#include "engine/runtime/App.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
     cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
-                                             engine::DemoSceneName() + "\" shows the renderer's demo)");
+                                             demo::DemoSceneName() + "\" shows the renderer's demo)");
     CLI11_PARSE(cli, argc, argv);
 
     if (*secondsOpt) options.seconds = seconds;
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
         engine::App app(options);
         engine::InstallWindowedLoop(app);
         game::RegisterScenes(app.GetEngine());
-        engine::RegisterDemoScene(app.GetEngine());
+        demo::RegisterDemoScene(app.GetEngine());
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
             status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/player/HumanoidRig.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Engine core costs: Update dispatch, tween advancing, scene reload.
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 // CPU cost of a frame's scene walk and batching for a shop-sized scene (no GPU involved).
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"

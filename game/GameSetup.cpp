@@ -1,6 +1,6 @@
 #include "game/GameSetup.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/scene/ShopLevel.h"
 #include "game/scene/ShopSceneBuilder.h"
 

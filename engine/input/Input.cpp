@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Errors.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 
 namespace engine {

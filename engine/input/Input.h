@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/EngineSystem.h"
+#include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 

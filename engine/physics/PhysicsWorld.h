@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/platform/EngineSystem.h"
+#include "engine/runtime/EngineSystem.h"
 
 namespace engine {
 

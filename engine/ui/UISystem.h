@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/platform/EngineSystem.h"
+#include "engine/runtime/EngineSystem.h"
 #include "engine/render/Batch2D.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerSource.h"

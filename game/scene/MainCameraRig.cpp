@@ -1,6 +1,6 @@
 #include "game/scene/MainCameraRig.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace game {
 

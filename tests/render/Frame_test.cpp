@@ -1,8 +1,8 @@
 // Draws a small scene on the GPU and checks the picture: something is drawn, and the HUD shows text.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"

@@ -3,8 +3,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"

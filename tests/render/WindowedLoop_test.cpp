@@ -6,8 +6,9 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
-#include "engine/platform/App.h"
+#include "engine/runtime/App.h"
 #include "engine/platform/WindowedLoop.h"
+#include "app/DemoScene.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -38,8 +39,8 @@ TEST_F(WindowedLoopTest, ScreenshotRunsTheFramesSavesOnExitAndWritesThePng) {
     o.screenshotPath = (dir / "shot.png").string();
     App app(o);
     InstallWindowedLoop(app);
-    RegisterDemoScene(app.GetEngine());
-    ASSERT_TRUE(app.GetEngine().Scenes().LoadNow(DemoSceneName()));
+    demo::RegisterDemoScene(app.GetEngine());
+    ASSERT_TRUE(app.GetEngine().Scenes().LoadNow(demo::DemoSceneName()));
     std::vector<bool> pauses;
     app.GetEngine().GetScene().CreateGameObject("Recorder").AddComponent<PauseRecorder>().calls = &pauses;
 
@@ -65,8 +66,8 @@ TEST_F(WindowedLoopTest, AScreenshotThatCannotBeWrittenIsAFailure) {
     o.screenshotPath = (dir / "missing-folder" / "shot.png").string();
     App app(o);
     InstallWindowedLoop(app);
-    RegisterDemoScene(app.GetEngine());
-    ASSERT_TRUE(app.GetEngine().Scenes().LoadNow(DemoSceneName()));
+    demo::RegisterDemoScene(app.GetEngine());
+    ASSERT_TRUE(app.GetEngine().Scenes().LoadNow(demo::DemoSceneName()));
     LogCapture log;
     const int status = app.Run();
     if (log.Contains("No screenshot can be taken")) GTEST_SKIP() << "no display and no off-screen rendering";

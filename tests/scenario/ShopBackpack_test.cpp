@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"

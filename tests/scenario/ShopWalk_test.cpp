@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameSetup.h"
 #include "game/player/PlayerMove.h"
 #include "game/scene/ShopLevel.h"

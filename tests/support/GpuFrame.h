@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UISystem.h"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/HumanoidPoseDriver.h"
 #include "engine/anim/HumanoidPoser.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace engine {
 namespace {

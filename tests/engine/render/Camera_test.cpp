@@ -1,7 +1,7 @@
 // Camera projection conventions and the brain driving the main camera.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"

@@ -1,7 +1,7 @@
 // The CPU half of drawing: which renderers draw, how they batch, what the null renderer counts.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"

@@ -1,7 +1,7 @@
 // Prefab copies, survivors of scene loads, and reloads through the scene manager.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;

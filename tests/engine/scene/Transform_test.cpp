@@ -1,7 +1,7 @@
 // Reparenting with and without keeping the world pose, and world pose caching under a moving parent.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 // Rectangle layout: anchors, pivot, offsets, scale, and where the pointer lands.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

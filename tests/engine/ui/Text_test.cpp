@@ -1,7 +1,7 @@
 // Text layout: the inline tags, alignment, wrapping and relayout only on change.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 // Buttons, sliders, dropdowns and images driven through the UI system with a scripted pointer.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"

@@ -1,7 +1,7 @@
 // The cashier's heap: one model per waiting unit, collections that fly to the player, payments that snap back.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/player/Cashier.h"
 

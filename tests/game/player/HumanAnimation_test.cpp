@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/HumanoidRig.h"
 

@@ -1,7 +1,7 @@
 // The shared primitive humanoid: its parts and proportions, and its animation wired from facade to limbs.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/player/HumanoidRig.h"
 #include "game/player/PrimitiveLook.h"
 

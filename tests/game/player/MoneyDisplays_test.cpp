@@ -1,7 +1,7 @@
 // The floating money text, the carried-money panel, and the count row and balloon.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

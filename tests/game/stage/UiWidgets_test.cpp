@@ -1,8 +1,8 @@
 // The pulse, eased scale, panel scale and safe area widgets the panels and balloons are built from.
 #include <gtest/gtest.h>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/stage/PanelScaler.h"

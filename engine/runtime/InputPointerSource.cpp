@@ -1,7 +1,7 @@
-#include "engine/platform/InputPointerSource.h"
+#include "engine/runtime/InputPointerSource.h"
 
 #include "engine/input/Input.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/Screen.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/App.h"
+#include "engine/runtime/App.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/InputPointerSource.h"
+#include "engine/runtime/InputPointerSource.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputScript.h"
-#include "engine/platform/App.h"
-#include "engine/platform/Screen.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Screen.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"

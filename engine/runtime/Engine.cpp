@@ -11,7 +11,7 @@
 //   8. systems' AfterLateUpdate       (camera brain)
 //   9. systems' Render                (windowed only)
 //  10. deferred destruction, then a scene load requested during the frame
-#include "engine/platform/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/platform/Engine.h"
-#include "engine/platform/WindowedLoop.h"
+#include "engine/runtime/Engine.h"
+#include "app/DemoScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -21,7 +21,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
 
-namespace engine {
+namespace demo {
+
+using namespace engine;
 
 namespace {
 
@@ -219,4 +221,4 @@ void RegisterDemoScene(Engine& engine) {
     });
 }
 
-}  // namespace engine
+}  // namespace demo
