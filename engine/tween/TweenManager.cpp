@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/Elapsed.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
@@ -199,7 +200,7 @@ void TweenManager::ResetChildren(Data& d) {
     }
 }
 
-bool TweenManager::Goto(std::uint32_t index, float time) {
+bool TweenManager::Goto(std::uint32_t index, double time) {
     // Top-level tweens were checked by Advance; nested ones are checked here.
     if (_slots[index].inSequence && TargetGone(_slots[index])) return true;
     if (!_slots[index].started) {
@@ -211,16 +212,23 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
     bool ended = false;
     int loopIndex = 0;
     float local = 0.0f;
+    const double t = std::max(0.0, time);
     if (duration <= 0.0f) {
         ended = true;
-    } else if (d0.loops >= 0 && time >= duration * static_cast<float>(std::max(1, d0.loops))) {
+    } else if (d0.loops >= 0 && HasElapsed(t, static_cast<double>(duration) * std::max(1, d0.loops))) {
         ended = true;
         loopIndex = std::max(1, d0.loops) - 1;
         local = duration;
     } else {
-        float t = std::max(0.0f, time);
-        loopIndex = static_cast<int>(t / duration);  // t >= 0, so truncation is the floor
-        local = t - static_cast<float>(loopIndex) * duration;
+        // A loop's end reached within the slack starts the next loop, just as the last one ends the tween.
+        // The slack grows with the time run, like the rounding it covers. Most frames stay in the loop of the
+        // last one, which needs no division.
+        const double span = static_cast<double>(duration);
+        const double reach = t * (1.0 + ElapsedSlack);
+        loopIndex = d0.completedLoops;
+        if (reach < loopIndex * span || reach >= (loopIndex + 1) * span)
+            loopIndex = static_cast<int>(reach / span);  // reach >= 0, so truncation is the floor
+        local = static_cast<float>(std::max(0.0, t - loopIndex * span));
     }
 
     if (d0.kind == Kind::Sequence) {
@@ -244,7 +252,7 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
     if (reversed) fraction = 1.0f - fraction;
     float eased = Evaluate(d.ease == Ease::Unset ? DefaultEase : d.ease, fraction);
     ApplyAt(d, reversed ? duration - local : local, eased);
-    _slots[index].lastTime = time;
+    _slots[index].lastTime = static_cast<float>(t);
     return ended;
 }
 
@@ -256,7 +264,7 @@ void TweenManager::RunChildren(std::uint32_t index, float last, float now) {
         Data& cd = _slots[c.index];
         if (cd.killed) continue;
         if (cd.kind == Kind::Callback) {
-            bool crossed = (last < c.start || (last < 0.0f && c.start <= 0.0f)) && now >= c.start;
+            bool crossed = (last < 0.0f || !HasElapsed(last, c.start)) && HasElapsed(now, c.start);
             if (crossed) Call(_extra[c.index].callback);
             continue;
         }
@@ -273,8 +281,8 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
     {
         Data& d = _slots[index];
         if (!d.used || d.killed || d.inSequence || !d.playing || d.complete) return;
-        d.elapsed += dt;
-        if (d.elapsed < d.delay) return;
+        d.elapsed += static_cast<double>(dt);
+        if (!HasElapsed(d.elapsed, d.delay)) return;
     }
     if (TargetGone(_slots[index])) {
         KillSlot(index, false);
@@ -368,7 +376,7 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
 
 void TweenManager::Restart(std::uint32_t index) {
     Data& d = _slots[index];
-    d.elapsed = 0.0f;
+    d.elapsed = 0.0;
     d.complete = false;
     d.completedLoops = 0;
     d.playing = true;
