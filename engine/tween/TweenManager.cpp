@@ -6,8 +6,10 @@
 #include <numbers>
 
 #include "engine/core/Elapsed.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -17,13 +19,31 @@ TweenManager* g_current = nullptr;
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 
-// A copy of a callback, so that the slot it came from may be reused while it runs.
-void Call(const std::function<void()>& fn) {
-    if (!fn) return;
-    std::function<void()> copy = fn;
-    copy();
-}
 }  // namespace
+
+void TweenManager::Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what) {
+    if (!(_extra[index].*callback)) return;
+    // A copy, so that the slot it came from may be reused while it runs.
+    std::function<void()> copy = _extra[index].*callback;
+    // Like a component's callbacks: what goes wrong in one is logged and the frame goes on.
+    auto owner = [this, index]() -> std::string {
+        const Data& d = _slots[index];
+        if (d.hasLink && d.link) return "A tween linked to " + d.link.Get()->Name();
+        if (d.hasTransform && d.transform) return "A tween of " + d.transformPtr->gameObject.Name();
+        return "A tween";
+    };
+    try {
+        copy();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("{} threw in {}: {}", owner(), what, e.what());
+        if (Scene::RethrowCallbackErrors()) throw;
+    } catch (...) {
+        Log::Error("{} threw in {}", owner(), what);
+        if (Scene::RethrowCallbackErrors()) throw;
+    }
+}
 
 TweenManager::TweenManager() : _previous(g_current) {
     g_current = this;
@@ -265,14 +285,14 @@ void TweenManager::RunChildren(std::uint32_t index, float last, float now) {
         if (cd.killed) continue;
         if (cd.kind == Kind::Callback) {
             bool crossed = (last < 0.0f || !HasElapsed(last, c.start)) && HasElapsed(now, c.start);
-            if (crossed) Call(_extra[c.index].callback);
+            if (crossed) Call(c.index, &Extra::callback, "a sequence callback");
             continue;
         }
         float ct = now - c.start;
         if (ct < 0.0f || cd.complete) continue;
         if (Goto(c.index, ct)) {
             _slots[c.index].complete = true;
-            Call(_extra[c.index].onComplete);
+            Call(c.index, &Extra::onComplete, "OnComplete");
         }
     }
 }
@@ -290,10 +310,10 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
     }
     bool reached = Goto(index, _slots[index].elapsed - _slots[index].delay);
     if (_slots[index].killed) return;
-    if (_slots[index].hasOnUpdate) Call(_extra[index].onUpdate);
+    if (_slots[index].hasOnUpdate) Call(index, &Extra::onUpdate, "OnUpdate");
     if (!reached || _slots[index].killed) return;
     _slots[index].complete = true;
-    Call(_extra[index].onComplete);
+    Call(index, &Extra::onComplete, "OnComplete");
     Data& d = _slots[index];
     if (d.killed) return;
     if (d.autoKill) {
@@ -338,7 +358,7 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
     }
     _slots[index].killed = true;
     _needsCompaction = true;
-    Call(_extra[index].onKill);
+    Call(index, &Extra::onKill, "OnKill");
     std::vector<Child> kids = _extra[index].children;
     for (const auto& c : kids) {
         _slots[c.index].killed = true;
@@ -357,7 +377,7 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     if (TargetGone(d)) {
         // Nothing left to move; completing still tells the owner it ended.
         d.complete = true;
-        Call(_extra[index].onComplete);
+        Call(index, &Extra::onComplete, "OnComplete");
         return;
     }
     float end = d.loops < 0 ? d.duration * static_cast<float>(d.completedLoops + 1) : FullDuration(d);
@@ -371,7 +391,7 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     Goto(index, end);
     _slots[index].loops = savedLoops;
     _slots[index].complete = true;
-    Call(_extra[index].onComplete);
+    Call(index, &Extra::onComplete, "OnComplete");
 }
 
 void TweenManager::Restart(std::uint32_t index) {

@@ -108,6 +108,8 @@ private:
     bool TargetGone(const Data& d) const;
     void Free(std::uint32_t index);
     void ResetChildren(Data& d);
+    // Runs one of the slot's callbacks (`what` names it in the log if it throws).
+    void Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what);
 
     std::vector<Data> _slots;  // slot 0 unused so a default handle is never valid
     std::vector<Extra> _extra;  // parallel to _slots

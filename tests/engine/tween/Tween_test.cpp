@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -205,6 +206,21 @@ TEST(TweenClockTest, AnEndlessLoopStaysOnItsFramesOverALongRun) {
         if (std::abs(value - static_cast<float>(frame % 10) / 10.0f) > 1e-3f) firstOff = frame, seen = value;
     }
     EXPECT_EQ(firstOff, -1) << "value " << seen;
+}
+
+TEST_F(TweenTest, AThrowingCallbackIsLoggedWithItsTargetAndTheOthersGoOn) {
+    GameObject& gone = scene.CreateGameObject("Gone");
+    Ref<Transform> stale(&gone.transform);
+    scene.Destroy(gone);
+    int completions = 0;
+    Tweens::Scale(go.transform, 2.0f, 0.1f).OnComplete([stale] { stale->SetPosition({1, 0, 0}); });
+    Tweens::LocalMove(go.transform, Vector3(1, 0, 0), 0.1f).OnComplete([&] { ++completions; });
+    LogCapture log;
+    Step(2);
+    EXPECT_TRUE(log.Contains("A tween of Mover threw in OnComplete: a Ref to a destroyed engine::Transform"));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_FLOAT_EQ(go.transform.LocalScale().x, 2.0f);
 }
 
 TEST_F(TweenTest, StaleHandlesDoNothing) {
