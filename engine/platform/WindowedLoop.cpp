@@ -96,7 +96,11 @@ int RunWindowed(App& app) {
         Pace(pacer);
         const Window::Events events = window->Poll(&input);
         if (events.quit) break;
-        if (events.pauseChanged) engine.SendApplicationPause(window->Paused());
+        if (events.pauseChanged) {
+            engine.SendApplicationPause(window->Paused());
+            if (window->Paused()) Log::Info("In the background: {} frames a second", BackgroundFramesPerSecond);
+            else Log::Info("Back in front");
+        }
         if (window->Minimised() && !screenshot) {
             // Nothing to draw into: no frame runs until the window is back.
             last = Time::realtimeSinceStartup();
