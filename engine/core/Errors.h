@@ -26,4 +26,7 @@ public:
     throw std::out_of_range(detail.empty() ? argument : argument + ": " + detail);
 }
 
+// A required argument that was not given: the message is the argument's name.
+[[noreturn]] inline void ThrowArgumentNull(const std::string& argument) { throw std::invalid_argument(argument); }
+
 }  // namespace engine

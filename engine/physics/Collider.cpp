@@ -23,6 +23,7 @@ Collider::Collider(const ColliderDef& def)
       isTrigger(def.isTrigger),
       isGround(def.isGround),
       friction(def.friction),
+      outline(def.outline),
       _order(++g_nextOrder) {}
 
 Collider::~Collider() {

@@ -1,4 +1,4 @@
-// A collision shape on the floor plane: box, circle or capsule; solid, trigger or walkable ground.
+// A collision shape on the floor plane: box, circle, capsule or outline; solid, trigger or walkable ground.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,12 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
-enum class ColliderShape { Box, Circle, Capsule };
+enum class ColliderShape { Box, Circle, Capsule, Outline };
+
+// Closed loops of local x–z points. Each edge blocks from one side only: walking the loop, the solid side
+// is on the left (seen from above, +y towards the viewer), so a loop that runs counter-clockwise seen from
+// above holds bodies inside it and one that runs clockwise keeps them out.
+using ColliderOutline = std::vector<std::vector<Vector2>>;
 
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
@@ -27,6 +32,7 @@ struct ColliderDef {
     bool isTrigger = false;      // reports overlaps, never blocks
     bool isGround = false;       // a walkable top (platforms, bridges): holds bodies up, never blocks
     float friction = 0.0f;       // bodies slide along walls rather than stick to them
+    ColliderOutline outline;     // outline: its loops; size.y is its height. Never a trigger
 };
 
 // Shapes meet only where their heights meet too (a box's size.y, a circle's diameter, an upright capsule's
@@ -50,6 +56,7 @@ public:
     bool isTrigger;
     bool isGround;
     float friction;
+    ColliderOutline outline;
 
     // The body this collider moves with, or nullptr for a static collider.
     Rigidbody* AttachedRigidbody() const;

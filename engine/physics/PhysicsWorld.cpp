@@ -125,6 +125,7 @@ Vector2 VerticalRange(const Collider& c) {
     case ColliderShape::Box: half = c.size.y * 0.5f * scale; break;
     case ColliderShape::Circle: half = c.radius * scale; break;
     case ColliderShape::Capsule: half = (c.direction == 1 ? std::max(c.height * 0.5f, c.radius) : c.radius) * scale; break;
+    case ColliderShape::Outline: half = c.size.y * 0.5f * scale; break;
     }
     return {mid - half, mid + half};
 }
@@ -306,6 +307,29 @@ void AddFixtures(b2Body* body, Collider& c, b2Vec2 offset, float angle, std::vec
         if (half > MinExtent) addBox(half, r, offset, axisAngle);
         addCircle(offset + half * axis, r);
         addCircle(offset - half * axis, r);
+        break;
+    }
+    case ColliderShape::Outline: {
+        // A chain has no inside for overlap tests, so an outline only ever blocks.
+        fd.isSensor = false;
+        std::vector<b2Vec2> points;
+        for (const std::vector<Vector2>& loop : c.outline) {
+            points.clear();
+            for (const Vector2& p : loop) {
+                b2Vec2 q = offset + Rotate(b2Vec2(p.x * scale.x, p.y * scale.z), angle);
+                // Box2D refuses chain points closer than its linear slop.
+                if (!points.empty() && b2DistanceSquared(points.back(), q) <= b2_linearSlop * b2_linearSlop)
+                    continue;
+                points.push_back(q);
+            }
+            while (points.size() > 1 && b2DistanceSquared(points.back(), points.front()) <= b2_linearSlop * b2_linearSlop)
+                points.pop_back();
+            if (points.size() < 3) continue;
+            b2ChainShape s;
+            s.CreateLoop(points.data(), static_cast<int>(points.size()));
+            fd.shape = &s;
+            out.push_back(body->CreateFixture(&fd));
+        }
         break;
     }
     }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +21,7 @@ class Mesh {
 public:
     Mesh();
 
+    std::string name;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // triangles; front faces are counter-clockwise on screen
 

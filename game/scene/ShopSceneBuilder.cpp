@@ -20,6 +20,8 @@
 #include "game/contribution/OnceOnlyObject.h"
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
+#include "game/effects/ItemRotate.h"
+#include "game/effects/Vibrator.h"
 #include "game/player/Cashier.h"
 #include "game/player/Climb.h"
 #include "game/player/ItemCountRow.h"
@@ -395,6 +397,21 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         auto& go = Place(scene, "ItemServer " + std::to_string(number), server.position);
         CollectableLooks::BuildItemServer(go, server.kind);
         game.itemServers.emplace_back(&go);
+        // The washer that keeps the shelf stocked stands behind it and shakes while it runs; the body is
+        // solid, only its look shakes. Each swings its own way, so the row does not rock in step.
+        auto& washer = Place(scene, "Washer " + std::to_string(number), server.position + engine::Vector3{0.0f, 0.0f, 0.95f},
+                             &go.transform);
+        AddBox(washer, {0.9f, 1.1f, 0.8f}, false, {0.0f, 0.55f, 0.0f});
+        auto& drum = Place(scene, "Drum", washer.transform.Position(), &washer.transform);
+        ShopLooks::Part(drum, "Body", PrimitiveType::RoundedBox, {0.0f, 0.55f, 0.0f}, {0.9f, 1.1f, 0.8f},
+                        Colour::Sheet);
+        auto& porthole = ShopLooks::Part(drum, "Porthole", PrimitiveType::Cylinder, {0.0f, 0.6f, -0.41f},
+                                     {0.55f, 0.04f, 0.55f}, Colour::Water);
+        porthole.transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        auto& shake = drum.AddComponent<Vibrator>();
+        shake.interval = 0.16f;
+        shake.distance = 0.06f;
+        shake.moveAngleOffset = 40.0f * static_cast<float>(number);
     }
 
     // --- Unlockable areas, with their payment spot and bed
@@ -450,8 +467,12 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
         ShopLooks::Part(go, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
                         Colour::GradeUp);
-        ShopLooks::Part(go, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, Colour::GradeUp);
-        ShopLooks::Part(go, "Arrow Head", PrimitiveType::Sphere, {0.0f, 1.05f, 0.0f}, engine::Vector3(0.5f),
+        // The marker spins in place to draw the eye; its turn is per frame, as decorations are tuned.
+        auto& spinner = Place(scene, "Spinner", g.position, &go.transform);
+        spinner.AddComponent<ItemRotate>().rotateVector3 = {0.0f, 3.0f, 0.0f};
+        ShopLooks::Part(spinner, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f},
+                        Colour::GradeUp);
+        ShopLooks::Part(spinner, "Arrow Head", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {0.55f, 0.3f, 0.55f},
                         Colour::GradeUp);
     }
     BuildWalls(scene, level);

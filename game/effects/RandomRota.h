@@ -1,0 +1,14 @@
+// Turns its object to a random heading once, so rows of identical props do not look copied.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class RandomRota : public engine::Component {
+public:
+    void Start() override;
+    std::string_view TypeName() const override { return "RandomRota"; }
+};
+
+}  // namespace game
