@@ -23,6 +23,8 @@
 #include "game/player/Collectable.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/Player.h"
+#include "game/scene/ShopLevel.h"
+#include "game/scene/ShopSceneBuilder.h"
 #include "game/stage/Game.h"
 #include "game/store/PermanentStore.h"
 #include "support/ShopFixture.h"
@@ -548,6 +550,36 @@ TEST_F(Customers, TheWantedKindBalloonShowsOverADirtyBedAndShrinksAwayWhenItIsCl
     }
     EXPECT_THROW(balloon->Show(-1), std::out_of_range);
     EXPECT_FALSE(balloon->gameObject.ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAndRequestsAreSkipped) {
+    testing_support::ShopEnvironment environment;
+    engine::LogCapture log;
+    engine::Engine engine;
+    engine::PhysicsWorld physics{engine};
+    engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
+        game::ShopLevel level = game::ShopLevel::Load();
+        level.stageCustomerList[0] = {0, 99};  // no template has these numbers
+        game::BuildShopScene(scene, level);
+    });
+    ASSERT_TRUE(engine.Scenes().LoadNow("NoCustomers"));
+    engine.Run(90, 1.0f / 60.0f);
+    auto* game = engine.GetScene().FindWithTag("GameController")->GetComponent<game::Game>();
+    auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("no usable customer template"));
+    game::Bed& bed = *game->BedList()[0];
+    bed.Initialization();
+    EXPECT_NO_THROW(scheduler->SetCustomerMove(bed));
+    engine.Run(60, 1.0f / 60.0f);
+    int active = 0;
+    for (engine::Transform* child : game->CustomerPool()->Children()) active += child->gameObject.ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(active, 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 }  // namespace
