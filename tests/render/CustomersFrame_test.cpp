@@ -19,6 +19,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameStartPanel.h"
+#include "game/store/PermanentStore.h"
 #include "support/GpuFrame.h"
 #include "support/ShopFixture.h"
 
@@ -40,6 +41,14 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
         engine.RemoveSystem(ui);
         GTEST_SKIP() << why;
     }
+    {
+        // A later stage: three customer templates, every linen kind, and the stage's own dirt patterns.
+        game::PermanentStore& store = game::PermanentStore::Instance();
+        store.LoadFromPlayerPrefs();
+        store.stageIndex = 10;
+        store.Save();
+        game::PermanentStore::ResetInstance();
+    }
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();
@@ -54,8 +63,11 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     };
     open(2);
     open(3);
-    // One bed already used and dirty, wanting its linen.
-    game.BedList()[4]->Dirty();
+    // One bed already used and dirty, wanting its linen, and a VIP on the way to it.
+    game::Bed& vipBed = *game.BedList()[4];
+    vipBed.enabledVip = true;
+    vipBed.VipRate = 100.0f;
+    vipBed.Dirty();
     engine.Run(60 * 4, 1.0f / 60.0f);
     open(1);
     // The first two customers lie down while the later one still walks in.
