@@ -82,6 +82,7 @@ struct StressShop {
         player = engine.GetScene().FindWithTag("Player")->GetComponent<game::Player>();
         if (!withCustomers) return;
         for (const auto& bed : game->BedList()) {
+            bed->gameObject.SetActive(true);  // as its area does when it opens
             bed->Initialization();
             scheduler->SetCustomerMove(*bed);
         }

@@ -134,6 +134,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
         a.moneyNum = r.At("moneyNum").Int();
         a.targetPlayerGrade = r.At("targetPlayerGrade").Int();
         a.nextAreas = r.At("nextAreas").Ints();
+        if (r.Has("areaNum")) a.areaNum = r.At("areaNum").Int();
         if (r.Has("bed")) a.bed = BedSpot{r.At("bed").At("position").Vec3(), r.At("bed").At("yaw").Number()};
         level.areas.push_back(std::move(a));
     }

@@ -33,7 +33,8 @@ struct ShopLevel {
         engine::Vector3 contributionPoint{0.0f};
         int moneyNum = 0;
         int targetPlayerGrade = 0;
-        std::vector<int> nextAreas;
+        std::vector<int> nextAreas;  // whose payment spots appear when this area opens
+        int areaNum = 0;             // the area's number in the attribution events (1 to 3), 0: none
         std::optional<BedSpot> bed;
     };
     struct ItemServer {

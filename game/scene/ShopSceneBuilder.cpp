@@ -23,6 +23,7 @@
 #include "game/customers/CustomerMove.h"
 #include "game/scene/CustomerLooks.h"
 #include "game/player/Cashier.h"
+#include "game/scene/AreaLooks.h"
 #include "game/player/Climb.h"
 #include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
@@ -414,32 +415,14 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         game.itemServers.emplace_back(&go);
     }
 
-    // --- Unlockable areas, with their payment spot and bed
+    // --- Unlockable areas, with their payment spot, balloon and bed
     int bedNumber = 0;
+    std::vector<AreaLooks::BuiltArea> areas;
     for (std::size_t i = 0; i < level.areas.size(); ++i) {
-        const auto& a = level.areas[i];
-        auto& area = Place(scene, "Area " + std::to_string(i) + " " + a.name, a.position);
-        auto& open = area.AddComponent<OpenConditionController>();
-        open.MoneyNum = a.moneyNum;
-        open.TargetPlayerGrade = a.targetPlayerGrade;
-        open.nextAreas = a.nextAreas;
-        auto& floor = Place(scene, "Floor", a.position, &area.transform);
-        floor.transform.SetLocalScale({a.size.x, 0.02f, a.size.y});
-        // Drawn a hair above the shop floor (or the deck) so the marking never fights it for depth.
-        floor.transform.SetLocalPosition(floor.transform.LocalPosition() + engine::Vector3{0.0f, 0.006f, 0.0f});
-        ShopLooks::Dress(floor, PrimitiveType::Plane, a.moneyNum == 0 ? Colour::OpenArea : Colour::ClosedArea);
-        auto& pay = Place(scene, "ContributionArea", a.contributionPoint, &area.transform, "ContributionArea");
-        ShopLooks::Part(pay, "Spot", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {1.6f, 0.02f, 1.6f},
-                        Colour::PaySpot);
-        if (a.bed) {
-            auto& bed = Place(scene, "Bed " + std::to_string(bedNumber++), a.bed->position, &area.transform, "Bed");
-            bed.transform.SetEulerAngles({0.0f, a.bed->yaw, 0.0f});
-            open.Bed = &CustomerLooks::BuildBed(bed);
-            // Over the area, not under the bed: the balloon switches itself off, and the bed must stay on.
-            CustomerLooks::BuildWantedKindBalloon(scene, *open.Bed, area.transform);
-        }
-        game.openConditions.emplace_back(&open);
+        areas.push_back(AreaLooks::Build(scene, level.areas[i], i, bedNumber));
+        game.openConditions.emplace_back(areas.back().open);
     }
+    AreaLooks::LinkNextAreas(scene, level, areas);
 
     // --- Assistants, player grade-up areas (each used once per stage), ladder and bridge
     for (std::size_t i = 0; i < level.assistants.size(); ++i) {

@@ -56,6 +56,8 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     // The player stands by the corridor, so the view takes in the middle of the bed row.
     game.playerMove->transform.SetPosition({0.0f, 0.0f, 3.0f});
     engine.Run(90, 1.0f / 60.0f);
+    // The beds are opened by hand, their areas stay closed: in service, as an opened area puts them.
+    for (const auto& bed : game.BedList()) bed->gameObject.SetActive(true);
     auto open = [&](int i) {
         game::Bed& bed = *game.BedList()[static_cast<std::size_t>(i)];
         bed.Initialization();

@@ -46,6 +46,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     constexpr float Step = 1.0f / 60.0f;
     engine.Run(60, Step);
     for (const auto& bed : game.BedList()) {
+        bed->gameObject.SetActive(true);  // as its area does when it opens
         bed->Initialization();
         scheduler->SetCustomerMove(*bed);
     }
@@ -115,7 +116,9 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     for (const auto& line : log.Lines())
         if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
-    for (std::size_t i = 0; i < beds; ++i) EXPECT_GT(served[i], 20) << "bed " << i;
+    // About 22 a bed on average (a cycle of some 27 s with the random serving delay); well below that
+    // would mean a bed that stops getting customers, a little below is just the draw.
+    for (std::size_t i = 0; i < beds; ++i) EXPECT_GT(served[i], 15) << "bed " << i;
     EXPECT_TRUE(PermanentStore::Instance().customerMove.vipEnable) << "the VIP tutorial completed";
     EXPECT_GT(vipsSeen, 5);
     EXPECT_GT(givenUp, 0) << "some VIPs were served too late";

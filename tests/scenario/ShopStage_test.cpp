@@ -109,7 +109,17 @@ TEST_F(ShopStage, TheSceneCarriesTheTagsItsPartsFindEachOtherBy) {
         {"Goal", 1},           {"Bed", 6},    {"ContributionArea", 9}, {"PlayerGradeUpArea", 3},
         {"Climb", 2} /* foot and top */, {"Bridge", 1},
     };
-    for (const auto& [tag, count] : tags) EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag(tag).size(), count) << tag;
+    // Closed areas keep their beds out of service and unrevealed payment spots hidden, so count them all.
+    auto tagged = [&](std::string_view tag) {
+        std::size_t n = 0;
+        for (const auto& o : engine.GetScene().Objects()) n += o->CompareTag(tag) ? 1 : 0;
+        return n;
+    };
+    for (const auto& [tag, count] : tags) EXPECT_EQ(tagged(tag), count) << tag;
+    engine.Frame(1.0f / 60);
+    // At the start only the free room's bed serves, and the payment spots it reveals (and its own) show.
+    EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag("Bed").size(), 1u);
+    EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag("ContributionArea").size(), 3u);
     Game& game = Controller();
     EXPECT_EQ(game.BedList().size(), 6u);
     EXPECT_EQ(game.TargetItemTypes(), std::vector<ItemType>{ItemType::FieldItem1});
@@ -124,6 +134,9 @@ TEST_F(ShopStage, BedsStartWithTheirNumberAndKindAlreadySet) {
         for (engine::GameObject* bed : scene.FindGameObjectsWithTag("Bed")) bed->AddComponent<BedStartProbe>();
     });
     ASSERT_TRUE(engine.Scenes().LoadNow("Probed"));
+    engine.Frame(1.0f / 60);
+    // The beds of closed areas start when their areas open.
+    for (const auto& bed : Controller().BedList()) bed->gameObject.SetActive(true);
     engine.Frame(1.0f / 60);
     std::vector<int> indices;
     for (const auto& bed : Controller().BedList()) {

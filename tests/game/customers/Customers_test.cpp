@@ -45,6 +45,8 @@ protected:
         player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();
         ASSERT_NE(scheduler, nullptr);
         ASSERT_NE(player, nullptr);
+        // The beds are opened by hand here, their areas stay closed: in service, as an opened area puts them.
+        for (const auto& bed : game->BedList()) bed->gameObject.SetActive(true);
         // Past the first second of the run, so the first request starts at once.
         Run(2.0f);
     }
