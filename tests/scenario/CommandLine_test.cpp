@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -16,6 +17,17 @@ const std::string kBinary = LINENDASH_BINARY_DIR "/app/linendash";
 int RunToEnd(const std::string& args) {
     int status = std::system((kBinary + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the run printed on stdout (the log goes to stderr and is dropped).
+std::string Output(const std::string& args) {
+    std::string out;
+    if (FILE* p = ::popen((kBinary + " " + args + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
 }
 
 std::filesystem::path TempDir(const char* name) {
@@ -34,6 +46,30 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
     EXPECT_NE(RunToEnd("--frames -3"), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
+    std::filesystem::remove_all(data);
+}
+
+TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
+    auto data = TempDir("stats");
+    const std::string out = Output("--headless --frames 45 --stats --fps 30 --data-dir " + data.string());
+    const auto at = out.find("stats: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    long shown = 0;
+    double seconds = 0.0, fps = 0.0, cpu = -1.0;
+    char end = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "stats: frames=%ld seconds=%lf fps=%lf cpu=%lf%c", &shown, &seconds, &fps,
+                          &cpu, &end),
+              5)
+        << out;
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(shown, 45);
+    EXPECT_GT(seconds, 0.0);
+    EXPECT_GE(cpu, 0.0);
+    // The rate is printed to a tenth and the seconds to a tenth of a millisecond.
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.01 + 0.05 * seconds + 0.0001 * fps) << "the rate is frames over wall seconds";
+    EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
+    EXPECT_NE(RunToEnd("--fps -1"), 0);
+    EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
     std::filesystem::remove_all(data);
 }
 
