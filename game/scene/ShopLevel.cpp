@@ -134,6 +134,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
         a.moneyNum = r.At("moneyNum").Int();
         a.targetPlayerGrade = r.At("targetPlayerGrade").Int();
         a.nextAreas = r.At("nextAreas").Ints();
+        if (r.Has("areaNum")) a.areaNum = r.At("areaNum").Int();
         if (r.Has("bed")) a.bed = BedSpot{r.At("bed").At("position").Vec3(), r.At("bed").At("yaw").Number()};
         level.areas.push_back(std::move(a));
     }
@@ -161,13 +162,9 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     if (!waypoints.Json().is_object()) waypoints.Fail("is not an object");
     for (const auto& [name, value] : waypoints.Json().items())
         level.waypoints.push_back({name, waypoints.At(name.c_str()).Vec3()});
-    int beds = 0;
-    for (const Area& a : level.areas) beds += a.bed ? 1 : 0;
-    for (const Reader& r : root.At("bedRoutes").Items()) {
-        BedRoute route{r.At("bed").Int(), r.At("inRoute").Points(), r.At("outRoute").Points()};
-        if (route.bed < 0 || route.bed >= beds) r.At("bed").Fail("names a bed that does not exist");
-        level.bedRoutes.push_back(std::move(route));
-    }
+    // The customers' walks are all built from these six.
+    for (const char* name : CustomerWaypoints) (void)waypoints.At(name);
+    level.vipTutorialStartCount = root.At("vipTutorialStartCount").Int();
 
     level.customerTemplates = root.At("customerTemplates").Int();
     level.vipCustomerTemplates = root.At("vipCustomerTemplates").Int();

@@ -123,7 +123,7 @@ TEST(Executable, FirstRunLeavesTheFirstLaunchRecordAndASecondRunKeepsIt) {
     ASSERT_FALSE(record.empty());
     ExpectShopFirstLaunchShape(record, 0);
     EXPECT_EQ(record.find(' '), std::string::npos);  // compact
-    EXPECT_NE(record.find(R"("openConditions":[{"maxGrade":0,"grade":1,"contributions":[],"isActive":true,)"),
+    EXPECT_NE(record.find(R"("openConditions":[{"maxGrade":2,"grade":2,"contributions":[],"isActive":true,)"),
               std::string::npos);
 
     ASSERT_EQ(RunHeadless(data.Path()).status, 0);

@@ -63,7 +63,13 @@ TEST_F(ShopStage, TheLevelHoldsTheWholeGame) {
     EXPECT_EQ(level.itemServers.size(), 4u);
     EXPECT_EQ(level.assistants.size(), 2u);
     EXPECT_EQ(level.playerGradeUpAreas.size(), 3u);
-    EXPECT_EQ(static_cast<int>(level.bedRoutes.size()), beds);
+    // The customers' walks come from the six waypoints, for beds in one row along x on the floor.
+    for (const char* name : ShopLevel::CustomerWaypoints) EXPECT_NE(level.FindWaypoint(name), nullptr) << name;
+    for (const auto& a : level.areas) {
+        if (!a.bed) continue;
+        EXPECT_FLOAT_EQ(a.bed->position.y, 0.0f) << a.name;
+        EXPECT_FLOAT_EQ(a.bed->position.z, level.areas[0].bed->position.z) << a.name;
+    }
 
     MasterData::Load();
     const std::size_t stages = static_cast<std::size_t>(MasterData::TotalStageCount());
@@ -103,7 +109,17 @@ TEST_F(ShopStage, TheSceneCarriesTheTagsItsPartsFindEachOtherBy) {
         {"Goal", 1},           {"Bed", 6},    {"ContributionArea", 9}, {"PlayerGradeUpArea", 3},
         {"Climb", 2} /* foot and top */, {"Bridge", 1},
     };
-    for (const auto& [tag, count] : tags) EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag(tag).size(), count) << tag;
+    // Closed areas keep their beds out of service and unrevealed payment spots hidden, so count them all.
+    auto tagged = [&](std::string_view tag) {
+        std::size_t n = 0;
+        for (const auto& o : engine.GetScene().Objects()) n += o->CompareTag(tag) ? 1 : 0;
+        return n;
+    };
+    for (const auto& [tag, count] : tags) EXPECT_EQ(tagged(tag), count) << tag;
+    engine.Frame(1.0f / 60);
+    // At the start only the free room's bed serves, and the payment spots it reveals (and its own) show.
+    EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag("Bed").size(), 1u);
+    EXPECT_EQ(engine.GetScene().FindGameObjectsWithTag("ContributionArea").size(), 3u);
     Game& game = Controller();
     EXPECT_EQ(game.BedList().size(), 6u);
     EXPECT_EQ(game.TargetItemTypes(), std::vector<ItemType>{ItemType::FieldItem1});
@@ -118,6 +134,9 @@ TEST_F(ShopStage, BedsStartWithTheirNumberAndKindAlreadySet) {
         for (engine::GameObject* bed : scene.FindGameObjectsWithTag("Bed")) bed->AddComponent<BedStartProbe>();
     });
     ASSERT_TRUE(engine.Scenes().LoadNow("Probed"));
+    engine.Frame(1.0f / 60);
+    // The beds of closed areas start when their areas open.
+    for (const auto& bed : Controller().BedList()) bed->gameObject.SetActive(true);
     engine.Frame(1.0f / 60);
     std::vector<int> indices;
     for (const auto& bed : Controller().BedList()) {

@@ -9,6 +9,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/contribution/OpenConditionController.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
@@ -34,6 +35,17 @@ game::Game& LoadShop(engine::Engine& engine) {
 
 void FillShop(game::Game& game) {
     engine::Scene& scene = game.GetScene();
+    // Every area finished, every bed in service.
+    for (const auto& areaRef : game.OpenConditions()) {
+        game::OpenConditionController* area = areaRef.Get();
+        if (!area) continue;
+        area->SetGrade(area->MaxGrade());
+        if (area->unOpenModel) area->unOpenModel->SetActive(false);
+        if (area->completeModel) area->completeModel->SetActive(true);
+        for (const auto& next : area->nextAreas)
+            if (next) next->SetActive(true);
+        if (area->Bed) area->Bed->gameObject.SetActive(true);
+    }
     int n = 0;
     for (const auto& bedRef : game.BedList()) {
         const game::Bed* bed = bedRef.Get();

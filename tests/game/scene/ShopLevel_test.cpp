@@ -32,7 +32,7 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
         {"camera.lead is not a list of 3", [](json& j) { j["camera"]["lead"] = {0, 4}; }},
         {"assistants[1].itemServer", [](json& j) { j["assistants"][1]["itemServer"] = 4; }},
         {"areas[0].moneyNum is not a whole number", [](json& j) { j["areas"][0]["moneyNum"] = "free"; }},
-        {"bedRoutes[0].bed", [](json& j) { j["bedRoutes"][0]["bed"] = 6; }},
+        {"waypoints.thirdStep is missing", [](json& j) { j["waypoints"].erase("thirdStep"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
