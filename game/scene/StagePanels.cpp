@@ -238,7 +238,7 @@ void BuildWorldMapPanel(engine::Scene& scene, engine::Transform& canvas, Game& g
         Ui(scene, "WorldMapArrow", map.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     auto& arrow = arrowObject.AddComponent<WorldMapArrow>();
     for (int i = 0; i < 5; ++i) {
-        engine::GameObject& mark = Ui(scene, "Mark", arrowObject.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {18.0f, 18.0f});
+        engine::GameObject& mark = Ui(scene, "Mark", arrowObject.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {20.0f, 20.0f});
         arrow.arrowImages.emplace_back(&Disc(mark, Palette::StampRed));
     }
     arrowObject.SetActive(false);
@@ -259,11 +259,11 @@ void BuildWorldMapPanel(engine::Scene& scene, engine::Transform& canvas, Game& g
         panel.states.emplace_back(marker.GetComponent<engine::RectTransform>());
     }
 
-    engine::GameObject& stamp = Ui(scene, "Stamp", map.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {92.0f, 40.0f});
+    engine::GameObject& stamp = Ui(scene, "Stamp", map.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 26.0f});
     stamp.transform.SetLocalEulerAngles({0.0f, 0.0f, 14.0f});
-    panel.stampImage = &Fill(stamp, {1.0f, 1.0f, 1.0f, 0.0f});
-    Outline(scene, stamp.transform, Palette::StampRed, 5.0f);
-    Label(scene, stamp.transform, "Label", "CLEAR", 26.0f, Palette::StampRed);
+    panel.stampImage = &Fill(stamp, {1.0f, 1.0f, 1.0f, 0.75f});
+    Outline(scene, stamp.transform, Palette::StampRed, 3.0f);
+    Label(scene, stamp.transform, "Label", "CLEAR", 17.0f, Palette::StampRed);
 
     engine::Ref<WorldMapPanel> ref(&panel);
     engine::Button& next = PulsingButton(scene, "NextButton", root.transform, {0.5f, 0.0f}, {0.0f, 200.0f},
