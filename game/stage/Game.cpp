@@ -300,6 +300,9 @@ void Game::ClearStage() {
 void Game::OpenClearPanel(int clearedStageIndex) {
     Sound::StopBGM();
     Sound::PlaySE(SE::Goal);
+    // A stage whose goal was met before its start card was closed (no goal at all) must not show the card
+    // under the clear panel; closing it lets the player move, which the next line takes back.
+    if (gameStartPanel && gameStartPanel->IsOpen()) gameStartPanel->Close();
     SetPlayerInput(false);
     // The next button shows where the shop goes next on the map, whose own next button starts that stage.
     engine::Ref<WorldMapPanel> map = worldMapPanel;

@@ -22,6 +22,7 @@
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
+#include "game/stage/Goal.h"
 #include "game/stage/SalesGoalBalloon.h"
 #include "game/stage/ScalingButton.h"
 #include "game/stage/WorldMapPanel.h"
@@ -195,3 +196,20 @@ TEST_P(ShopStagePanels, AMetGoalLeadsThroughTheClearAndTheMapToTheNextStage) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopStagePanels, ::testing::Values(Vector2(720, 1280), Vector2(1280, 720)),
                          [](const auto& screen) { return screen.param.x > screen.param.y ? "Wide" : "Tall"; });
+
+TEST_P(ShopStagePanels, TheGoalBalloonGrowsWhileThePlayerStandsAtTheCounter) {
+    game = &testing_support::LoadShop(engine);
+    game->gameStartPanel->Close();
+    game::SalesGoalBalloon* balloon = game->SalesGoalBalloon();
+    const float away = balloon->_shrinkRatio;
+    ASSERT_LT(away, 1.0f);
+    EXPECT_NEAR(balloon->transform.LocalScale().x, away, 1e-4f);
+    engine::Transform& player = game->playerMove->transform;
+    const Vector3 start = player.Position();
+    player.SetPosition(game->goal->transform.Position() + Vector3{0.0f, 0.0f, -1.2f});
+    engine.Run(30);
+    EXPECT_NEAR(balloon->transform.LocalScale().x, 1.0f, 1e-3f);
+    player.SetPosition(start);
+    engine.Run(30);
+    EXPECT_NEAR(balloon->transform.LocalScale().x, away, 1e-3f);
+}

@@ -16,6 +16,7 @@
 #include "game/player/ItemCountRow.h"
 #include "game/publishing/PlayEventTracker.h"
 #include "game/stage/GameClearPanel.h"
+#include "game/stage/GameStartPanel.h"
 #include "game/stage/SalesGoalBalloon.h"
 #include "game/stage/SmoothScaler.h"
 #include "game/stage/WorldMapPanel.h"
@@ -62,6 +63,9 @@ protected:
         game->clearStageEffect = &scene.CreateGameObject("ClearStageEffect");
         game->clearStageEffect->SetActive(false);
 
+        auto& startObject = scene.CreateGameObject("GameStartPanel");
+        game->gameStartPanel = &startObject.AddComponent<GameStartPanel>();
+        startObject.SetActive(false);
         auto& clearObject = scene.CreateGameObject("GameClearPanel");
         clear = &clearObject.AddComponent<GameClearPanel>();
         clearObject.SetActive(false);
@@ -230,6 +234,10 @@ TEST_F(EmptyGoalTest, AStageWithoutAGoalClearsOnTheFirstFrameAndShowsNoBalloon) 
     EXPECT_FALSE(balloon->gameObject.ActiveSelf());
     EXPECT_EQ(Store().stageIndex, 2);
     EXPECT_TRUE(game->GetGoalProgress().empty());
+    EXPECT_TRUE(game->gameStartPanel->IsOpen());
+    RunSeconds(0.85f);
+    EXPECT_TRUE(clear->IsOpen());
+    EXPECT_FALSE(game->gameStartPanel->IsOpen()) << "the start card does not stay under the clear panel";
 }
 
 // Clearing each stage index: its attribution event, and where the record goes next.
