@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,13 +11,6 @@
 
 namespace game {
 
-namespace {
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
-
 void GameStartPanel::Open(int stageIndex, const std::vector<std::pair<int, int>>& /*salesGoal*/,
                           std::function<void()> onClose) {
     if (gameObject.ActiveSelf()) engine::Log::Warning("すでに開かれている GameStartPanel をさらに Open しました");
@@ -27,7 +18,7 @@ void GameStartPanel::Open(int stageIndex, const std::vector<std::pair<int, int>>
         std::string label = fmt::format("STAGE {}", stageIndex + 1);
         // Stages travel the map's states in order; past its end the number alone is shown.
         if (stageIndex >= 0 && stageIndex < UnitedStates::Count)
-            label += " \u00B7 " + Upper(UnitedStates::Get(stageIndex).name);
+            label += " \u00B7 " + UnitedStates::Get(stageIndex).UpperName();
         text->SetText(label);
     }
     gameObject.SetActive(true);

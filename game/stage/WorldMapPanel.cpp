@@ -1,7 +1,6 @@
 #include "game/stage/WorldMapPanel.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,13 +9,6 @@
 #include "game/stage/WorldMapArrow.h"
 
 namespace game {
-
-namespace {
-std::string Upper(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-}  // namespace
 
 void WorldMapPanel::ShowOnly(engine::RectTransform& marker, const char* name) {
     for (engine::Image* image : marker.gameObject.GetComponentsInChildren<engine::Image>())
@@ -56,7 +48,7 @@ void WorldMapPanel::Open(int clearedStateIndex, std::function<void()> onClickNex
 
     // Past the last state the name stays that of the last one.
     const State& nextState = UnitedStates::Get(std::clamp(n, 0, UnitedStates::Count - 1));
-    if (engine::Text* text = nextStateNameText.Get()) text->SetText(Upper(nextState.name));
+    if (engine::Text* text = nextStateNameText.Get()) text->SetText(nextState.UpperName());
 
     if (cleared)
         if (engine::Image* stamp = stampImage.Get())

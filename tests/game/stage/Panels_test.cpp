@@ -284,3 +284,19 @@ TEST(UnitedStatesTable, TwentyStatesEachAtItsIndex) {
     EXPECT_THROW(UnitedStates::Get(20), std::out_of_range);
     EXPECT_THROW(UnitedStates::Get(-1), std::out_of_range);
 }
+
+TEST_F(PanelTest, TheStartPanelNamesTheStageAndItsState) {
+    auto& object = Scene().CreateGameObject("GameStartPanel");
+    object.SetActive(false);
+    auto& panel = object.AddComponent<GameStartPanel>();
+    panel.stageText = &Scene().CreateGameObject("Stage", &object.transform).AddComponent<engine::Text>();
+    const struct {
+        int stageIndex;
+        const char* text;
+    } cases[] = {{0, "STAGE 1 \u00B7 MAINE"}, {9, "STAGE 10 \u00B7 NEW YORK"}, {25, "STAGE 26"}};
+    for (const auto& c : cases) {
+        panel.Open(c.stageIndex, {}, {});
+        EXPECT_EQ(panel.stageText->GetText(), c.text);
+        panel.Close();
+    }
+}
