@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/storage/Resources.h"
+#include "game/core/JsonNumber.h"
 #include "game/core/MasterDataRows.h"
 
 namespace game {
@@ -47,6 +48,9 @@ V Field(const nlohmann::json& row, const char* key, std::size_t rowIndex, const 
     if (!it->is_number())
         throw MasterDataError(origin + ": row " + std::to_string(rowIndex) + " has a \"" + key +
                               "\" that is not a number");
+    if (!JsonNumberFits<V>(*it))
+        throw MasterDataError(origin + ": row " + std::to_string(rowIndex) + " has a \"" + key +
+                              "\" out of range");
     return it->get<V>();
 }
 

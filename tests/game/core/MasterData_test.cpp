@@ -72,6 +72,8 @@ TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
         {"{\"rows\":[]}", "payload"},
         {"{\"payload\":[{\"stageNumber\":\"one\"}]}", "stageNumber"},
         {"{\"payload\":[7]}", "row 0"},
+        {"{\"payload\":[{\"stageNumber\":1e300,\"goalMoneyNumber\":1}]}", "stageNumber"},
+        {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":-3e9}]}", "goalMoneyNumber"},
         {"{\"payload\":[{\"stageNumber\":0,\"goalMoneyNumber\":1}]}", "no stage row"},
     };
     for (const Case& c : cases) {
