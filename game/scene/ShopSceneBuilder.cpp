@@ -443,8 +443,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         game.itemServers.emplace_back(&go);
         // The washer that keeps the shelf stocked stands behind it and shakes while it runs; the body is
         // solid, only its look shakes. Each swings its own way, so the row does not rock in step.
-        auto& washer = Place(scene, "Washer " + std::to_string(number), server.position + engine::Vector3{0.0f, 0.0f, 0.95f},
-                             &go.transform);
+        // It is not part of the server: the server is the shelf the player takes linen from.
+        auto& washer = Place(scene, "Washer " + std::to_string(number), server.position + engine::Vector3{0.0f, 0.0f, 0.95f});
         AddBox(washer, {0.9f, 1.1f, 0.8f}, false, {0.0f, 0.55f, 0.0f});
         auto& drum = Place(scene, "Drum", washer.transform.Position(), &washer.transform);
         ShopLooks::Part(drum, "Body", PrimitiveType::RoundedBox, {0.0f, 0.55f, 0.0f}, {0.9f, 1.1f, 0.8f},
