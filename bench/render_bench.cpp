@@ -18,6 +18,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
+#include "game/core/GameContext.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
@@ -125,6 +126,7 @@ void BM_FullShopFrame(benchmark::State& state) {
     {
         Engine engine;
         PhysicsWorld physics{engine};
+        game::GameContext context;
         UISystem ui;
         NullRenderer renderer;
         engine.AddSystem(ui);
@@ -151,9 +153,6 @@ void BM_FullShopFrame(benchmark::State& state) {
         state.counters["instances"] = RenderStats::Last().instances;
         engine.RemoveSystem(ui);
     }
-    game::PermanentStore::ResetInstance();
-    game::ConfigStore::ResetInstance();
-    game::ObjectPoolManager::Reset();
     engine::PlayerPrefs::UseBackend(std::move(previous));
 }
 BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMicrosecond);

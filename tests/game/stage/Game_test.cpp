@@ -166,7 +166,7 @@ TEST_F(GameTest, NumberingAndBedSettingsAreInPlaceBeforeTheBedsStart) {
     store.LoadFromPlayerPrefs();
     store.customerMove.vipEnable = true;
     store.Save();
-    PermanentStore::ResetInstance();
+    game::GameContext relaunch;  // a new process: only the stored record is left
     Build();
     engine.Frame(1.0f / 60);
 
