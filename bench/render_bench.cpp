@@ -125,9 +125,8 @@ void BM_FullShopFrame(benchmark::State& state) {
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         Engine engine;
-        PhysicsWorld physics{engine};
         game::GameContext context;
-        UISystem ui;
+        UISystem& ui = engine.UI();
         NullRenderer renderer;
         engine.AddSystem(ui);
         game::RegisterScenes(engine);

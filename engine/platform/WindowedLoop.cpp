@@ -51,7 +51,7 @@ int RunWindowed(App& app) {
 
     Engine& engine = app.GetEngine();
     CameraBrain brain;
-    UISystem ui;
+    UISystem& ui = engine.UI();
     Input& input = app.GetInput();
     {
         int ww = 1, wh = 1;
@@ -60,7 +60,6 @@ int RunWindowed(App& app) {
     }
     InputPointerSource pointer;
     ui.SetPointerSource(&pointer);
-    engine.AddSystem(ui);
     engine.AddSystem(brain);
     engine.AddSystem(renderer);
     engine.SetRendering(true);
@@ -131,7 +130,7 @@ int RunWindowed(App& app) {
     engine.SetRendering(false);
     engine.RemoveSystem(renderer);
     engine.RemoveSystem(brain);
-    engine.RemoveSystem(ui);
+    ui.SetPointerSource(nullptr);
     renderer.Shutdown();
     return status;
 }

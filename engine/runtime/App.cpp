@@ -17,13 +17,11 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
-App* g_app = nullptr;
 extern "C" void OnSignal(int) { g_signalled = 1; }
 }  // namespace
 
-App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
-    g_app = this;
-    _input.SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
+App::App(AppOptions options) : _options(std::move(options)) {
+    GetInput().SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
     Random::InitState(_options.seed);
     g_signalled = 0;
     std::signal(SIGINT, OnSignal);
@@ -33,10 +31,7 @@ App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
 App::~App() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (g_app == this) g_app = _previous;
 }
-
-App* App::Current() { return g_app; }
 
 bool App::QuitRequested() const { return _quit || g_signalled != 0; }
 
@@ -56,14 +51,13 @@ int App::RunHeadless() {
     if (!_options.frames && !_options.seconds) _options.seconds = 600.0;
     // The UI runs headless too, fed by the same Input, so a scripted finger presses buttons as a real
     // one would; the null renderer counts the draw calls a window would have made.
-    UISystem ui;
+    UISystem& ui = _engine.UI();
     InputPointerSource pointer;
     ui.SetPointerSource(&pointer);
     NullRenderer renderer;
     renderer.overlays.push_back([&](Batch2D& batch) {
         if (Scene* scene = Scene::Current()) ui.Draw(*scene, batch);
     });
-    _engine.AddSystem(ui);
     _engine.AddSystem(renderer);
     const bool wasRendering = _engine.IsRendering();
     _engine.SetRendering(true);
@@ -73,7 +67,7 @@ int App::RunHeadless() {
     if (g_signalled) Log::Info("Stopped by signal after {} frames", Time::frameCount());
     _engine.SetRendering(wasRendering);
     _engine.RemoveSystem(renderer);
-    _engine.RemoveSystem(ui);
+    ui.SetPointerSource(nullptr);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The size of the screen the game draws to and the part of it clear of notches and rounded corners.
 #pragma once
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -11,38 +12,40 @@ struct ScreenRect {
     float Height() const { return yMax - yMin; }
 };
 
+// The screen of one engine context: 720 × 1280 at 96 dpi until the platform or a test says otherwise.
+struct ScreenState {
+    int width = 720;
+    int height = 1280;
+    float dpi = 96.0f;
+    bool hasSafeArea = false;
+    ScreenRect safeArea{};
+};
+
 class Screen {
 public:
-    static int width() { return _width; }
-    static int height() { return _height; }
-    static float dpi() { return _dpi; }
+    static int width() { return S().width; }
+    static int height() { return S().height; }
+    static float dpi() { return S().dpi; }
     // The whole screen unless the platform reports cut-outs (or a test sets one).
-    static ScreenRect safeArea() { return _hasSafeArea ? _safeArea : ScreenRect{0.0f, 0.0f, float(_width), float(_height)}; }
+    static ScreenRect safeArea() {
+        const ScreenState& s = S();
+        return s.hasSafeArea ? s.safeArea : ScreenRect{0.0f, 0.0f, float(s.width), float(s.height)};
+    }
 
     // --- Set by the platform (window size changes) and by tests
     static void SetSize(int w, int h) {
-        _width = w > 0 ? w : 1;
-        _height = h > 0 ? h : 1;
+        S().width = w > 0 ? w : 1;
+        S().height = h > 0 ? h : 1;
     }
-    static void SetDpi(float value) { _dpi = value; }
+    static void SetDpi(float value) { S().dpi = value; }
     static void SetSafeArea(const ScreenRect& area) {
-        _safeArea = area;
-        _hasSafeArea = true;
+        S().safeArea = area;
+        S().hasSafeArea = true;
     }
-    static void ClearSafeArea() { _hasSafeArea = false; }
-    static void Reset() {
-        _width = 720;
-        _height = 1280;
-        _dpi = 96.0f;
-        _hasSafeArea = false;
-    }
+    static void ClearSafeArea() { S().hasSafeArea = false; }
 
 private:
-    static inline int _width = 720;
-    static inline int _height = 1280;
-    static inline float _dpi = 96.0f;
-    static inline bool _hasSafeArea = false;
-    static inline ScreenRect _safeArea{};
+    static ScreenState& S() { return *EngineContext::Get().screen; }
 };
 
 }  // namespace engine

@@ -5,14 +5,13 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
 namespace {
-TweenManager* g_current = nullptr;
-
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 
@@ -24,18 +23,16 @@ void Call(const std::function<void()>& fn) {
 }
 }  // namespace
 
-TweenManager::TweenManager() : _previous(g_current) {
-    g_current = this;
+TweenManager::TweenManager() {
     _slots.resize(1);
     _extra.resize(1);
     SetCapacity(256, 128);
 }
 
-TweenManager::~TweenManager() {
-    if (g_current == this) g_current = _previous;
+TweenManager* TweenManager::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->tweens : nullptr;
 }
-
-TweenManager* TweenManager::Current() { return g_current; }
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     std::size_t want = static_cast<std::size_t>(std::max(0, tweens) + std::max(0, sequences)) + 1;

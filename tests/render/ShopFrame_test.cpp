@@ -28,9 +28,9 @@ struct ShopFrame : ::testing::Test {
     testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
-    UISystem ui;
+    PhysicsWorld& physics = engine.Physics();
+    Input& input = engine.GetInput();
+    UISystem& ui = engine.UI();
     std::vector<std::uint8_t>& pixels = frame.pixels;
     game::Game* game = nullptr;
 

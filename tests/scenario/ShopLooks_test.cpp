@@ -53,7 +53,6 @@ protected:
         engine.SetRendering(false);
         engine.RemoveSystem(renderer);
         engine.RemoveSystem(ui);
-        engine::Screen::Reset();
     }
 
     engine::GameObject* Find(const char* name) {
@@ -90,9 +89,9 @@ protected:
 
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
-    engine::UISystem ui;
+    engine::PhysicsWorld& physics = engine.Physics();
+    engine::Input& input = engine.GetInput();
+    engine::UISystem& ui = engine.UI();
     engine::NullRenderer renderer;
     engine::InputPointerSource pointer;
     game::Game* game = nullptr;

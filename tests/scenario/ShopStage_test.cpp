@@ -49,7 +49,7 @@ protected:
     testing_support::TempDir dir;
     testing_support::FreshGameState state{engine::SqlitePrefs::Open(dir / "prefs.sqlite")};
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    engine::PhysicsWorld& physics = engine.Physics();
 };
 
 }  // namespace

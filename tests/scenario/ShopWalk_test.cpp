@@ -49,8 +49,8 @@ protected:
 
     testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
+    engine::PhysicsWorld& physics = engine.Physics();
+    engine::Input& input = engine.GetInput();
     ShopLevel level;
     engine::GameObject* player = nullptr;
     PlayerMove* move = nullptr;

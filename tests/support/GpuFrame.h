@@ -51,7 +51,6 @@ public:
         _engine->SetRendering(false);
         _engine->RemoveSystem(renderer);
         renderer.Shutdown();
-        engine::Screen::Reset();
         _engine = nullptr;
     }
 

@@ -117,7 +117,7 @@ protected:
 
     engine::LogCapture log;  // the shop's clips are not generated in the source tree: silence their warnings
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    engine::PhysicsWorld& physics = engine.Physics();
     FreshGameState state;  // after the engine: the game context goes first
     engine::RecordingHaptics* haptics = nullptr;
     game::Game* game = nullptr;

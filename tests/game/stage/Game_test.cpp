@@ -116,7 +116,7 @@ protected:
 
     testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};  // the collectable templates carry triggers
+    engine::PhysicsWorld& physics = engine.Physics();  // the collectable templates carry triggers
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;
@@ -192,7 +192,6 @@ TEST_F(GameTest, NumberingAndBedSettingsAreInPlaceBeforeTheBedsStart) {
 }
 
 TEST_F(GameTest, StartOfPlayHoldsThePlayerUntilTheStartPanelCloses) {
-    engine::Input input(engine);
     ASSERT_TRUE(engine::Input::MultiTouchEnabled());
     Build();
     engine.Frame(1.0f / 60);

@@ -166,7 +166,6 @@ struct SafeAreaTest : ::testing::Test {
         game::UISafeArea::BannerHeight() = [this] { return banner; };
     }
     void TearDown() override {
-        engine::Screen::Reset();
         game::UISafeArea::BannerHeight() = [] { return 0.0f; };
     }
 };
