@@ -2,7 +2,8 @@
 // manager, the master data, the pool registry and the culture numbers are written in. `main` and the test
 // fixtures own it, made after the engine so it goes first. The static facades (PermanentStore::Instance,
 // Sound, MasterData, ObjectPoolManager, NumberFormat) forward here, so game code never names it; a fresh
-// context is a fresh game.
+// context is a fresh game. A new piece (the publisher facade, the tutorial's or the debug menu's state) is
+// one member of Pieces in game/GameContext.cpp and one accessor here.
 #pragma once
 
 #include <memory>
