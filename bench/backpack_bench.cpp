@@ -85,7 +85,6 @@ struct Stage {
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();
     std::unique_ptr<game::GameContext> context;
     std::unique_ptr<engine::PrefsBackend> previousPrefs;
     game::Game* game = nullptr;

@@ -25,11 +25,9 @@ using namespace engine;
 constexpr int W = 720, H = 1280;
 
 struct ShopFrame : ::testing::Test {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld& physics = engine.Physics();
-    Input& input = engine.GetInput();
+    testing_support::ShopEnvironment environment;
     UISystem& ui = engine.UI();
     std::vector<std::uint8_t>& pixels = frame.pixels;
     game::Game* game = nullptr;

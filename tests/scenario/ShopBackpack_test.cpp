@@ -50,7 +50,6 @@ protected:
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();
     testing_support::FreshGameState state{std::make_unique<engine::MemoryPrefs>(), false};
     Player* player = nullptr;
     Game* game = nullptr;

@@ -87,9 +87,8 @@ protected:
         return n;
     }
 
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();
+    testing_support::ShopEnvironment environment;
     engine::Input& input = engine.GetInput();
     engine::UISystem& ui = engine.UI();
     engine::NullRenderer renderer;

@@ -47,9 +47,8 @@ protected:
     }
     Vector3 Position() const { return player->transform.Position(); }
 
-    testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();
+    testing_support::FreshGameState state;
     engine::Input& input = engine.GetInput();
     ShopLevel level;
     engine::GameObject* player = nullptr;

@@ -79,7 +79,6 @@ protected:
     engine::Scene& Scene() { return engine.GetScene(); }
 
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();
     engine::Input& input = engine.GetInput();
     engine::GameObject* player = nullptr;
     engine::Rigidbody* body = nullptr;

@@ -114,9 +114,8 @@ protected:
         scene.EndConstruction();
     }
 
-    testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld& physics = engine.Physics();  // the collectable templates carry triggers
+    testing_support::FreshGameState state;  // after the engine: the game context goes first
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;
