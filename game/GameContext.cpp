@@ -21,6 +21,7 @@ struct GameContext::Pieces {
     MasterDataTables master;
     PoolRegistry pools;
     NumberCulture culture;
+    std::function<float()> bannerHeight = [] { return 0.0f; };
     // Declared last so it goes first: its holder object and clips go while the rest still stands.
     std::unique_ptr<SoundManager> sound;
 };
@@ -58,6 +59,9 @@ PoolRegistry& GameContext::Pools() {
 }
 NumberCulture& GameContext::Culture() {
     return _pieces->culture;
+}
+std::function<float()>& GameContext::BannerHeight() {
+    return _pieces->bannerHeight;
 }
 
 SoundManager& GameContext::Sound() {

@@ -6,6 +6,7 @@
 // one member of Pieces in game/GameContext.cpp and one accessor here.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace game {
@@ -39,6 +40,8 @@ public:
     MasterDataTables& Master();
     PoolRegistry& Pools();
     NumberCulture& Culture();
+    // Height of the banner ad the safe area keeps clear (pixels); 0 until the publisher says otherwise.
+    std::function<float()>& BannerHeight();
 
 private:
     struct Pieces;

@@ -13,6 +13,7 @@
 #include "game/core/NumberFormat.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/sound/Sound.h"
+#include "game/stage/UISafeArea.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 
@@ -32,6 +33,7 @@ TEST(GameContext, EveryFacadeFailsLoudlyWithoutOne) {
         {"MasterData", [] { MasterData::TotalStageCount(); }},
         {"ObjectPoolManager", [] { ObjectPoolManager::Pools(); }},
         {"NumberFormat", [] { NumberFormat::N0(1500); }},
+        {"banner height", [] { UISafeArea::BannerHeight(); }},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
