@@ -59,7 +59,8 @@ TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     EXPECT_EQ(m[1].str(), "45");
     const double seconds = std::stod(m[2].str()), fps = std::stod(m[3].str());
     EXPECT_GT(seconds, 0.0);
-    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.05 + 0.5) << "the rate is frames over wall seconds";
+    // The seconds are printed to 0.01 s, which a headless run of 45 frames barely lasts: allow for that rounding.
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.05 + 0.5 + fps * 0.005) << "the rate is frames over wall seconds";
     EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
     EXPECT_NE(RunToEnd("--fps -1"), 0);
     EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
