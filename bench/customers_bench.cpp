@@ -16,6 +16,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/core/MasterData.h"
+#include "game/core/GameContext.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
 #include "game/customers/BedService.h"
@@ -67,11 +68,8 @@ struct StressShop {
     explicit StressShop(bool withCustomers) {
         engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
         engine::AudioBackend::Use(std::make_unique<SilentAudio>());
-        game::Sound::Reset();
+        context = std::make_unique<game::GameContext>();
         engine::Random::InitState(80);
         const game::ShopLevel level = game::ShopLevel::Parse(StressLevelText(), "bench/levels/stress.json");
         engine.Scenes().Register("Stress", [level](engine::Scene& scene) { game::BuildShopScene(scene, level); });
@@ -90,12 +88,9 @@ struct StressShop {
         for (int f = 0; f < 60 * 90; ++f) Frame();
     }
     ~StressShop() {
-        game::Sound::Reset();
+        engine.GetScene().DestroyAll();
+        context.reset();
         engine::AudioBackend::Use(nullptr);
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-        game::MasterData::Reset();
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
 
@@ -118,8 +113,9 @@ struct StressShop {
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     std::unique_ptr<engine::PrefsBackend> previousPrefs;
+    std::unique_ptr<game::GameContext> context;  // made after the engine, gone before it
     game::Game* game = nullptr;
     game::CustomerMove* scheduler = nullptr;
     game::Player* player = nullptr;

@@ -33,8 +33,8 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
+    [[maybe_unused]] PhysicsWorld& physics = engine.Physics();
+    [[maybe_unused]] Input& input = engine.GetInput();
     UISystem ui;
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
@@ -47,7 +47,6 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
         store.LoadFromPlayerPrefs();
         store.stageIndex = 10;
         store.Save();
-        game::PermanentStore::ResetInstance();
     }
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes

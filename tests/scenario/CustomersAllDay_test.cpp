@@ -36,10 +36,9 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
         store.LoadFromPlayerPrefs();
         store.customerMove.isTutorial = true;
         store.Save();
-        PermanentStore::ResetInstance();
     }
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     Game& game = testing_support::LoadShop(engine);
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
     auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();

@@ -41,7 +41,7 @@ protected:
 
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     Game* game = nullptr;
     Player* player = nullptr;
 };
@@ -104,7 +104,6 @@ TEST_F(ShopAreas, ARoomOpenedBeforeARestartStartsOpenWithItsBedDirtyAndNoCustome
         store.openConditions[1].grade = store.openConditions[1].maxGrade;
         ASSERT_FALSE(store.customerMove.vipEnable);
         store.Save();
-        PermanentStore::ResetInstance();
     }
     Load();
     OpenConditionController& room = Area(1);

@@ -51,7 +51,6 @@ protected:
     }
 
     Engine engine;
-    PhysicsWorld physics{engine};
 };
 
 TEST_F(OutlineTest, ACounterClockwiseLoopHoldsBodiesInAndLetsThemEnter) {

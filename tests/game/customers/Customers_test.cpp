@@ -94,7 +94,7 @@ protected:
 
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     Game* game = nullptr;
     CustomerMove* scheduler = nullptr;
     Player* player = nullptr;
@@ -562,7 +562,7 @@ TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAnd
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
         game::ShopLevel level = game::ShopLevel::Load();
         level.stageCustomerList[0] = {0, 99};  // no template has these numbers

@@ -285,7 +285,6 @@ TEST_F(EffectsTest, SmoothNormalsCreatedWithItsAngleSmoothsOnceAndThenNotAgain) 
 // --- ReverseMeshCollider
 
 TEST_F(EffectsTest, ReverseMeshColliderHoldsBodiesInsideTheHollowAndRemovesTheOldColliders) {
-    engine::PhysicsWorld physics{engine};
     engine::GameObject& room = Object("room", {5.0f, 0.0f, 0.0f});
     room.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box));
     room.transform.SetLocalScale({4.0f, 2.0f, 4.0f});
@@ -324,7 +323,6 @@ TEST_F(EffectsTest, ReverseMeshColliderHoldsBodiesInsideTheHollowAndRemovesTheOl
 }
 
 TEST_F(EffectsTest, ReverseMeshColliderKeepsOtherCollidersWhenAskedAndWarnsWithoutAFloor) {
-    engine::PhysicsWorld physics{engine};
     engine::GameObject& room = Object("room");
     room.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(engine::PrimitiveType::Box));
     room.AddComponent<engine::Collider>();
