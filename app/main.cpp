@@ -11,10 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/platform/WindowedLoop.h"
+#include "engine/platform/sdk/Sdks.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/publishing/GameAnalyticsSettings.h"
+#include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
 
 int main(int argc, char** argv) {
@@ -64,6 +67,15 @@ int main(int argc, char** argv) {
     {
         engine::App app(options);
         engine::InstallWindowedLoop(app);
+        // The publisher's SDKs for this run; a headless run has nobody to tap its ads away, so they close themselves.
+        engine::sdk::SdkOptions sdkOptions;
+        sdkOptions.dataDir = options.dataDir;
+        sdkOptions.overlay = true;
+        sdkOptions.ads.closeByItself = options.headless;
+        engine::sdk::Sdks sdks(app.GetEngine(), sdkOptions);
+        game::PublishingState publishing(options.dataDir);
+        if (auto settings = game::GameAnalyticsSettings::Load())
+            sdks.GetAnalytics().SetSettings(settings->ForRunningPlatform());
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
         try {

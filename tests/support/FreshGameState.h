@@ -10,6 +10,7 @@
 #include "engine/storage/Resources.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
@@ -45,6 +46,8 @@ private:
     }
     std::filesystem::path _previousRoot;
     std::unique_ptr<engine::PrefsBackend> _previousPrefs;
+    // A run of its own for the publisher facade: no live facade, no queued events.
+    game::PublishingState _publishing;
 };
 
 }  // namespace testing_support
