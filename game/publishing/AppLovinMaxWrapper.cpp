@@ -9,7 +9,7 @@ namespace game {
 void AppLovinMaxWrapper::InitializeSdk(const std::string& sdkKey, std::function<void()> onComplete, bool verbose) {
     engine::sdk::Sdks* sdks = engine::sdk::Sdks::Current();
     if (!sdks) {
-        engine::Log::Warning("The ads SDK is not available; ads, attribution and analytics stay off");
+        engine::Log::Info("The ads SDK is not available; ads, attribution and analytics stay off");
         return;
     }
     engine::sdk::AdsMediation& ads = sdks->Ads();

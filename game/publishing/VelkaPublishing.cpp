@@ -112,7 +112,7 @@ void VelkaPublishing::InitializeAds() {
     if (!ads) return;
     engine::Ref<VelkaPublishing> self(this);
 
-    const std::string interstitial = InterstitialAdUnitId();
+    const std::string& interstitial = InterstitialAdUnitId();
     if (interstitial.empty()) {
         engine::Log::Info("InterstitialAdUnitId is not set");
     } else {
@@ -123,7 +123,7 @@ void VelkaPublishing::InitializeAds() {
         Require<InterstitialAdBehaviour>(gameObject).InitializeInterstitialAds(interstitial);
     }
 
-    const std::string banner = BannerAdUnitId();
+    const std::string& banner = BannerAdUnitId();
     if (banner.empty()) {
         engine::Log::Info("BannerAdUnitId is not set");
     } else {
@@ -138,7 +138,7 @@ void VelkaPublishing::InitializeAds() {
             .InitializeBannerAds(banner, engine::Vector4(1.0f), engine::sdk::BannerPosition::BottomCenter);
     }
 
-    const std::string rewarded = RewardedAdUnitId();
+    const std::string& rewarded = RewardedAdUnitId();
     if (rewarded.empty()) {
         engine::Log::Info("RewardedAdUnitId is not set");
         return;
@@ -159,9 +159,10 @@ VelkaPublishing* VelkaPublishing::Instance() {
     return PublishingState::Current().instance.Get();
 }
 
-std::string VelkaPublishing::InterstitialAdUnitId() {
+const std::string& VelkaPublishing::InterstitialAdUnitId() {
+    static const std::string none;
     const VelkaPublishing* p = Instance();
-    if (!p) return {};
+    if (!p) return none;
 #if defined(__APPLE__)
     return p->maxIOSInterstitialAdUnitId;
 #else
@@ -169,9 +170,10 @@ std::string VelkaPublishing::InterstitialAdUnitId() {
 #endif
 }
 
-std::string VelkaPublishing::BannerAdUnitId() {
+const std::string& VelkaPublishing::BannerAdUnitId() {
+    static const std::string none;
     const VelkaPublishing* p = Instance();
-    if (!p) return {};
+    if (!p) return none;
 #if defined(__APPLE__)
     return p->maxIOSBannerAdUnitId;
 #else
@@ -179,9 +181,10 @@ std::string VelkaPublishing::BannerAdUnitId() {
 #endif
 }
 
-std::string VelkaPublishing::RewardedAdUnitId() {
+const std::string& VelkaPublishing::RewardedAdUnitId() {
+    static const std::string none;
     const VelkaPublishing* p = Instance();
-    if (!p) return {};
+    if (!p) return none;
 #if defined(__APPLE__)
     return p->maxIOSRewardedAdUnitId;
 #else
@@ -238,7 +241,7 @@ void VelkaPublishing::ShowAppLovinMediationDebugger() {
 }
 
 bool VelkaPublishing::IsInterstitialAdReady() {
-    const std::string id = InterstitialAdUnitId();
+    const std::string& id = InterstitialAdUnitId();
     if (id.empty()) {
         engine::Log::Warning("InterstitialAdUnitId is not set");
         return false;
@@ -258,7 +261,7 @@ void VelkaPublishing::ShowBannerAd() {
     VelkaPublishing* p = Instance();
     if (!p) return;
     p->showBannerAd = true;
-    const std::string id = BannerAdUnitId();
+    const std::string& id = BannerAdUnitId();
     if (!id.empty() && p->_isBannerAdInitialized)
         if (engine::sdk::AdsMediation* ads = Ads()) ads->ShowBanner(id);
 }
@@ -267,7 +270,7 @@ void VelkaPublishing::HideBannerAd() {
     VelkaPublishing* p = Instance();
     if (!p) return;
     p->showBannerAd = false;
-    const std::string id = BannerAdUnitId();
+    const std::string& id = BannerAdUnitId();
     if (!id.empty() && p->_isBannerAdInitialized)
         if (engine::sdk::AdsMediation* ads = Ads()) ads->HideBanner(id);
 }
@@ -283,7 +286,7 @@ float VelkaPublishing::GetBannerAdHeight() {
 }
 
 bool VelkaPublishing::IsRewardedAdReady() {
-    const std::string id = RewardedAdUnitId();
+    const std::string& id = RewardedAdUnitId();
     if (id.empty()) {
         engine::Log::Warning("RewardedAdUnitId is not set");
         return false;

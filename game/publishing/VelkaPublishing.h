@@ -64,9 +64,10 @@ public:
     std::string_view TypeName() const override { return "VelkaPublishing"; }
 
 private:
-    static std::string InterstitialAdUnitId();
-    static std::string BannerAdUnitId();
-    static std::string RewardedAdUnitId();
+    // References, not copies: the safe area asks for the banner every frame.
+    static const std::string& InterstitialAdUnitId();
+    static const std::string& BannerAdUnitId();
+    static const std::string& RewardedAdUnitId();
     void OnAdsSdkReady();
     void InitializeAds();
 

@@ -271,7 +271,8 @@ void AdsMediation::CreateBanner(const std::string& adUnitId, BannerPosition posi
         return;
     }
     BannerSlot& slot = _banners[adUnitId];
-    slot.position = position;
+    slot.view.adUnitId = adUnitId;
+    slot.view.position = position;
     LoadBanner(adUnitId);
 }
 
@@ -299,7 +300,7 @@ void AdsMediation::LoadBanner(const std::string& adUnitId) {
 
 void AdsMediation::SetBannerBackgroundColor(const std::string& adUnitId, const Vector4& color) {
     auto it = _banners.find(adUnitId);
-    if (it != _banners.end()) it->second.backgroundColor = color;
+    if (it != _banners.end()) it->second.view.backgroundColor = color;
 }
 
 void AdsMediation::ShowBanner(const std::string& adUnitId) {
@@ -324,8 +325,14 @@ bool AdsMediation::IsBannerVisible(const std::string& adUnitId) const {
 std::vector<AdsMediation::BannerView> AdsMediation::VisibleBanners() const {
     std::vector<BannerView> out;
     for (const auto& [id, slot] : _banners)
-        if (slot.loaded && slot.showRequested) out.push_back({id, slot.position, slot.backgroundColor});
+        if (slot.loaded && slot.showRequested) out.push_back(slot.view);
     return out;
+}
+
+const AdsMediation::BannerView* AdsMediation::FirstVisibleBanner() const {
+    for (const auto& entry : _banners)
+        if (entry.second.loaded && entry.second.showRequested) return &entry.second.view;
+    return nullptr;
 }
 
 float AdsMediation::GetScreenDensity() const {

@@ -121,10 +121,12 @@ public:
     bool IsBannerVisible(const std::string& adUnitId) const;
     struct BannerView {
         std::string adUnitId;
-        BannerPosition position;
-        Vector4 backgroundColor;
+        BannerPosition position = BannerPosition::BottomCenter;
+        Vector4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
     };
     std::vector<BannerView> VisibleBanners() const;
+    // The first visible banner without building a list (the overlay asks every frame); none: nullptr.
+    const BannerView* FirstVisibleBanner() const;
     // The adaptive banner's height in density-independent pixels for a width in them (-1: the screen's).
     float GetAdaptiveBannerHeight(float width = -1.0f) const;
     float GetScreenDensity() const;
@@ -142,8 +144,7 @@ private:
         bool ready = false;
     };
     struct BannerSlot {
-        BannerPosition position = BannerPosition::BottomCenter;
-        Vector4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
+        BannerView view;
         bool loading = false;
         bool loaded = false;
         bool showRequested = false;

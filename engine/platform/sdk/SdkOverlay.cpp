@@ -125,19 +125,19 @@ bool SdkOverlay::Build() {
 }
 
 void SdkOverlay::Refresh() {
-    const auto banners = _ads.VisibleBanners();
-    const bool anything = !banners.empty() || _ads.FullScreenAdShowing() || _ads.ConsentDialogShowing() ||
+    const AdsMediation::BannerView* banner = _ads.FirstVisibleBanner();
+    const bool anything = banner || _ads.FullScreenAdShowing() || _ads.ConsentDialogShowing() ||
                           _ads.MediationDebuggerShowing();
     if (!_root && !anything) return;
     if (!Build()) return;
 
-    SetActive(_banner, !banners.empty());
-    if (!banners.empty()) {
-        if (Image* image = _banner->GetComponent<Image>()) image->color = banners.front().backgroundColor;
+    SetActive(_banner, banner != nullptr);
+    if (banner) {
+        if (Image* image = _banner->GetComponent<Image>()) image->color = banner->backgroundColor;
         // The banner's height is the SDK's, in screen pixels; the canvas counts in its own scaled units.
         const float pixels = _ads.GetAdaptiveBannerHeight(-1.0f) * _ads.GetScreenDensity();
         const float scale = _canvas ? _canvas->ScaleFactor() : 1.0f;
-        const bool top = static_cast<int>(banners.front().position) <= static_cast<int>(BannerPosition::TopRight);
+        const bool top = static_cast<int>(banner->position) <= static_cast<int>(BannerPosition::TopRight);
         RectTransform* rect = _bannerRect.Get();
         rect->anchorMin = {0.0f, top ? 1.0f : 0.0f};
         rect->anchorMax = {1.0f, top ? 1.0f : 0.0f};
