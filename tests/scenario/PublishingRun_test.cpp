@@ -40,9 +40,10 @@ TEST(PublishingRun, NoKeyOrTokenAppearsInTheLogOrTheRecordsOfAFullRun) {
                                    "gameAnalyticsIosGameKey": "SECRET-GA-GAME-KEY",
                                    "gameAnalyticsIosSecretKey": "SECRET-GA-SECRET-KEY"})");
     const fs::path log = out / "output.txt";
-    const std::string command = "'" + Binary.string() + "' --headless --seconds 70 --data-dir '" +
-                                data.Path().string() + "' > '" + log.string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(log);
+    std::ostringstream command;
+    command << "'" << Binary.string() << "' --headless --seconds 70 --data-dir '" << data.Path().string() << "' > '"
+            << log.string() << "' 2>&1";
+    ASSERT_EQ(std::system(command.str().c_str()), 0) << ReadFile(log);
     const std::string output = ReadFile(log);
 
     // The run did what makes secrets likely to leak: it started everything and showed and closed ads.
