@@ -30,6 +30,11 @@ public:
     static PublishingState& Current();
 
     const std::filesystem::path& DataDir() const { return _dataDir; }
+    // Where the player's override is looked for; the configuration is read again at its next use.
+    void SetDataDir(std::filesystem::path dataDir) {
+        _dataDir = std::move(dataDir);
+        _config.reset();
+    }
     // Read from the files at first use.
     const PublishingConfig& Config();
     void SetConfig(PublishingConfig config) { _config = std::move(config); }
