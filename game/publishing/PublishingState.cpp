@@ -1,27 +1,16 @@
 #include "game/publishing/PublishingState.h"
 
+#include "game/core/GameContext.h"
 #include "game/publishing/AdTimer.h"
 #include "game/publishing/VelkaPublishing.h"
 
 namespace game {
 
-namespace {
-PublishingState* g_current = nullptr;
-}
+PublishingState::PublishingState(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
 
-PublishingState::PublishingState(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)), _previous(g_current) {
-    g_current = this;
-}
+PublishingState::~PublishingState() = default;
 
-PublishingState::~PublishingState() {
-    if (g_current == this) g_current = _previous;
-}
-
-PublishingState& PublishingState::Current() {
-    if (g_current) return *g_current;
-    static PublishingState fallback;  // leaves g_current pointing at it, so it stays the one
-    return fallback;
-}
+PublishingState& PublishingState::Current() { return GameContext::Get().Publishing(); }
 
 const PublishingConfig& PublishingState::Config() {
     if (!_config) _config = PublishingConfig::Load(_dataDir);

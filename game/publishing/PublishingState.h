@@ -1,6 +1,5 @@
 // Everything the publisher facade keeps for the whole run, in one place: the live facade, its events, the
-// analytics queue and the configuration. The owner (the executable, a test fixture) makes one; a fresh one
-// is a fresh run.
+// analytics queue and the configuration. It is a piece of the game context, so a fresh context is a fresh run.
 #pragma once
 
 #include <deque>
@@ -26,7 +25,7 @@ public:
     PublishingState(const PublishingState&) = delete;
     PublishingState& operator=(const PublishingState&) = delete;
 
-    // The newest live state; a process-wide one of its own when nobody made one.
+    // The current game context's (fails loudly without one).
     static PublishingState& Current();
 
     const std::filesystem::path& DataDir() const { return _dataDir; }
@@ -52,7 +51,6 @@ public:
 private:
     std::filesystem::path _dataDir;
     std::optional<PublishingConfig> _config;
-    PublishingState* _previous = nullptr;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/player/JoystickView.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
+#include "game/scene/StagePanels.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -164,22 +165,6 @@ void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& gam
     config.SetActive(false);
 }
 
-void BuildStartAndClear(engine::Scene& scene, engine::Transform& canvas, Game& game) {
-    engine::GameObject& start = Stretched(scene, "GameStartPanel", canvas);
-    auto& startPanel = start.AddComponent<GameStartPanel>();
-    game.gameStartPanel = &startPanel;
-    ButtonParts go = MakeButton(scene, "StartButton", start.transform, {0.5f, 1.0f}, {0.0f, -230.0f},
-                                {360.0f, 110.0f}, "START", 56.0f);
-    engine::Ref<GameStartPanel> startRef(&startPanel);
-    go.button->onClick.Add([startRef] {
-        if (GameStartPanel* p = startRef.Get()) p->Close();
-    });
-
-    engine::GameObject& clear = Stretched(scene, "GameClearPanel", canvas);
-    game.gameClearPanel = &clear.AddComponent<GameClearPanel>();
-    clear.SetActive(false);
-}
-
 }  // namespace
 
 void BuildShopHud(engine::Scene& scene, Game& game) {
@@ -197,7 +182,7 @@ void BuildShopHud(engine::Scene& scene, Game& game) {
     safeArea.AddComponent<UISafeArea>();
     engine::Transform& canvas = safeArea.transform;
     BuildMoneyPanel(scene, canvas, game);
-    BuildStartAndClear(scene, canvas, game);
+    BuildStagePanels(scene, canvas, game);
     BuildConfigPanel(scene, canvas, game);
 }
 

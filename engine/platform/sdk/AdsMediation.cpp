@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace engine::sdk {
 

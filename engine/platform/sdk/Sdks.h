@@ -9,7 +9,7 @@
 #include "engine/platform/sdk/AdvertisingId.h"
 #include "engine/platform/sdk/Analytics.h"
 #include "engine/platform/sdk/Attribution.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 class Engine;

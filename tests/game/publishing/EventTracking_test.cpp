@@ -138,7 +138,7 @@ TEST_F(UserConfigFile, OverridesTheAssetsKeyByKey) {
     EXPECT_EQ(config.maxAndroidBannerAdUnitId, assets.maxAndroidBannerAdUnitId);
 
     Write(game::GameAnalyticsSettings::SETTING_RESOURCES_PATH, R"({"gameAnalyticsAndroidSecretKey": "users-secret"})");
-    game::PublishingState run(dir.Path());
+    game::PublishingState::Current().SetDataDir(dir.Path());
     EXPECT_EQ(game::GameAnalyticsSettings::Load()->gameAnalyticsAndroidSecretKey, "users-secret");
 }
 

@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/stage/PanelScaler.h"
 #include "game/stage/ScalingButton.h"
 #include "game/stage/SmoothScaler.h"
+#include "game/core/GameContext.h"
 #include "game/stage/UISafeArea.h"
 #include "support/PublisherFixture.h"
 
@@ -169,7 +170,6 @@ struct SafeAreaTest : ::testing::Test {
         publisher.CreateFacade();
         publisher.Run(0.1);
     }
-    void TearDown() override { engine::Screen::Reset(); }
 };
 
 TEST_F(SafeAreaTest, FitsTheSafeAreaAndFollowsTheBanner) {

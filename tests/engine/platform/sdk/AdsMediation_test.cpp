@@ -5,7 +5,7 @@
 #include "engine/platform/sdk/SdkOverlay.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
@@ -108,6 +108,7 @@ TEST(AdsMediation, AShowIsClosableOnlyAfterTheCloseDelayAndARewardComesBeforeHid
 }
 
 TEST(AdsMediation, TheAdaptiveBannerKeepsItsShapeBetweenFiftyAndNinetyDp) {
+    Engine engine;  // the screen it measures is the engine's
     AdsOptions options;
     options.screenDensity = 2.0f;
     AdsMediation ads(options);
@@ -118,7 +119,6 @@ TEST(AdsMediation, TheAdaptiveBannerKeepsItsShapeBetweenFiftyAndNinetyDp) {
     }
     Screen::SetSize(2000, 800);  // a wide, low window: no more than 15 % of its height
     EXPECT_FLOAT_EQ(ads.GetAdaptiveBannerHeight(-1.0f), 60.0f);
-    Screen::Reset();
 }
 
 TEST(AdsMediation, ABannerThatFailsRetriesByItself) {
