@@ -445,8 +445,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         game.itemServers.emplace_back(&go);
         // The washer that keeps the shelf stocked stands behind it and shakes while it runs; the body is
         // solid, only its look shakes. Each swings its own way, so the row does not rock in step.
-        // It is not part of the server: the server is the shelf the player takes linen from.
-        auto& washer = Place(scene, "Washer " + std::to_string(number), server.position + engine::Vector3{0.0f, 0.0f, 0.95f});
+        // Under the server, so it is hidden with it on stages that do not offer the kind.
+        auto& washer = Place(scene, "Washer", server.position + engine::Vector3{0.0f, 0.0f, 0.95f}, &go.transform);
         AddBox(washer, {0.9f, 1.1f, 0.8f}, false, {0.0f, 0.55f, 0.0f});
         auto& drum = Place(scene, "Drum", washer.transform.Position(), &washer.transform);
         ShopLooks::Part(drum, "Body", PrimitiveType::RoundedBox, {0.0f, 0.55f, 0.0f}, {0.9f, 1.1f, 0.8f},
@@ -455,8 +455,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                                      {0.55f, 0.04f, 0.55f}, Colour::Water);
         porthole.transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         auto& shake = drum.AddComponent<Vibrator>();
-        shake.interval = 0.16f;
-        shake.distance = 0.06f;
+        shake.interval = 0.12f;  // a spin cycle: quicker and wider than the default hum
+        shake.distance = 0.12f;
         shake.moveAngleOffset = 40.0f * static_cast<float>(number);
     }
 
