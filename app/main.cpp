@@ -16,7 +16,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
-#include "game/sound/Sound.h"
+#include "game/core/GameContext.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
                                              demo::DemoSceneName() + "\" shows the renderer's demo)");
     auto* fpsOpt = cli.add_option("--fps", fps, "Windowed: at most this many frames a second (0 = uncapped)")
@@ -76,6 +78,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::App app(options);
+        // Made after the engine, so it goes first: the sound manager's clips and sources go while the scene
+        // and the device they live on still exist.
+        game::GameContext gameContext;
         engine::InstallWindowedLoop(app);
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
@@ -86,8 +91,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
         }
-        // The manager's clips and sources go while the scene and the device they live on still exist.
-        game::Sound::Reset();
     }
     engine::AudioBackend::Use(nullptr);
     // Whatever was saved is in the database already; the checkpoint folds the log into it before closing.
