@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -469,6 +470,23 @@ TEST_F(Customers, DirtModelsFollowThePatternsAndTheRecordingMode) {
     bed.SetYogosiPattern2(-1);
     EXPECT_EQ(bed.YogosiPattern1(), 1);
     EXPECT_EQ(bed.YogosiPattern2(), 1);
+}
+
+TEST_F(Customers, EachSheetMaterialSetterPaintsOnlyItsOwnGroup) {
+    Bed& bed = BedAt(0);
+    using Setter = void (Bed::*)(const engine::MaterialRef&);
+    const std::pair<Setter, const std::vector<engine::Ref<engine::Renderer>>*> groups[] = {
+        {&Bed::SetSheetsMaterial, &bed.sheetsRendererList},
+        {&Bed::SetCoffeeSheetsMaterial, &bed.coffeeSheetsRendererList},
+        {&Bed::SetIceSheetsMaterial, &bed.iceSheetsRendererList},
+    };
+    for (const auto& [set, painted] : groups) {
+        ASSERT_FALSE(painted->empty());
+        const engine::MaterialRef material = engine::MakeMaterial("Striped", {0.2f, 0.4f, 0.9f, 1.0f});
+        (bed.*set)(material);
+        for (const auto& [otherSet, other] : groups)
+            for (const auto& r : *other) EXPECT_EQ(r->GetMaterial() == material, other == painted);
+    }
 }
 
 TEST_F(Customers, VipRateZeroNeverDrawsAVipAndHundredAlwaysDoes) {
