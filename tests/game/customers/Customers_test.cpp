@@ -322,6 +322,26 @@ TEST_F(Customers, ARegularCustomerNeverWaitsBesideADirtyBed) {
     EXPECT_FALSE(c.IsVipWaiting());
 }
 
+TEST_F(Customers, GettingUpDirtiesTheBedBeforeDrawingItsNextKindSoAVipSentThenTakesThePreviousOne) {
+    Bed& bed = BedAt(0);
+    bed.TargetItemType = ItemType::FieldItem3;  // the stage offers only FieldItem1 from now on
+    Open(bed);
+    Customer& c = OnlyCustomerOf(bed);
+    EXPECT_EQ(c.targeItemType, ItemType::FieldItem3);
+    RunUntil([&] { return Sleeping(c); }, 30.0f);
+    bed.enabledVip = true;
+    bed.VipRate = 100.0f;
+    RunUntil([&] { return !bed.IsBlank(); }, 5.0f);
+    ASSERT_FALSE(bed.IsBlank());
+    Customer* vip = nullptr;
+    for (Customer* other : ActiveCustomers(&bed))
+        if (other->IsVip()) vip = other;
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(vip->targeItemType, ItemType::FieldItem3);
+    EXPECT_EQ(bed.TargetItemType, ItemType::FieldItem1);
+    EXPECT_EQ(bed.TargetVipCustomer.Get(), vip);
+}
+
 TEST_F(VipCustomers, TheTipCannotBePickedUpDuringItsJumpButCanOnceItLands) {
     Customer& vip = WaitingVip();
     Serve(BedAt(0));
