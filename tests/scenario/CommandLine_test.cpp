@@ -59,7 +59,8 @@ TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     EXPECT_EQ(m[1].str(), "45");
     const double seconds = std::stod(m[2].str()), fps = std::stod(m[3].str());
     EXPECT_GT(seconds, 0.0);
-    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.05 + 0.5) << "the rate is frames over wall seconds";
+    // Both figures are printed rounded (seconds to 0.01, the rate to 0.1); a short run makes the first count.
+    EXPECT_NEAR(fps * seconds, 45.0, fps * 0.005 + seconds * 0.05 + 0.5) << "the rate is frames over wall seconds";
     EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
     EXPECT_NE(RunToEnd("--fps -1"), 0);
     EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
