@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -53,14 +52,21 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
 TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     auto data = TempDir("stats");
     const std::string out = Output("--headless --frames 45 --stats --fps 30 --data-dir " + data.string());
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(stats: frames=(\d+) seconds=([0-9.]+) fps=([0-9.]+) cpu=([0-9.]+)\n)")))
+    const auto at = out.find("stats: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    long shown = 0;
+    double seconds = 0.0, fps = 0.0, cpu = -1.0;
+    char end = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "stats: frames=%ld seconds=%lf fps=%lf cpu=%lf%c", &shown, &seconds, &fps,
+                          &cpu, &end),
+              5)
         << out;
-    EXPECT_EQ(m[1].str(), "45");
-    const double seconds = std::stod(m[2].str()), fps = std::stod(m[3].str());
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(shown, 45);
     EXPECT_GT(seconds, 0.0);
-    // Both figures are printed rounded (seconds to 0.01, the rate to 0.1); a short run makes the first count.
-    EXPECT_NEAR(fps * seconds, 45.0, fps * 0.005 + seconds * 0.05 + 0.5) << "the rate is frames over wall seconds";
+    EXPECT_GE(cpu, 0.0);
+    // The rate is printed to a tenth and the seconds to a tenth of a millisecond.
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.01 + 0.05 * seconds + 0.0001 * fps) << "the rate is frames over wall seconds";
     EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
     EXPECT_NE(RunToEnd("--fps -1"), 0);
     EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
