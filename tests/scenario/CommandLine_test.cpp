@@ -44,6 +44,8 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
     EXPECT_EQ(RunToEnd("--help"), 0);
     EXPECT_NE(RunToEnd("--no-such-flag"), 0);
     EXPECT_NE(RunToEnd("--frames -3"), 0);
+    EXPECT_NE(RunToEnd("--width 0 --headless --frames 1"), 0);
+    EXPECT_EQ(RunToEnd("--headless --frames 2 --width 1280 --height 720 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
     std::filesystem::remove_all(data);
