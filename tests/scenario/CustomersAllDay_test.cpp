@@ -54,6 +54,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     const std::size_t beds = game.BedList().size();
     std::vector<float> serveAt(beds, -1.0f);  // when the dirty bed gets its item; -1 while not dirty
     std::vector<int> served(beds, 0);
+    std::vector<float> lastServed(beds, 0.0f);
     std::vector<float> emptySince(beds, -1.0f);
     float longestEmpty = 0.0f;
     int vipsSeen = 0, givenUp = 0, units = 0;
@@ -75,6 +76,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
                 player->PutItem(bed.TargetItemType, nullptr);
                 ASSERT_TRUE(BedService::HandOver(*player, bed)) << "bed " << i;
                 ++served[i];
+                lastServed[i] = now;
                 serveAt[i] = -1.0f;
             }
         }
@@ -116,9 +118,11 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     for (const auto& line : log.Lines())
         if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
-    // About 22 a bed on average (a cycle of some 27 s with the random serving delay); well below that
-    // would mean a bed that stops getting customers, a little below is just the draw.
-    for (std::size_t i = 0; i < beds; ++i) EXPECT_GT(served[i], 15) << "bed " << i;
+    // A round (walk in, three seconds lying, up to 22 s before the item comes) takes about half a minute.
+    for (std::size_t i = 0; i < beds; ++i) {
+        EXPECT_GT(served[i], 12) << "bed " << i;
+        EXPECT_GT(lastServed[i], 540.0f) << "bed " << i << " was still in use at the end";
+    }
     EXPECT_TRUE(PermanentStore::Instance().customerMove.vipEnable) << "the VIP tutorial completed";
     EXPECT_GT(vipsSeen, 5);
     EXPECT_GT(givenUp, 0) << "some VIPs were served too late";
