@@ -34,9 +34,7 @@ TEST(ContributionFrame, AClosedRoomShowsWhatItNeedsAndOpensIntoAFinishedRoom) {
     testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
-    UISystem ui;
+    UISystem& ui = engine.UI();
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
         engine.RemoveSystem(ui);

@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "game/contribution/ContributionArea.h"
 #include "game/contribution/OpenConditionController.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/player/Player.h"
@@ -41,7 +42,6 @@ protected:
 
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
     Game* game = nullptr;
     Player* player = nullptr;
 };
@@ -99,12 +99,14 @@ TEST_F(ShopAreas, PayingOpensTheRoomItsBedGetsACustomerAndTheCameraShowsIt) {
 
 TEST_F(ShopAreas, ARoomOpenedBeforeARestartStartsOpenWithItsBedDirtyAndNoCustomer) {
     {
+        // The run before: the room is paid for and the record saved, then the application goes.
+        engine::Engine before;
+        GameContext beforeGame;
+        testing_support::LoadShop(before);
         PermanentStore& store = PermanentStore::Instance();
-        Load();
         store.openConditions[1].grade = store.openConditions[1].maxGrade;
         ASSERT_FALSE(store.customerMove.vipEnable);
         store.Save();
-        PermanentStore::ResetInstance();
     }
     Load();
     OpenConditionController& room = Area(1);
