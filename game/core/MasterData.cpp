@@ -5,24 +5,15 @@
 #include <algorithm>
 
 #include "engine/storage/Resources.h"
+#include "game/core/JsonNumber.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterDataRows.h"
 
 namespace game {
 
 namespace {
 
-struct Tables {
-    int totalStageCount = 0;
-    std::vector<MasterData::Goal> salesGoalOfStage;
-    std::vector<float> speed;
-    std::vector<int> maxStocks;
-    std::vector<int> maxStackHeight;
-};
-
-Tables& T() {
-    static Tables tables;
-    return tables;
-}
+MasterDataTables& T() { return GameContext::Get().Master(); }
 
 // The rows of a `{"payload": [...]}` wrapper; a row's missing keys read as 0, unknown ones are ignored.
 std::vector<nlohmann::json> Rows(const std::string& text, const std::string& origin) {
@@ -47,6 +38,9 @@ V Field(const nlohmann::json& row, const char* key, std::size_t rowIndex, const 
     if (!it->is_number())
         throw MasterDataError(origin + ": row " + std::to_string(rowIndex) + " has a \"" + key +
                               "\" that is not a number");
+    if (!JsonNumberFits<V>(*it))
+        throw MasterDataError(origin + ": row " + std::to_string(rowIndex) + " has a \"" + key +
+                              "\" out of range");
     return it->get<V>();
 }
 
@@ -129,7 +123,7 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
     std::stable_sort(grades.begin(), grades.end(),
                      [](const PlayerGrade& a, const PlayerGrade& b) { return a.grade < b.grade; });
 
-    Tables& t = T();
+    MasterDataTables& t = T();
     t.speed.clear();
     t.maxStocks.clear();
     t.maxStackHeight.clear();
@@ -138,10 +132,6 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
         t.maxStocks.push_back(g.maxStocks);
         t.maxStackHeight.push_back(g.maxStackHeight);
     }
-}
-
-void MasterData::Reset() {
-    T() = Tables{};
 }
 
 }  // namespace game

@@ -1,25 +1,25 @@
-// Music, effects and vibration for the whole game: one process-wide manager that survives scene loads.
+// Music, effects and vibration for the whole game: one manager per game context that survives scene loads.
 #pragma once
 
 #include <cstdint>
 
 namespace game {
 
-enum class BGM : std::int32_t { Shop = 0 };
+// The keys and their values come from the clip table, game/sound/SoundTable.def.
+enum class BGM : std::int32_t {
+#define LINENDASH_BGM(key, value, resource) key = value,
+#define LINENDASH_SE(key, value, resource)
+#include "game/sound/SoundTable.def"
+#undef LINENDASH_BGM
+#undef LINENDASH_SE
+};
 
 enum class SE : std::int32_t {
-    Walk = 0,
-    KickScooter = 1,
-    Bike = 2,
-    Pop = 3,
-    Goal = 4,
-    Build = 5,
-    GradeUp = 6,
-    BuildGarden = 7,
-    Flour = 8,
-    Donuts = 9,
-    ClearGame = 10,
-    FactoryShop = 11,
+#define LINENDASH_BGM(key, value, resource)
+#define LINENDASH_SE(key, value, resource) key = value,
+#include "game/sound/SoundTable.def"
+#undef LINENDASH_BGM
+#undef LINENDASH_SE
 };
 
 class Sound {
@@ -28,9 +28,6 @@ public:
     static bool StopBGM();
     static bool PlaySE(SE key);
     static void PlayVibration(int milliseconds);
-
-    // Forgets the manager, its clips and its holder object: a fresh process state for tests and shutdown.
-    static void Reset();
 };
 
 }  // namespace game

@@ -98,7 +98,10 @@ void ReadList(const nlohmann::json& in, const char* key, std::optional<std::vect
 }
 template <typename V>
 void ReadValue(const nlohmann::json& in, const char* key, std::optional<V>& value) {
-    if (const auto* j = Find(in, key)) value = j->get<V>();
+    if (const auto* j = Find(in, key)) {
+        if (!JsonNumberFits<V>(*j)) throw RecordParseError(std::string("\"") + key + "\" is out of range");
+        value = j->get<V>();
+    }
 }
 
 }  // namespace game::record

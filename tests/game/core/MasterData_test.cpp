@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/ItemTypeExtension.h"
 #include "support/TempDir.h"
 
@@ -14,11 +15,9 @@ using game::MasterDataError;
 namespace {
 class MasterDataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        MasterData::Reset();
-        engine::Resources::SetRoot(_previousRoot);
-    }
+    void TearDown() override { engine::Resources::SetRoot(_previousRoot); }
     std::filesystem::path _previousRoot = engine::Resources::Root();
+    game::GameContext context;
 };
 }  // namespace
 
@@ -72,6 +71,8 @@ TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
         {"{\"rows\":[]}", "payload"},
         {"{\"payload\":[{\"stageNumber\":\"one\"}]}", "stageNumber"},
         {"{\"payload\":[7]}", "row 0"},
+        {"{\"payload\":[{\"stageNumber\":1e300,\"goalMoneyNumber\":1}]}", "stageNumber"},
+        {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":-3e9}]}", "goalMoneyNumber"},
         {"{\"payload\":[{\"stageNumber\":0,\"goalMoneyNumber\":1}]}", "no stage row"},
     };
     for (const Case& c : cases) {

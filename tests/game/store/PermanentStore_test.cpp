@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 
 using game::MasterData;
@@ -40,17 +41,22 @@ class PermanentStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+        NewProcess();
+    }
+    void TearDown() override {
+        _context.reset();
+        engine::PlayerPrefs::UseBackend(std::move(_previous));
+    }
+
+    // A new launch over the same preferences: a fresh game context with the 10-stage table.
+    void NewProcess() {
+        _context.reset();
+        _context.emplace();
         std::string rows;
         for (int i = 1; i <= 10; ++i)
             rows += (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) +
                     R"(,"goalMoneyNumber":100})";
         MasterData::LoadStagesFromText(R"({"payload":[)" + rows + "]}", "test stages");
-        PermanentStore::ResetInstance();
-    }
-    void TearDown() override {
-        PermanentStore::ResetInstance();
-        MasterData::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previous));
     }
 
     // What a stage start does with the store, in the scene described above.
@@ -73,6 +79,7 @@ protected:
     }
 
     std::unique_ptr<engine::PrefsBackend> _previous;
+    std::optional<game::GameContext> _context;
 };
 
 }  // namespace
@@ -81,7 +88,7 @@ TEST_F(PermanentStoreTest, FirstLaunchWritesTheWholeRecordAndASecondStartKeepsIt
     PermanentStore& store = StartStage(std::nullopt);
     const std::string first = Saved(store);
     EXPECT_EQ(first, FirstLaunch());
-    PermanentStore::ResetInstance();
+    NewProcess();
     EXPECT_EQ(Saved(StartStage(std::nullopt)), first);
 }
 
@@ -113,6 +120,10 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
         {"not an object", "[1,2,3]", [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
         {"wrong field type", R"({"schemeVersion":"0.2","stageIndex":6,"player":{"grade":"high"}})",
+         [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
+        {"number beyond its field", R"({"schemeVersion":"0.2","stageIndex":1e300})",
+         [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
+        {"list element beyond its field", R"({"schemeVersion":"0.2","stageIndex":6,"player":{"soldItems":[4e9]}})",
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
         {"wrong sub-record type", R"({"schemeVersion":"0.2","stageIndex":6,"openConditions":[1]})",
          [](PermanentStore& s) { EXPECT_EQ(Saved(s), FirstLaunch(0, 1)); }},
@@ -153,7 +164,7 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PermanentStore::ResetInstance();
+        NewProcess();
         c.check(StartStage(c.stored));
     }
 }
@@ -175,7 +186,7 @@ TEST_F(PermanentStoreTest, AreaListsGrowToTheSceneButNeverShrink) {
     EXPECT_EQ(three.openConditions[3].grade, 1);
     EXPECT_TRUE(three.openConditions[3].isActive);
 
-    PermanentStore::ResetInstance();
+    NewProcess();
     PermanentStore& seven = StartStage(areaList(7));
     EXPECT_EQ(seven.openConditions.size(), 7u);
 }
