@@ -2,6 +2,7 @@
 // dirty beds. With LINENDASH_SHOTS_DIR set the frame is also written there as customers.png.
 #include <gtest/gtest.h>
 
+#include "game/core/GameContext.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -33,9 +34,7 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
-    UISystem ui;
+    UISystem& ui = engine.UI();
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
         engine.RemoveSystem(ui);
@@ -43,11 +42,11 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     }
     {
         // A later stage: three customer templates, every linen kind, and the stage's own dirt patterns.
+        game::GameContext setup;  // saved by a game of its own
         game::PermanentStore& store = game::PermanentStore::Instance();
         store.LoadFromPlayerPrefs();
         store.stageIndex = 10;
         store.Save();
-        game::PermanentStore::ResetInstance();
     }
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes

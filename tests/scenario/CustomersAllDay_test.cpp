@@ -3,6 +3,7 @@
 // logged as an error.
 #include <gtest/gtest.h>
 
+#include "game/core/GameContext.h"
 #include <map>
 #include <vector>
 
@@ -32,14 +33,13 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     engine::Random::InitState(14);
     {
         // The VIP tutorial is pending, so the run also switches VIP customers on.
+        game::GameContext setup;  // saved by a game of its own
         PermanentStore& store = PermanentStore::Instance();
         store.LoadFromPlayerPrefs();
         store.customerMove.isTutorial = true;
         store.Save();
-        PermanentStore::ResetInstance();
     }
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
     Game& game = testing_support::LoadShop(engine);
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
     auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();

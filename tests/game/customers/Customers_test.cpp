@@ -95,7 +95,6 @@ protected:
 
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
     Game* game = nullptr;
     CustomerMove* scheduler = nullptr;
     Player* player = nullptr;
@@ -600,7 +599,6 @@ TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAnd
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
     engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
         game::ShopLevel level = game::ShopLevel::Load();
         level.stageCustomerList[0] = {0, 99};  // no template has these numbers
