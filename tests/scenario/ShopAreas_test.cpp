@@ -11,8 +11,10 @@
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/player/Player.h"
+#include "game/publishing/PublishingState.h"
 #include "game/stage/Game.h"
 #include "game/store/PermanentStore.h"
+#include "support/PublisherFixture.h"
 #include "support/ShopFixture.h"
 
 namespace {
@@ -40,8 +42,22 @@ protected:
         return n;
     }
 
+    // The attribution SDK hears tokens; the publisher configuration says whose they are.
+    std::vector<std::string> Events() {
+        const auto& tokens = PublishingState::Current().Config().eventTokens;
+        std::vector<std::string> names;
+        for (const std::string& tracked : sdks.GetAttribution().TrackedEvents()) {
+            std::string name = "unknown token " + tracked;
+            for (const auto& [operation, token] : tokens)
+                if (token == tracked) name = operation;
+            names.push_back(name);
+        }
+        return names;
+    }
+
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
+    engine::sdk::Sdks sdks{engine, testing_support::QuickSdkOptions()};
     Game* game = nullptr;
     Player* player = nullptr;
 };
@@ -83,6 +99,7 @@ TEST_F(ShopAreas, PayingOpensTheRoomItsBedGetsACustomerAndTheCameraShowsIt) {
         engine.Frame(Step);
     }
     ASSERT_TRUE(room.IsOpen());
+    EXPECT_EQ(Events(), std::vector<std::string>{"Stage01BedAreaOpen01"});
     EXPECT_EQ(player->State().stock->money, 30);
     EXPECT_FALSE(room.unOpenModel->ActiveSelf());
     EXPECT_TRUE(room.completeModel->ActiveSelf());
@@ -120,6 +137,7 @@ TEST_F(ShopAreas, ARoomOpenedBeforeARestartStartsOpenWithItsBedDirtyAndNoCustome
     EXPECT_FALSE(game->IsFocusing());
     engine.Run(60, Step);
     EXPECT_EQ(CustomersFor(bed), 0);
+    EXPECT_TRUE(Events().empty());  // the opening was reported the first time, not again
 }
 
 }  // namespace
