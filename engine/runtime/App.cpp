@@ -17,8 +17,19 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
+volatile std::sig_atomic_t g_running = 0;
 App* g_app = nullptr;
-extern "C" void OnSignal(int) { g_signalled = 1; }
+extern "C" void OnSignal(int sig) {
+    if (g_running) {
+        g_signalled = 1;
+        return;
+    }
+    // Still starting: nothing is unsaved yet, and a long start must not keep a player waiting for the first
+    // frame only to quit then. Every save is one committed write, so ending here loses nothing.
+    static const char message[] = "linendash: stopped by a signal while starting\n";
+    [[maybe_unused]] auto written = ::write(2, message, sizeof message - 1);
+    ::_exit(128 + sig);
+}
 }  // namespace
 
 App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
@@ -47,6 +58,10 @@ bool App::LimitReached() const {
 }
 
 int App::Run() {
+    g_running = 1;
+    struct Stopped {
+        ~Stopped() { g_running = 0; }
+    } stopped;
     if (!_options.headless && windowedLoop) return windowedLoop(*this);
     return RunHeadless();
 }

@@ -59,6 +59,7 @@ private:
     void Initialize();
     void ResetPlayerSoldItems();
     void FillLackedElements();
+    void ClampStoredValues();
     static PlayerState NewPlayer();
     static Stock NewAreaStock();
 

@@ -80,6 +80,7 @@ void Read(const nlohmann::json& in, const char* key, std::optional<R>& record) {
 template <typename R>
 std::vector<R> ReadListOf(const nlohmann::json& j, const char* key) {
     if (!j.is_array()) throw RecordParseError(std::string("\"") + key + "\" is not a list");
+    CheckRecordListLength(j, key);
     std::vector<R> list;
     for (const auto& element : j) {
         R r{};
@@ -98,7 +99,10 @@ void ReadList(const nlohmann::json& in, const char* key, std::optional<std::vect
 }
 template <typename V>
 void ReadValue(const nlohmann::json& in, const char* key, std::optional<V>& value) {
-    if (const auto* j = Find(in, key)) value = j->get<V>();
+    if (const auto* j = Find(in, key)) {
+        CheckRecordListLength(*j, key);
+        value = j->get<V>();
+    }
 }
 
 }  // namespace game::record
