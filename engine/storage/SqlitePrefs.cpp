@@ -5,11 +5,13 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <system_error>
@@ -239,8 +241,13 @@ bool SqlitePrefs::CreateFresh(std::string& error) {
     const fs::path dir = _file.parent_path().empty() ? fs::path(".") : _file.parent_path();
     const std::string leftover = _file.filename().string() + ".new-";
     std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(leftover, 0) == 0) RemoveQuietly(it->path());
+    // What a start that was stopped while making its file left behind; never the file of one still running.
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(leftover, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + leftover.size(), nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) RemoveQuietly(it->path());
+    }
 
     const fs::path temp = Beside(_file, (".new-" + std::to_string(::getpid())).c_str());
     auto cleanUp = [&] {

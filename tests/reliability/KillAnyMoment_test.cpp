@@ -50,7 +50,8 @@ pid_t StartGame(const fs::path& data) {
 }
 
 // What is wrong with the data directory after a kill; empty when nothing is.
-std::string Check(const fs::path& data) {
+std::string Check(const fs::path& data, bool& saved) {
+    saved = false;
     for (const auto& entry : fs::directory_iterator(data))
         if (entry.path().filename().string().find("damaged") != std::string::npos)
             return "something was kept aside as damaged: " + entry.path().filename().string();
@@ -62,6 +63,7 @@ std::string Check(const fs::path& data) {
     if (!prefs->IsPersistent()) return "the store does not open for writing";
     auto value = prefs->Get(game::PermanentStore::PlayerPrefsKey);
     if (!value) return "";  // killed before the first save
+    saved = true;
     const auto* text = std::get_if<std::string>(&*value);
     if (!text) return "the record is not text";
     // The reader the game uses, without the process-wide facade (workers run side by side).
@@ -85,7 +87,7 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
     const int workers = std::min(FromEnvironment("LINENDASH_KILL_WORKERS", 1), kills);
     std::mutex lock;
     std::vector<std::string> failures;
-    int killedDuringPlay = 0, killedAtAll = 0;
+    int killedAfterASave = 0, killedAtAll = 0;
 
     auto work = [&](int worker, int count) {
         testing_support::TempDir data;
@@ -95,18 +97,22 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
         std::uniform_int_distribution<int> early(0, 400), late(400, 2500);
         for (int i = 0; i < count; ++i) {
             const int ms = i % 2 == 0 ? early(random) : late(random);
+            // Every fourth is a first launch: the store is made while the kill may land.
+            if (i % 4 == 0)
+                for (const auto& entry : fs::directory_iterator(data.Path())) fs::remove_all(entry.path());
             pid_t pid = StartGame(data.Path());
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             kill(pid, SIGKILL);
             int status = 0;
             waitpid(pid, &status, 0);
             const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-            std::string problem = Check(data.Path());
+            bool saved = false;
+            std::string problem = Check(data.Path(), saved);
             if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
                 problem = "the game failed on its own (status " + std::to_string(status) + ")";
             std::lock_guard<std::mutex> guard(lock);
             killedAtAll += killed ? 1 : 0;
-            killedDuringPlay += killed && ms >= 400 ? 1 : 0;
+            killedAfterASave += killed && saved ? 1 : 0;
             if (!problem.empty())
                 failures.push_back("worker " + std::to_string(worker) + ", kill " + std::to_string(i) + " after " +
                                    std::to_string(ms) + " ms: " + problem);
@@ -117,7 +123,8 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
-        std::string problem = Check(data.Path());
+        bool saved = false;
+        std::string problem = Check(data.Path(), saved);
         std::lock_guard<std::mutex> guard(lock);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             failures.push_back("worker " + std::to_string(worker) + ": the last run did not end cleanly");
@@ -130,6 +137,7 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
 
     for (const auto& f : failures) ADD_FAILURE() << f;
     EXPECT_EQ(killedAtAll, kills) << "some runs ended before their kill";
-    EXPECT_GT(killedDuringPlay, 0);
-    std::printf("%d kills (%d during play), %zu problems\n", killedAtAll, killedDuringPlay, failures.size());
+    EXPECT_GT(killedAfterASave, 0);
+    std::printf("%d kills (%d before the first save, %d after), %zu problems\n", killedAtAll,
+                killedAtAll - killedAfterASave, killedAfterASave, failures.size());
 }

@@ -73,6 +73,7 @@ Exit RunHeadless(const fs::path& dataDir, const char* seconds = "3") {
 
 // The stored text of a key, read the way the game reads it; the database is closed again afterwards.
 std::string Stored(const fs::path& dataDir, const std::string& key = PermanentStore::PlayerPrefsKey) {
+    if (!fs::exists(dataDir / "prefs.sqlite")) return "";
     auto prefs = engine::SqlitePrefs::Open(dataDir / "prefs.sqlite");
     auto v = prefs->Get(key);
     return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : "";

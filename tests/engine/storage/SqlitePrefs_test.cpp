@@ -224,11 +224,19 @@ TEST(SqlitePrefs, AFullDiskAtStartStillReadsTheSaveAndLeavesNothingBehind) {
 
 TEST(SqlitePrefs, AFreshStoreIsNeverEmptyOnDiskAndLeftoversOfAnInterruptedStartGo) {
     TempDir dir;
-    WriteFile(dir / "prefs.sqlite.new-99999", "");  // an earlier start stopped while making the file
+    // An earlier start stopped while making the file, and one still making its own.
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stopped = "prefs.sqlite.new-" + std::to_string(gone);
+    const std::string running = "prefs.sqlite.new-" + std::to_string(getppid());
+    WriteFile(dir / stopped, "");
+    WriteFile(dir / running, "");
     auto prefs = SqlitePrefs::Open(dir / "prefs.sqlite");
     ASSERT_TRUE(prefs->IsPersistent());
     EXPECT_GE(std::filesystem::file_size(dir / "prefs.sqlite"), 512u);
-    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite.new-99999"));
+    EXPECT_FALSE(std::filesystem::exists(dir / stopped));
+    EXPECT_TRUE(std::filesystem::exists(dir / running));
     EXPECT_EQ(SqlitePrefs::IntegrityCheck(dir / "prefs.sqlite"), "ok");
     WriteFile(dir / "other.sqlite", std::string(4096, 'G'));
     EXPECT_NE(SqlitePrefs::IntegrityCheck(dir / "other.sqlite"), "ok");
