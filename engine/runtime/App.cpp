@@ -24,9 +24,10 @@ extern "C" void OnSignal(int sig) {
         g_signalled = 1;
         return;
     }
-    // Still starting: nothing is unsaved yet, and a long start must not keep a player waiting for the first
-    // frame only to quit then. Every save is one committed write, so ending here loses nothing.
-    static const char message[] = "linendash: stopped by a signal while starting\n";
+    // Outside the loop (still starting, or already saved on the way out): a long start must not keep a
+    // player waiting for the first frame only to quit then. Every save is one committed write, so ending
+    // here loses nothing.
+    static const char message[] = "linendash: stopped by a signal\n";
     [[maybe_unused]] auto written = ::write(2, message, sizeof message - 1);
     ::_exit(128 + sig);
 }
