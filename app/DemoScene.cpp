@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "app/DemoScene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
@@ -38,6 +39,26 @@ public:
         transform.SetPosition(next);
     }
     std::string_view TypeName() const override { return "DemoWalk"; }
+};
+
+// The demo's camera brings its own brain, as the shop's camera rig does: no run loop drives cameras.
+class DemoCameraBrain final : public Component {
+public:
+    void Awake() override {
+        if (Engine* e = Engine::Current()) {
+            e->AddSystem(_brain);
+            _engine = e;
+        }
+    }
+    void OnDestroy() override {
+        if (_engine) _engine->RemoveSystem(_brain);
+        _engine = nullptr;
+    }
+    std::string_view TypeName() const override { return "DemoCameraBrain"; }
+
+private:
+    CameraBrain _brain;
+    Engine* _engine = nullptr;
 };
 
 GameObject& Part(Scene& scene, const char* name, PrimitiveType type, const Vector3& position, const Vector3& scale,
@@ -106,6 +127,7 @@ void BuildWorld(Scene& scene) {
     GameObject& cam = scene.CreateGameObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>();
+    cam.AddComponent<DemoCameraBrain>();
     GameObject& rig = scene.CreateGameObject("Follow Camera");
     rig.transform.SetRotation(math::Euler(45.0f, 0.0f, 0.0f));
     auto& vcam = rig.AddComponent<VirtualCamera>();

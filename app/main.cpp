@@ -12,8 +12,9 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/App.h"
+#include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
+#include "engine/runtime/App.h"
 #include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
     engine::AppOptions options;
     double seconds = 0.0;
     long frames = 0;
-    std::string dataDir, assetsDir, sceneName;
+    int fps = 0;
+    std::string dataDir, assetsDir, sceneName, battery;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
     // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
     cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
                                              demo::DemoSceneName() + "\" shows the renderer's demo)");
+    auto* fpsOpt = cli.add_option("--fps", fps, "Windowed: at most this many frames a second (0 = uncapped)")
+                       ->check(CLI::NonNegativeNumber);
+    cli.add_option("--battery-mode", battery, "Windowed: on draws 30 frames a second instead of 60; remembered")
+        ->check(CLI::IsMember({"on", "off"}));
+    cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.screenshotPath.empty()) {
         std::fprintf(stderr,
@@ -78,6 +85,7 @@ int main(int argc, char** argv) {
 
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
+    if (*fpsOpt) options.fps = fps;
     // A screenshot is of the last frame, so it needs a last frame.
     if (!options.screenshotPath.empty() && !options.frames && !options.seconds) options.frames = 1;
     options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
@@ -105,6 +113,11 @@ int main(int argc, char** argv) {
 
     engine::Resources::SetRoot(options.assetsDir);
     engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(options.dataDir / "prefs.sqlite"));
+    if (!battery.empty()) {
+        engine::DesktopSettings desktop = engine::DesktopSettings::Load();
+        desktop.batteryMode = battery == "on";
+        if (!desktop.Save()) engine::Log::Warning("The battery mode could not be stored; it holds for this run only");
+    }
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
     engine::AudioOutput audio = engine::OpenAudioOutput();

@@ -119,13 +119,20 @@ void Input::PointerPress(Source source, std::int64_t finger, Vector2 pixels) {
     _finger = finger;
     _down = true;
     _held = true;
-    _position = pixels;
+    MovePointer(pixels);
+    _settled = true;
 }
 
 void Input::PointerRelease() {
     _source = Source::None;
     _held = false;
     _up = true;
+    _settled = true;
+}
+
+void Input::MovePointer(Vector2 pixels) {
+    _latest = pixels;
+    if (!_settled) _position = pixels;
 }
 
 Vector2 Input::VirtualDirection() const {
@@ -153,7 +160,7 @@ void Input::Apply(const Raw& e) {
         break;
     case Raw::Kind::MouseMove:
         _mouse = e.value;
-        if (_source == Source::Mouse || _source == Source::None) _position = e.value;
+        if (_source == Source::Mouse || _source == Source::None) MovePointer(e.value);
         break;
     case Raw::Kind::Touch: {
         auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
@@ -171,7 +178,7 @@ void Input::Apply(const Raw& e) {
             if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
         }
         if (_source == Source::Touch && _finger == e.finger) {
-            if (!ending) _position = e.value;
+            if (!ending) MovePointer(e.value);
             if (ending) PointerRelease();
         }
         break;
@@ -190,6 +197,9 @@ void Input::Apply(const Raw& e) {
 
 void Input::BeginFrame() {
     _down = _up = false;
+    // What waited behind last frame's press or release shows now.
+    _settled = false;
+    _position = _latest;
     std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : _touches) t.phase = TouchPhase::Stationary;
 
@@ -207,7 +217,7 @@ void Input::BeginFrame() {
         if (dir == Vector2(0.0f)) {
             PointerRelease();
         } else {
-            _position = centre + dir * virtualDragReach * _screen;
+            MovePointer(centre + dir * virtualDragReach * _screen);
         }
     } else if (_source == Source::None && dir != Vector2(0.0f) && !_mouseHeld && _touches.empty()) {
         // The press lands at the centre; the pull toward the direction shows from the next frame, so the

@@ -25,7 +25,9 @@ struct Touch {
 // Positions are in pixels with the origin at the bottom-left corner and y up, so that viewport units are
 // pixels / screen size (the screen is 1 × 1). The platform (or an InputScript) feeds events between
 // frames; they are applied when the next frame begins, which is when "this frame" presses and releases
-// are decided.
+// are decided. A frame shows the pointer where its first press or release happened: motion that came
+// after it in the same frame shows from the next frame, so a slow frame does not move a press away from
+// where the finger landed.
 //
 // The primary pointer is the mouse's left button or the first finger down. A finger that goes down while
 // another is held does not take over the pointer. Keys (WASD, arrows) and the gamepad stick press a
@@ -88,6 +90,7 @@ private:
     void Apply(const Raw& e);
     void PointerPress(Source source, std::int64_t finger, Vector2 pixels);
     void PointerRelease();
+    void MovePointer(Vector2 pixels);
     Vector2 VirtualDirection() const;
 
     Engine* _engine = nullptr;
@@ -99,7 +102,9 @@ private:
     Source _source = Source::None;
     std::int64_t _finger = 0;
     bool _down = false, _held = false, _up = false;
-    Vector2 _position{0.0f};
+    Vector2 _position{0.0f};  // what this frame shows
+    Vector2 _latest{0.0f};    // where the pointer is after every event applied so far
+    bool _settled = false;    // a press or release this frame fixed _position
     Vector2 _mouse{0.0f};
     bool _mouseHeld = false;
     std::vector<Touch> _touches;

@@ -18,8 +18,6 @@ struct Window::Impl {
     bool focused = true;
     bool minimised = false;
     bool fullscreen = false;
-    WindowPointer pointer;
-    int mouseX = 0, mouseY = 0;
     bool controllers = false;  // SDL's game-controller subsystem was started for this window
 };
 
@@ -94,7 +92,6 @@ Window::Events Window::Poll(Input* input) {
     Events out;
     Impl& d = *_impl;
     const bool wasPaused = Paused();
-    d.pointer.pressed = d.pointer.released = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (input) FeedSdlEvent(e, *input);
@@ -117,35 +114,9 @@ Window::Events Window::Poll(Input* input) {
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
             break;
-        case SDL_MOUSEMOTION:
-            d.mouseX = e.motion.x;
-            d.mouseY = e.motion.y;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                d.mouseX = e.button.x;
-                d.mouseY = e.button.y;
-                d.pointer.pressed = !d.pointer.held;
-                d.pointer.held = true;
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                d.mouseX = e.button.x;
-                d.mouseY = e.button.y;
-                d.pointer.released = d.pointer.held;
-                d.pointer.held = false;
-            }
-            break;
         default: break;
         }
     }
-    // Mouse coordinates are in window points; the UI works in drawable pixels with y up.
-    int ww = 1, wh = 1, dw = 1, dh = 1;
-    SDL_GetWindowSize(d.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(d.window, &dw, &dh);
-    const float sx = ww > 0 ? float(dw) / float(ww) : 1.0f, sy = wh > 0 ? float(dh) / float(wh) : 1.0f;
-    d.pointer.position = Vector2(float(d.mouseX) * sx, float(dh) - float(d.mouseY) * sy);
     out.pauseChanged = Paused() != wasPaused;
     return out;
 }
@@ -176,8 +147,6 @@ void Window::ToggleFullscreen() {
 bool Window::IsFullscreen() const { return _impl->fullscreen; }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
-
-const WindowPointer& Window::Pointer() const { return _impl->pointer; }
 
 std::string Window::Renderer() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

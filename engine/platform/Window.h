@@ -18,14 +18,6 @@ struct WindowOptions {
     bool allowOffscreen = false;
 };
 
-// The primary pointer as the window saw it this frame: pixels of the drawable, origin bottom-left.
-struct WindowPointer {
-    Vector2 position{0.0f};
-    bool pressed = false;   // went down this frame
-    bool held = false;
-    bool released = false;  // went up this frame
-};
-
 class Input;
 
 class Window {
@@ -41,7 +33,8 @@ public:
         bool pauseChanged = false;  // focus or minimised state changed; see Paused()
     };
     // Handles everything queued since the last call; F11 toggles fullscreen here. With `input`, every
-    // event is also fed to it (mouse, touch, keys, gamepad, resizes, focus).
+    // event is also fed to it (mouse, touch, keys, gamepad, resizes, focus), each with its own position:
+    // Input is where the pointer is read.
     Events Poll(Input* input = nullptr);
     bool Paused() const;     // unfocused or minimised
     bool Minimised() const;  // nothing to draw into
@@ -52,7 +45,6 @@ public:
     void ToggleFullscreen();
     bool IsFullscreen() const;
     void SwapBuffers();
-    const WindowPointer& Pointer() const;
     std::string Renderer() const;     // the GL renderer's name, for the log
     std::string VideoDriver() const;  // SDL's video driver (x11, wayland, offscreen)
 

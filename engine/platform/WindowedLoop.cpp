@@ -2,25 +2,35 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/InputPointerSource.h"
-#include "engine/runtime/Screen.h"
+#include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
-#include "engine/render/CameraBrain.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/FramePacer.h"
+#include "engine/runtime/LoopSystems.h"
+#include "engine/runtime/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 namespace {
+
+// Behind other windows or minimised the game still runs (it is paused, and saves), just slowly.
+constexpr double BackgroundFramesPerSecond = 10.0;
+
+void Pace(FramePacer& pacer) {
+    const double wait = pacer.Wait(Time::realtimeSinceStartup());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    pacer.FrameBegins(Time::realtimeSinceStartup());
+}
 
 }  // namespace
 
@@ -29,10 +39,12 @@ void InstallWindowedLoop(App& app) { app.windowedLoop = [](App& a) { return RunW
 int RunWindowed(App& app) {
     const AppOptions& options = app.Options();
     const bool screenshot = !options.screenshotPath.empty();
+    // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
+    const int cap = screenshot ? 0 : DesktopSettings::Load().FrameCap(options.fps);
     WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
-    wo.vsync = !screenshot;
+    wo.vsync = cap > 0;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
     std::string error;
@@ -48,25 +60,20 @@ int RunWindowed(App& app) {
         return app.RunHeadless();
     }
     Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
+    if (!screenshot) {
+        if (cap > 0) Log::Info("Frames are capped at {} a second", cap);
+        else Log::Info("Frames are not capped");
+    }
 
     Engine& engine = app.GetEngine();
-    CameraBrain brain;
-    UISystem ui;
     Input& input = app.GetInput();
     {
         int ww = 1, wh = 1;
         window->WindowSize(ww, wh);
         input.SetScreenSize({static_cast<float>(ww), static_cast<float>(wh)});
     }
-    InputPointerSource pointer;
-    ui.SetPointerSource(&pointer);
-    engine.AddSystem(ui);
-    engine.AddSystem(brain);
-    engine.AddSystem(renderer);
-    engine.SetRendering(true);
-    renderer.overlays.push_back([&](Batch2D& batch) {
-        if (Scene* scene = Scene::Current()) ui.Draw(*scene, batch);
-    });
+    // The shared part: the same systems a headless run has, this time with the GL renderer.
+    std::optional<LoopSystems> systems(std::in_place, engine, renderer);
     float fps = 0.0f;
     if constexpr (DevelopmentBuild) {
         renderer.overlays.push_back([&](Batch2D& batch) {
@@ -81,13 +88,21 @@ int RunWindowed(App& app) {
     }
 
     int status = 0;
+    FramePacer pacer(cap);
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
+        // Waiting before the poll, not after it, keeps the input a frame acts on as fresh as it can be.
+        pacer.SetTarget(!screenshot && window->Paused() ? BackgroundFramesPerSecond : cap);
+        Pace(pacer);
         const Window::Events events = window->Poll(&input);
         if (events.quit) break;
-        if (events.pauseChanged) engine.SendApplicationPause(window->Paused());
+        if (events.pauseChanged) {
+            engine.SendApplicationPause(window->Paused());
+            if (window->Paused()) Log::Info("In the background: {} frames a second", BackgroundFramesPerSecond);
+            else Log::Info("Back in front");
+        }
         if (window->Minimised() && !screenshot) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Nothing to draw into: no frame runs until the window is back.
             last = Time::realtimeSinceStartup();
             continue;
         }
@@ -128,10 +143,7 @@ int RunWindowed(App& app) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;
     }
-    engine.SetRendering(false);
-    engine.RemoveSystem(renderer);
-    engine.RemoveSystem(brain);
-    engine.RemoveSystem(ui);
+    systems.reset();
     renderer.Shutdown();
     return status;
 }

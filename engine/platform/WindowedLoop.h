@@ -1,4 +1,4 @@
-// The windowed main loop: SDL2 window, OpenGL renderer, UI, camera brain, screenshots.
+// The windowed main loop: SDL2 window, OpenGL renderer, frame pacing, screenshots; the systems are a headless run's.
 #pragma once
 
 namespace engine {

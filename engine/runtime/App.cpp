@@ -1,17 +1,18 @@
 #include "engine/runtime/App.h"
 
+#include <sys/resource.h>
+
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/runtime/InputPointerSource.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/LoopSystems.h"
 #include "engine/time/Time.h"
-#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -30,6 +31,14 @@ extern "C" void OnSignal(int sig) {
     static const char message[] = "linendash: stopped by a signal\n";
     [[maybe_unused]] auto written = ::write(2, message, sizeof message - 1);
     ::_exit(128 + sig);
+}
+
+// User and system time of every thread of the process (the GL driver's included).
+double CpuSeconds() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 }  // namespace
 
@@ -63,33 +72,31 @@ int App::Run() {
     struct Stopped {
         ~Stopped() { g_running = 0; }
     } stopped;
-    if (!_options.headless && windowedLoop) return windowedLoop(*this);
-    return RunHeadless();
+    const long frames = Time::frameCount();
+    const double wall = Time::realtimeSinceStartup(), cpu = CpuSeconds();
+    const int status = !_options.headless && windowedLoop ? windowedLoop(*this) : RunHeadless();
+    if (_options.stats) {
+        // Every frame the loop runs is shown (a minimised window runs none), so the frame count is the shown count.
+        const long shown = Time::frameCount() - frames;
+        const double seconds = Time::realtimeSinceStartup() - wall;
+        std::printf("stats: frames=%ld seconds=%.2f fps=%.1f cpu=%.2f\n", shown, seconds,
+                    seconds > 0.0 ? static_cast<double>(shown) / seconds : 0.0, CpuSeconds() - cpu);
+        std::fflush(stdout);
+    }
+    return status;
 }
 
 int App::RunHeadless() {
     // Without a limit a headless run would never end; ten simulated minutes is a generous default.
     if (!_options.frames && !_options.seconds) _options.seconds = 600.0;
-    // The UI runs headless too, fed by the same Input, so a scripted finger presses buttons as a real
-    // one would; the null renderer counts the draw calls a window would have made.
-    UISystem ui;
-    InputPointerSource pointer;
-    ui.SetPointerSource(&pointer);
+    // The same systems as a window's, so a scripted finger presses buttons as a real one would; the null
+    // renderer counts the draw calls a window would have made.
     NullRenderer renderer;
-    renderer.overlays.push_back([&](Batch2D& batch) {
-        if (Scene* scene = Scene::Current()) ui.Draw(*scene, batch);
-    });
-    _engine.AddSystem(ui);
-    _engine.AddSystem(renderer);
-    const bool wasRendering = _engine.IsRendering();
-    _engine.SetRendering(true);
+    LoopSystems systems(_engine, renderer);
     while (!QuitRequested() && !LimitReached()) _engine.Frame(_options.headlessStep);
     // Leaving is a pause as far as the game is concerned: it saves there.
     _engine.SendApplicationPause(true);
     if (g_signalled) Log::Info("Stopped by signal after {} frames", Time::frameCount());
-    _engine.SetRendering(wasRendering);
-    _engine.RemoveSystem(renderer);
-    _engine.RemoveSystem(ui);
     return 0;
 }
 

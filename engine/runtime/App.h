@@ -24,6 +24,8 @@ struct AppOptions {
     std::string screenshotPath;       // windowed: write a PNG after the last frame
     int windowWidth = 720;
     int windowHeight = 1280;
+    std::optional<int> fps;  // windowed frame cap, 0 uncapped; unset: the desktop settings decide
+    bool stats = false;      // print frames, wall and CPU seconds on one line at exit
 };
 
 class App {
@@ -38,6 +40,7 @@ public:
     const AppOptions& Options() const { return _options; }
 
     // Runs until the frame or time limit, a quit request or SIGINT/SIGTERM. Returns the exit status.
+    // With `stats`, prints "stats: frames=N seconds=S fps=F cpu=C" at the end.
     int Run();
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const;

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -22,6 +24,17 @@ const std::string kBinary = LINENDASH_BINARY_DIR "/app/linendash";
 int RunToEnd(const std::string& args) {
     int status = std::system((kBinary + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the run printed on stdout (the log goes to stderr and is dropped).
+std::string Output(const std::string& args) {
+    std::string out;
+    if (FILE* p = ::popen((kBinary + " " + args + " 2>/dev/null").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        ::pclose(p);
+    }
+    return out;
 }
 
 std::filesystem::path TempDir(const char* name) {
@@ -40,6 +53,23 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
     EXPECT_NE(RunToEnd("--frames -3"), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
+    std::filesystem::remove_all(data);
+}
+
+TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
+    auto data = TempDir("stats");
+    const std::string out = Output("--headless --frames 45 --stats --fps 30 --data-dir " + data.string());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(stats: frames=(\d+) seconds=([0-9.]+) fps=([0-9.]+) cpu=([0-9.]+)\n)")))
+        << out;
+    EXPECT_EQ(m[1].str(), "45");
+    const double seconds = std::stod(m[2].str()), fps = std::stod(m[3].str());
+    EXPECT_GT(seconds, 0.0);
+    // The seconds are printed to 0.01, which a fast headless run of 45 frames (0.02 s) makes coarse.
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.05 + 0.5 + fps * 0.005) << "the rate is frames over wall seconds";
+    EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
+    EXPECT_NE(RunToEnd("--fps -1"), 0);
+    EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
     std::filesystem::remove_all(data);
 }
 

@@ -46,6 +46,75 @@ TEST_F(InputTest, MousePressHoldReleaseAcrossFrames) {
     EXPECT_EQ(Now(), (Flags{true, false, true}));
 }
 
+// A slow frame can hold a press and a whole drag's worth of motion: the frame of the press shows it where
+// it landed, and the motion shows from the next frame.
+struct SlowFrameCase {
+    const char* name;
+    void (*feed)(Input&);
+    Vector2 shown;  // in the frame the events are applied
+    Vector2 next;   // in the frame after, with no new events
+};
+
+class SlowFrameTest : public InputTest, public ::testing::WithParamInterface<SlowFrameCase> {};
+
+TEST_P(SlowFrameTest, EachEventKeepsItsOwnPosition) {
+    input.FeedMouseMotion({5.0f, 5.0f});
+    Frame();
+    GetParam().feed(input);
+    Frame();
+    EXPECT_EQ(Input::PointerPosition(), GetParam().shown);
+    Frame();
+    EXPECT_EQ(Input::PointerPosition(), GetParam().next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, SlowFrameTest,
+    ::testing::Values(SlowFrameCase{"MousePressThenDrag",
+                                    [](Input& in) {
+                                        in.FeedMouseButton(true, {200.0f, 250.0f});
+                                        in.FeedMouseMotion({215.0f, 260.0f});
+                                        in.FeedMouseMotion({247.0f, 270.0f});
+                                    },
+                                    {200.0f, 250.0f},
+                                    {247.0f, 270.0f}},
+                      SlowFrameCase{"HoverThenPressThenDrag",
+                                    [](Input& in) {
+                                        in.FeedMouseMotion({190.0f, 240.0f});
+                                        in.FeedMouseButton(true, {200.0f, 250.0f});
+                                        in.FeedMouseMotion({230.0f, 250.0f});
+                                    },
+                                    {200.0f, 250.0f},
+                                    {230.0f, 250.0f}},
+                      SlowFrameCase{"FingerDownThenDrag",
+                                    [](Input& in) {
+                                        in.FeedTouch(3, TouchPhase::Began, {300.0f, 400.0f});
+                                        in.FeedTouch(3, TouchPhase::Moved, {340.0f, 420.0f});
+                                    },
+                                    {300.0f, 400.0f},
+                                    {340.0f, 420.0f}},
+                      SlowFrameCase{"TapThenMoveAway",
+                                    [](Input& in) {
+                                        in.FeedMouseButton(true, {100.0f, 100.0f});
+                                        in.FeedMouseButton(false, {100.0f, 100.0f});
+                                        in.FeedMouseMotion({160.0f, 100.0f});
+                                    },
+                                    {100.0f, 100.0f},
+                                    {160.0f, 100.0f}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(InputTest, AReleaseIsSeenWhereTheDragEndedNotWhereTheMouseWentAfter) {
+    input.FeedMouseButton(true, {100.0f, 100.0f});
+    Frame();
+    input.FeedMouseMotion({180.0f, 120.0f});
+    input.FeedMouseButton(false, {180.0f, 120.0f});
+    input.FeedMouseMotion({400.0f, 600.0f});
+    Frame();
+    EXPECT_EQ(Now(), (Flags{false, false, true}));
+    EXPECT_EQ(Input::PointerPosition(), Vector2(180.0f, 120.0f));
+    Frame();
+    EXPECT_EQ(Input::PointerPosition(), Vector2(400.0f, 600.0f));
+}
+
 TEST_F(InputTest, SecondFingerNeverTakesThePointerAndMultiTouchOffIgnoresIt) {
     for (bool multi : {true, false}) {
         SCOPED_TRACE(multi ? "multi-touch on" : "multi-touch off");

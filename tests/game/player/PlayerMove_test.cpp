@@ -140,6 +140,21 @@ TEST_F(PlayerMoveTest, KeysDriveTheSameDrag) {
     ExpectNear(move->GetMoveVector(), {Speed, 0.0f, 0.0f});  // camera's right, at full speed
 }
 
+TEST_F(PlayerMoveTest, ASlowFrameShowsTheRingWhereTheFingerLandedAndTheDragFromTheNextFrame) {
+    Spawn(0.0f);
+    // Ten frames a second: the press and 40 px of drag arrive in one frame.
+    input.FeedMouseButton(true, {300.0f, 400.0f});
+    input.FeedMouseMotion({320.0f, 420.0f});
+    input.FeedMouseMotion({300.0f, 440.0f});
+    engine.Frame(0.1f);
+    ASSERT_TRUE(stick->IsVisible());
+    EXPECT_EQ(stick->RingScreenPosition(), Vector2(300.0f, 400.0f));
+    engine.Frame(0.1f);
+    EXPECT_EQ(stick->RingScreenPosition(), Vector2(300.0f, 400.0f));
+    // 40 px up of a 200 px swipe: a fifth of the speed, straight ahead.
+    ExpectNear(move->GetMoveVector(), {0.0f, 0.0f, Speed * 40.0f / (Swipe * 1000.0f)});
+}
+
 // --- Release and input off
 
 TEST_F(PlayerMoveTest, ReleaseStopsTheWantedVelocityAndTheBodyDecaysByTheBlend) {

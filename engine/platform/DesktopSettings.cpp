@@ -1,0 +1,62 @@
+#include "engine/platform/DesktopSettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
+
+namespace engine {
+
+namespace {
+
+// The stored object, or nullopt (with the reason in `why`) when there is none or it cannot be read.
+std::optional<nlohmann::ordered_json> Stored(std::string* why) {
+    if (!PlayerPrefs::HasKey(DesktopSettings::PlayerPrefsKey)) return std::nullopt;
+    const std::string text = PlayerPrefs::GetString(DesktopSettings::PlayerPrefsKey);
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        if (why) *why = "it is not JSON";
+        return std::nullopt;
+    }
+    if (!j.is_object()) {
+        if (why) *why = "it is not a JSON object";
+        return std::nullopt;
+    }
+    return j;
+}
+
+}  // namespace
+
+DesktopSettings DesktopSettings::Load() {
+    DesktopSettings s;
+    std::string why;
+    const auto j = Stored(&why);
+    if (!why.empty()) {
+        Log::Warning("The desktop settings ({}) could not be read: {}; using the defaults", PlayerPrefsKey, why);
+        return s;
+    }
+    if (!j) return s;
+    if (auto it = j->find("batteryMode"); it != j->end()) {
+        if (it->is_boolean()) {
+            s.batteryMode = it->get<bool>();
+        } else {
+            Log::Warning("The desktop settings ({}) have a batteryMode that is not true or false ({}); it is off",
+                         PlayerPrefsKey, it->dump());
+        }
+    }
+    return s;
+}
+
+bool DesktopSettings::Save() const {
+    std::string why;
+    nlohmann::ordered_json j = Stored(&why).value_or(nlohmann::ordered_json::object());
+    j["batteryMode"] = batteryMode;
+    return PlayerPrefs::SetString(PlayerPrefsKey, j.dump());
+}
+
+int DesktopSettings::FrameCap(std::optional<int> requested) const {
+    if (requested) return *requested > 0 ? *requested : 0;
+    return batteryMode ? BatteryFramesPerSecond : FramesPerSecond;
+}
+
+}  // namespace engine

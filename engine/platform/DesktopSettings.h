@@ -1,0 +1,27 @@
+// Settings only a desktop has, kept as their own small record under their own preference key: the game's
+// settings record is the same on every platform and has exactly its own fields.
+#pragma once
+
+#include <optional>
+
+namespace engine {
+
+struct DesktopSettings {
+    static constexpr const char* PlayerPrefsKey = "DesktopSettings";
+    static constexpr int FramesPerSecond = 60;
+    static constexpr int BatteryFramesPerSecond = 30;
+
+    bool batteryMode = false;  // the window draws at BatteryFramesPerSecond instead of FramesPerSecond
+
+    // The stored record, or the defaults where there is none; an unreadable one is reported (naming the
+    // key and what was wrong) and left as it is in the store.
+    static DesktopSettings Load();
+    // Keeps any field this version does not know, so a newer version's record survives an older game.
+    // False when the store would not take it.
+    bool Save() const;
+
+    // The window's frame cap: `requested` when given (0 = uncapped), else by the battery mode.
+    int FrameCap(std::optional<int> requested) const;
+};
+
+}  // namespace engine
