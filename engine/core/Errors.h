@@ -14,6 +14,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A Ref dereferenced after its object was destroyed. Thrown in every build instead of reading freed memory;
+// the frame loop's callback guard logs it with the object whose callback did it and goes on with the frame.
+class DeadRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 // An argument outside a table: the message names the argument, as callers and tests expect.
 [[noreturn]] inline void ThrowArgumentOutOfRange(const std::string& argument, const std::string& detail = {}) {
     throw std::out_of_range(detail.empty() ? argument : argument + ": " + detail);

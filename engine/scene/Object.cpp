@@ -1,6 +1,12 @@
 #include "engine/scene/Object.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include "engine/core/Errors.h"
 
 namespace engine {
 
@@ -53,6 +59,14 @@ void Object::MarkDestroyed() {
 
 namespace internal {
 std::size_t LiveObjectCount() { return Reg().live; }
+
+void ThrowDeadRef(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    throw DeadRefError(std::string("a Ref to a destroyed ") + (status == 0 && name ? name.get() : type.name()) +
+                       " was dereferenced; check it with if (ref) or use Get()");
+}
 }  // namespace internal
 
 }  // namespace engine

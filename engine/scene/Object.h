@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,8 @@ inline Object* ResolveObject(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 std::size_t LiveObjectCount();
+// Throws DeadRefError naming the handle's type; out of line so that every dereference stays small.
+[[noreturn]] void ThrowDeadRef(const std::type_info& type);
 }  // namespace internal
 
 }  // namespace engine

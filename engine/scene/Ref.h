@@ -1,7 +1,7 @@
 // A weak handle: knows when its target was destroyed, so delayed work on dead objects is skipped.
 #pragma once
 
-#include <cassert>
+#include <typeinfo>
 
 #include "engine/scene/Object.h"
 
@@ -23,8 +23,10 @@ public:
 
     // nullptr once the target is gone.
     T* Get() const { return IsAlive() ? _ptr : nullptr; }
+    // Throws DeadRefError once the target is gone (in every build: the memory may already be freed).
     T* operator->() const {
-        assert(IsAlive() && "Ref dereferenced after its target was destroyed; check it with if (ref) first");
+        if (!IsAlive()) [[unlikely]]
+            internal::ThrowDeadRef(typeid(T));
         return _ptr;
     }
     T& operator*() const { return *operator->(); }

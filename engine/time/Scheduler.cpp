@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Elapsed.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -26,22 +27,25 @@ Scheduler* Scheduler::Current() { return g_current; }
 
 double Scheduler::Now(bool unscaled) const { return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble(); }
 
+// Measured from the start, so the slack grows with the wait and a repeating call stays on its frames.
+bool Scheduler::IsDue(const Entry& e, double now) { return HasElapsed(now - e.started, e.due - e.started); }
+
 RoutineHandle Scheduler::StartRoutine(Component& owner, Routine routine) {
     std::uint64_t id = _nextId++;
-    double due = Now(routine.unscaled) + static_cast<double>(std::max(0.0f, routine.seconds));
-    _entries.push_back(
-        Entry{id, Kind::Routine, Ref<Component>(&owner), &owner, due, -1.0f, routine.unscaled, false, {},
-              std::move(routine.action)});
+    const double now = Now(routine.unscaled);
+    double due = now + static_cast<double>(std::max(0.0f, routine.seconds));
+    _entries.push_back(Entry{id, Kind::Routine, Ref<Component>(&owner), &owner, now, due, -1.0f, routine.unscaled,
+                             false, {}, std::move(routine.action)});
     return {id};
 }
 
 RoutineHandle Scheduler::StartInvoke(Component& owner, std::string name, std::function<void()> fn, float firstDelay,
                                      float interval) {
     std::uint64_t id = _nextId++;
-    double due = Now(false) + static_cast<double>(std::max(0.0f, firstDelay));
-    _entries.push_back(
-        Entry{id, Kind::Invoke, Ref<Component>(&owner), &owner, due, interval, false, false, std::move(name),
-              std::move(fn)});
+    const double now = Now(false);
+    double due = now + static_cast<double>(std::max(0.0f, firstDelay));
+    _entries.push_back(Entry{id, Kind::Invoke, Ref<Component>(&owner), &owner, now, due, interval, false, false,
+                             std::move(name), std::move(fn)});
     return {id};
 }
 
@@ -97,7 +101,7 @@ void Scheduler::Run() {
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = _entries[i];
-        if (!e.cancelled && Now(e.unscaled) >= e.due) _due.push_back(i);
+        if (!e.cancelled && IsDue(e, Now(e.unscaled))) _due.push_back(i);
     }
     std::sort(_due.begin(), _due.end(), [this](std::size_t a, std::size_t b) {
         const Entry& ea = _entries[a];
@@ -121,7 +125,7 @@ void Scheduler::Run() {
             double now = Now(false);
             do {
                 e.due += step;
-            } while (e.due <= now);
+            } while (IsDue(e, now));
         }
         const char* what = e.kind == Kind::Routine ? "a delayed call" : "an invoked method";
         if (fn) Scene::Guard(*owner, what, fn);

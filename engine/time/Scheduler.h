@@ -42,6 +42,7 @@ private:
         Kind kind;
         Ref<Component> owner;
         const Component* ownerKey;
+        double started;  // clock reading when it was started: waits are measured from here
         double due;
         float interval;  // < 0: once
         bool unscaled;
@@ -50,6 +51,7 @@ private:
         std::function<void()> fn;
     };
     double Now(bool unscaled) const;
+    static bool IsDue(const Entry& e, double now);
 
     std::vector<Entry> _entries;
     std::vector<std::size_t> _due;

@@ -12,8 +12,9 @@ public:
     // --- Read by game code (seconds)
     static float time() { return static_cast<float>(_time); }
     static double timeAsDouble() { return _time; }
-    // Inside FixedUpdate and physics callbacks this is the fixed step, as engines do.
-    static float deltaTime() { return _inFixedStep ? _fixedDeltaTime * _timeScale : _deltaTime; }
+    // Inside FixedUpdate and physics callbacks this is the fixed step, as engines do. The time scale is
+    // already in how often fixed steps come, so it must not shorten each step as well.
+    static float deltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
     static float unscaledTime() { return static_cast<float>(_unscaledTime); }
     static double unscaledTimeAsDouble() { return _unscaledTime; }
     static float unscaledDeltaTime() { return _unscaledDeltaTime; }

@@ -55,7 +55,7 @@ float Tween::Duration(bool includeLoops) const {
 }
 float Tween::Elapsed() const {
     const Data* d = Slot(*this);
-    return d ? std::max(0.0f, d->elapsed - d->delay) : 0.0f;
+    return d ? static_cast<float>(std::max(0.0, d->elapsed - d->delay)) : 0.0f;
 }
 
 Tween& Tween::SetEase(Ease ease) {

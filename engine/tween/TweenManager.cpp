@@ -5,8 +5,11 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/core/Elapsed.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -16,13 +19,31 @@ TweenManager* g_current = nullptr;
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 
-// A copy of a callback, so that the slot it came from may be reused while it runs.
-void Call(const std::function<void()>& fn) {
-    if (!fn) return;
-    std::function<void()> copy = fn;
-    copy();
-}
 }  // namespace
+
+void TweenManager::Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what) {
+    if (!(_extra[index].*callback)) return;
+    // A copy, so that the slot it came from may be reused while it runs.
+    std::function<void()> copy = _extra[index].*callback;
+    // Like a component's callbacks: what goes wrong in one is logged and the frame goes on.
+    auto owner = [this, index]() -> std::string {
+        const Data& d = _slots[index];
+        if (d.hasLink && d.link) return "A tween linked to " + d.link.Get()->Name();
+        if (d.hasTransform && d.transform) return "A tween of " + d.transformPtr->gameObject.Name();
+        return "A tween";
+    };
+    try {
+        copy();
+    } catch (const FatalError&) {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error("{} threw in {}: {}", owner(), what, e.what());
+        if (Scene::RethrowCallbackErrors()) throw;
+    } catch (...) {
+        Log::Error("{} threw in {}", owner(), what);
+        if (Scene::RethrowCallbackErrors()) throw;
+    }
+}
 
 TweenManager::TweenManager() : _previous(g_current) {
     g_current = this;
@@ -199,7 +220,7 @@ void TweenManager::ResetChildren(Data& d) {
     }
 }
 
-bool TweenManager::Goto(std::uint32_t index, float time) {
+bool TweenManager::Goto(std::uint32_t index, double time) {
     // Top-level tweens were checked by Advance; nested ones are checked here.
     if (_slots[index].inSequence && TargetGone(_slots[index])) return true;
     if (!_slots[index].started) {
@@ -211,16 +232,23 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
     bool ended = false;
     int loopIndex = 0;
     float local = 0.0f;
+    const double t = std::max(0.0, time);
     if (duration <= 0.0f) {
         ended = true;
-    } else if (d0.loops >= 0 && time >= duration * static_cast<float>(std::max(1, d0.loops))) {
+    } else if (d0.loops >= 0 && HasElapsed(t, static_cast<double>(duration) * std::max(1, d0.loops))) {
         ended = true;
         loopIndex = std::max(1, d0.loops) - 1;
         local = duration;
     } else {
-        float t = std::max(0.0f, time);
-        loopIndex = static_cast<int>(t / duration);  // t >= 0, so truncation is the floor
-        local = t - static_cast<float>(loopIndex) * duration;
+        // A loop's end reached within the slack starts the next loop, just as the last one ends the tween.
+        // The slack grows with the time run, like the rounding it covers. Most frames stay in the loop of the
+        // last one, which needs no division.
+        const double span = static_cast<double>(duration);
+        const double reach = t * (1.0 + ElapsedSlack);
+        loopIndex = d0.completedLoops;
+        if (reach < loopIndex * span || reach >= (loopIndex + 1) * span)
+            loopIndex = static_cast<int>(reach / span);  // reach >= 0, so truncation is the floor
+        local = static_cast<float>(std::max(0.0, t - loopIndex * span));
     }
 
     if (d0.kind == Kind::Sequence) {
@@ -244,7 +272,7 @@ bool TweenManager::Goto(std::uint32_t index, float time) {
     if (reversed) fraction = 1.0f - fraction;
     float eased = Evaluate(d.ease == Ease::Unset ? DefaultEase : d.ease, fraction);
     ApplyAt(d, reversed ? duration - local : local, eased);
-    _slots[index].lastTime = time;
+    _slots[index].lastTime = static_cast<float>(t);
     return ended;
 }
 
@@ -256,15 +284,15 @@ void TweenManager::RunChildren(std::uint32_t index, float last, float now) {
         Data& cd = _slots[c.index];
         if (cd.killed) continue;
         if (cd.kind == Kind::Callback) {
-            bool crossed = (last < c.start || (last < 0.0f && c.start <= 0.0f)) && now >= c.start;
-            if (crossed) Call(_extra[c.index].callback);
+            bool crossed = (last < 0.0f || !HasElapsed(last, c.start)) && HasElapsed(now, c.start);
+            if (crossed) Call(c.index, &Extra::callback, "a sequence callback");
             continue;
         }
         float ct = now - c.start;
         if (ct < 0.0f || cd.complete) continue;
         if (Goto(c.index, ct)) {
             _slots[c.index].complete = true;
-            Call(_extra[c.index].onComplete);
+            Call(c.index, &Extra::onComplete, "OnComplete");
         }
     }
 }
@@ -273,8 +301,8 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
     {
         Data& d = _slots[index];
         if (!d.used || d.killed || d.inSequence || !d.playing || d.complete) return;
-        d.elapsed += dt;
-        if (d.elapsed < d.delay) return;
+        d.elapsed += static_cast<double>(dt);
+        if (!HasElapsed(d.elapsed, d.delay)) return;
     }
     if (TargetGone(_slots[index])) {
         KillSlot(index, false);
@@ -282,10 +310,10 @@ void TweenManager::Advance(std::uint32_t index, float dt) {
     }
     bool reached = Goto(index, _slots[index].elapsed - _slots[index].delay);
     if (_slots[index].killed) return;
-    if (_slots[index].hasOnUpdate) Call(_extra[index].onUpdate);
+    if (_slots[index].hasOnUpdate) Call(index, &Extra::onUpdate, "OnUpdate");
     if (!reached || _slots[index].killed) return;
     _slots[index].complete = true;
-    Call(_extra[index].onComplete);
+    Call(index, &Extra::onComplete, "OnComplete");
     Data& d = _slots[index];
     if (d.killed) return;
     if (d.autoKill) {
@@ -330,7 +358,7 @@ void TweenManager::KillSlot(std::uint32_t index, bool complete) {
     }
     _slots[index].killed = true;
     _needsCompaction = true;
-    Call(_extra[index].onKill);
+    Call(index, &Extra::onKill, "OnKill");
     std::vector<Child> kids = _extra[index].children;
     for (const auto& c : kids) {
         _slots[c.index].killed = true;
@@ -349,7 +377,7 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     if (TargetGone(d)) {
         // Nothing left to move; completing still tells the owner it ended.
         d.complete = true;
-        Call(_extra[index].onComplete);
+        Call(index, &Extra::onComplete, "OnComplete");
         return;
     }
     float end = d.loops < 0 ? d.duration * static_cast<float>(d.completedLoops + 1) : FullDuration(d);
@@ -363,12 +391,12 @@ void TweenManager::CompleteSlot(std::uint32_t index) {
     Goto(index, end);
     _slots[index].loops = savedLoops;
     _slots[index].complete = true;
-    Call(_extra[index].onComplete);
+    Call(index, &Extra::onComplete, "OnComplete");
 }
 
 void TweenManager::Restart(std::uint32_t index) {
     Data& d = _slots[index];
-    d.elapsed = 0.0f;
+    d.elapsed = 0.0;
     d.complete = false;
     d.completedLoops = 0;
     d.playing = true;

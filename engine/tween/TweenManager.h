@@ -44,6 +44,7 @@ public:
         bool unscaled = false;
         bool hasTransform = false;
         bool hasLink = false;
+        bool hasOnUpdate = false;
         Kind kind = Kind::Float;
         Property property = Property::Custom;
         Axis axis = Axis::All;
@@ -53,8 +54,8 @@ public:
         int completedLoops = 0;
         float duration = 0.0f;
         float delay = 0.0f;
-        float elapsed = 0.0f;    // including the delay
         float lastTime = -1.0f;  // timeline position last applied; -1 before the first
+        double elapsed = 0.0;    // including the delay; a float sum would drift by whole frames over a long tween
         Vector4 from{0.0f};
         Vector4 to{0.0f};
         float jumpPower = 0.0f;
@@ -63,7 +64,6 @@ public:
         Transform* transformPtr = nullptr;  // valid whenever `transform` is; checked once per update
         Ref<GameObject> link;
         const void* target = nullptr;
-        bool hasOnUpdate = false;
     };
     // What a frame's update rarely touches lives apart, so the hot pass reads less memory.
     struct Extra {
@@ -99,7 +99,7 @@ public:
 private:
     void Advance(std::uint32_t index, float dt);
     // Moves the tween's timeline to `time` (seconds after its delay); returns true when it reached its end.
-    bool Goto(std::uint32_t index, float time);
+    bool Goto(std::uint32_t index, double time);
     void RunChildren(std::uint32_t index, float last, float now);
     void ApplyAt(Data& d, float loopTime, float fraction);
     void CaptureStart(Data& d);
@@ -108,6 +108,8 @@ private:
     bool TargetGone(const Data& d) const;
     void Free(std::uint32_t index);
     void ResetChildren(Data& d);
+    // Runs one of the slot's callbacks (`what` names it in the log if it throws).
+    void Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what);
 
     std::vector<Data> _slots;  // slot 0 unused so a default handle is never valid
     std::vector<Extra> _extra;  // parallel to _slots

@@ -47,8 +47,16 @@ TEST(EventTest, RemovingAndAddingDuringARaise) {
 }
 
 TEST(HashTest, IdsAreStableAcrossBuilds) {
-    // FNV-1a of "Speed": a fixed value so saved or shared ids never drift between runs.
-    static_assert(StringToHash("") == static_cast<std::int32_t>(2166136261u));
-    EXPECT_NE(StringToHash("Speed"), StringToHash("Is Item"));
+    // FNV-1a, 32 bit: saved and shared ids are these numbers, so they must never change. "a" and "foobar" are the
+    // published test values; bytes above 127 count as unsigned whatever the platform's char.
+    const struct {
+        std::string_view text;
+        std::uint32_t hash;
+    } cases[] = {
+        {"", 0x811c9dc5u},    {"a", 0xe40c292cu},           {"foobar", 0xbf9cf968u},
+        {"Speed", 0x0a6b8020u}, {"caf\xc3\xa9", 0xa82b5049u},
+    };
+    for (const auto& c : cases) EXPECT_EQ(static_cast<std::uint32_t>(StringToHash(c.text)), c.hash) << c.text;
+    static_assert(StringToHash("Speed") == 0x0a6b8020);  // the same at compile time
     EXPECT_EQ(StringToHash("Speed"), StringToHash(std::string("Speed")));
 }

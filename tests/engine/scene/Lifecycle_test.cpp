@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
@@ -150,6 +151,55 @@ TEST_F(LifecycleTest, RefsGoStaleOnDestroyNotAtFrameEnd) {
     GameObject& other = scene.CreateGameObject("B");
     EXPECT_FALSE(goRef);
     EXPECT_NE(goRef.Get(), &other);
+}
+
+// Every build, release and sanitizers included: a dead handle fails safely rather than reading freed memory.
+TEST_F(LifecycleTest, DereferencingADeadRefThrowsRatherThanReadingFreedMemory) {
+    GameObject& go = scene.CreateGameObject("A");
+    Ref<Recorder> ref(&go.AddComponent<Recorder>("a"));
+    Ref<GameObject> goRef(&go);
+    Ref<Transform> transformRef(&go.transform);
+    scene.Destroy(go);
+    EXPECT_THROW(ref->onUpdate = nullptr, DeadRefError);  // destroyed, memory still there until the frame ends
+    engine.Frame(0.001f);                                 // freed now
+    EXPECT_THROW(ref->onUpdate = nullptr, DeadRefError);
+    EXPECT_THROW((void)transformRef->Position(), DeadRefError);
+    try {
+        (void)(*goRef).Name();
+        ADD_FAILURE() << "no error";
+    } catch (const DeadRefError& e) {
+        EXPECT_NE(std::string(e.what()).find("destroyed engine::GameObject"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW((void)Ref<GameObject>()->Name(), DeadRefError);
+}
+
+class StaleReader : public Component {
+public:
+    Ref<Transform> target;
+    int reads = 0;
+    void Update() override {
+        ++reads;
+        target->SetPosition({1, 2, 3});
+    }
+};
+
+TEST_F(LifecycleTest, ADeadRefInACallbackIsLoggedWithItsObjectAndTheFrameGoesOn) {
+    Scene::SetRethrowCallbackErrors(false);
+    GameObject& doomed = scene.CreateGameObject("Doomed");
+    auto& reader = scene.CreateGameObject("Reader").AddComponent<StaleReader>();
+    reader.target = &doomed.transform;
+    scene.CreateGameObject("Good").AddComponent<Recorder>("good");
+    engine.Frame(0.001f);
+    scene.Destroy(doomed);
+    engine.Frame(0.001f);  // its memory goes at the end of this frame
+    Take();
+    LogCapture log;
+    engine.Run(2, 0.001f);
+    EXPECT_EQ(reader.reads, 4);
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("Reader (")) << (log.Lines().empty() ? "" : log.Lines().front().text);
+    EXPECT_TRUE(log.Contains("destroyed engine::Transform"));
+    EXPECT_EQ(Take(), (Events{"good.Update", "good.LateUpdate", "good.Update", "good.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {

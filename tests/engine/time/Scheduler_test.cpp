@@ -85,11 +85,52 @@ TEST_F(SchedulerTest, InvokeRepeatingKeepsItsCadenceAndCancels) {
     EXPECT_EQ(calls, 0);
     engine.Run(2, 1.0f / 60.0f);
     EXPECT_EQ(calls, 1);
-    engine.Frame(3.0f);  // a long stall fires once, not three times
+    engine.Frame(3.0f);  // to 4.017 s: the calls due at 2, 3 and 4 s fire once, not three times
     EXPECT_EQ(calls, 2);
+    engine.Run(58, 1.0f / 60.0f);  // nor one by one over the next frames: the next is due at 5 s, as before
+    EXPECT_EQ(calls, 2);
+    engine.Run(2, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 3);
     host.CancelInvoke("SavePermanentStore");
     engine.Run(120, 1.0f / 60.0f);
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
+}
+
+// The first frame whose end is at least `ms` milliseconds in, at `fps` frames a second.
+int FramesToReach(int ms, int fps) { return (ms * fps + 999) / 1000; }
+
+// Frames and delays are floats (0.02f x 10 is a hair under 0.2f): no call may come a frame late for it.
+TEST(SchedulerClockTest, DelayedCallsAndInvokesRunOnTheFrameTheirTimeIsReached) {
+    for (int fps : {50, 60, 30, 100, 144}) {
+        for (int ms : {200, 100, 250, 1000, 3000}) {
+            Engine engine;
+            Host& host = engine.GetScene().CreateGameObject("Host").AddComponent<Host>();
+            const float seconds = static_cast<float>(ms) / 1000.0f;
+            int frame = 0, delayedAt = -1, invokedAt = -1, unscaledAt = -1;
+            host.StartCoroutine(Routine{seconds, [&] { delayedAt = frame; }});
+            host.StartCoroutine(Routine{seconds, [&] { unscaledAt = frame; }, true});
+            host.RegisterMethod("Once", [&] { invokedAt = frame; });
+            host.Invoke("Once", seconds);
+            const int expected = FramesToReach(ms, fps);
+            for (frame = 1; frame <= expected + 2; ++frame) engine.Frame(1.0f / static_cast<float>(fps));
+            const std::string where = std::to_string(ms) + " ms at " + std::to_string(fps) + " fps";
+            EXPECT_EQ(delayedAt, expected) << where;
+            EXPECT_EQ(invokedAt, expected) << where;
+            EXPECT_EQ(unscaledAt, expected) << where;
+        }
+    }
+}
+
+TEST_F(SchedulerTest, ARepeatingInvokeStaysOnItsFramesOverALongRun) {
+    host.RegisterMethod("Tick", [this] { ++calls; });
+    host.InvokeRepeating("Tick", 0.1f, 0.1f);
+    // 10,000 frames of 0.02 s: one call every fifth frame, never a frame late.
+    int firstOff = -1;
+    for (int frame = 1; frame <= 10000 && firstOff < 0; ++frame) {
+        engine.Frame(0.02f);
+        if (calls != frame / 5) firstOff = frame;
+    }
+    EXPECT_EQ(firstOff, -1) << calls << " calls";
 }
 
 TEST_F(SchedulerTest, InvokingAnUnknownMethodWarnsAndDoesNothing) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -164,6 +165,62 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweens) {
     EXPECT_TRUE(second.IsActive());
     Step(5);
     EXPECT_FLOAT_EQ(go.transform.LocalPosition().z, 1.0f);
+}
+
+// The first frame whose end is at least `ms` milliseconds in, at `fps` frames a second.
+int FramesToReach(int ms, int fps) { return (ms * fps + 999) / 1000; }
+
+// Frames and durations are floats (0.02f x 10 is a hair under 0.2f): no wait may end a frame late for it.
+TEST(TweenClockTest, TweensDelaysAndSequencesEndOnTheFrameTheirTimeIsReached) {
+    for (int fps : {50, 60, 30, 100, 144}) {
+        for (int ms : {200, 100, 250, 1000, 3000}) {
+            Engine engine;
+            const float dt = 1.0f / static_cast<float>(fps);
+            const float seconds = static_cast<float>(ms) / 1000.0f;
+            int frame = 0, tweenEnd = -1, delayedEnd = -1, callbackAt = -1;
+            float a = 0.0f, b = 0.0f;
+            Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, seconds).OnComplete([&] { tweenEnd = frame; });
+            Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, seconds)
+                .SetDelay(seconds)
+                .OnComplete([&] { delayedEnd = frame; });
+            Tweens::NewSequence().AppendInterval(seconds).AppendCallback([&] { callbackAt = frame; });
+            const int expected = FramesToReach(ms, fps);
+            for (frame = 1; frame <= 2 * expected + 2; ++frame) engine.Frame(dt);
+            const std::string where = std::to_string(ms) + " ms at " + std::to_string(fps) + " fps";
+            EXPECT_EQ(tweenEnd, expected) << where;
+            EXPECT_EQ(delayedEnd, FramesToReach(2 * ms, fps)) << where;
+            EXPECT_EQ(callbackAt, expected) << where;
+        }
+    }
+}
+
+TEST(TweenClockTest, AnEndlessLoopStaysOnItsFramesOverALongRun) {
+    Engine engine;
+    float value = 0.0f;
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 0.2f).SetEase(Ease::Linear).SetLoops(-1);
+    // 10,000 frames of 0.02 s: every tenth frame starts a loop over, and the value is the frame's place in it.
+    int firstOff = -1;
+    float seen = 0.0f;
+    for (int frame = 1; frame <= 10000 && firstOff < 0; ++frame) {
+        engine.Frame(0.02f);
+        if (std::abs(value - static_cast<float>(frame % 10) / 10.0f) > 1e-3f) firstOff = frame, seen = value;
+    }
+    EXPECT_EQ(firstOff, -1) << "value " << seen;
+}
+
+TEST_F(TweenTest, AThrowingCallbackIsLoggedWithItsTargetAndTheOthersGoOn) {
+    GameObject& gone = scene.CreateGameObject("Gone");
+    Ref<Transform> stale(&gone.transform);
+    scene.Destroy(gone);
+    int completions = 0;
+    Tweens::Scale(go.transform, 2.0f, 0.1f).OnComplete([stale] { stale->SetPosition({1, 0, 0}); });
+    Tweens::LocalMove(go.transform, Vector3(1, 0, 0), 0.1f).OnComplete([&] { ++completions; });
+    LogCapture log;
+    Step(2);
+    EXPECT_TRUE(log.Contains("A tween of Mover threw in OnComplete: a Ref to a destroyed engine::Transform"));
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+    EXPECT_FLOAT_EQ(go.transform.LocalScale().x, 2.0f);
 }
 
 TEST_F(TweenTest, StaleHandlesDoNothing) {

@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 
 using game::Helper;
 
@@ -70,14 +71,20 @@ TEST(Helper, ReloadBuildsTheActiveSceneAgainAtTheFrameEnd) {
         s.CreateGameObject("thing");
     });
     ASSERT_TRUE(engine.Scenes().LoadNow("S"));
-    engine::GameObject* before = engine.GetScene().Find("thing");
+    engine::Ref<engine::GameObject> before(engine.GetScene().Find("thing"));
+    ASSERT_TRUE(before);
+    float value = 0.0f;
+    engine::Tween running = engine::Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 5.0f);
     Helper::Reload();
+    EXPECT_FALSE(running.IsActive());  // at once: nothing animates into the old scene's last frame
     EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(before);
     engine.Frame(1.0f / 60);
     EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(before);  // the thing found now is a new one
     EXPECT_NE(engine.GetScene().Find("thing"), nullptr);
     EXPECT_EQ(engine.GetScene().ObjectCount(), 1u);
-    (void)before;
+    EXPECT_EQ(value, 0.0f);
 }
 
 TEST(Helper, TreeUtilities) {

@@ -289,39 +289,48 @@ TEST_F(PlayerTest, RealMowingEffectSendsAThrowawayCopyIntoTheBackpack) {
 struct Waiter : engine::Component {
     Collectable* target = nullptr;
     float coolTime = 0.0f;
-    int steps = 0, firstDone = -1;
+    int frames = 0, firstDone = -1;
+    void Update() override { ++frames; }
     void FixedUpdate() override {
-        ++steps;
-        if (target->SetCoolTime(coolTime) && firstDone < 0) firstDone = steps;
+        if (target->SetCoolTime(coolTime) && firstDone < 0) firstDone = frames + 1;  // before this frame's Update
     }
 };
 
-TEST_F(PlayerTest, AnItemServerGaugeFillsOverTheGradesCoolTime) {
+TEST_F(PlayerTest, AnItemServerGaugeFillsOverTheGradesCoolTimeOfGameTime) {
     const struct {
         int grade;
-        int steps;  // fixed steps of 0.02 s until 1 / ((grade + 1) * 1.3) s have passed
-    } rows[] = {{0, 39}, {1, 20}, {2, 13}, {3, 10}};
+        float timeScale;
+        int frames;  // frames of 0.02 s until 1 / ((grade + 1) * 1.3) s of game time have passed
+    } rows[] = {{0, 1.0f, 39}, {1, 1.0f, 20}, {2, 1.0f, 13}, {3, 1.0f, 10},
+                // Half speed takes twice the frames, double speed half (two fixed steps a frame).
+                {0, 0.5f, 78}, {3, 0.5f, 20}, {0, 2.0f, 20}, {2, 2.0f, 7}};
     auto& server = engine.GetScene().CreateGameObject("Server");
     game::Collectable& c = game::CollectableLooks::BuildItemServer(server, B);
     engine.Run(1, Step);
     ASSERT_TRUE(c.coolTimeObj);
     EXPECT_FALSE(c.coolTimeObj->ActiveSelf());
     for (const auto& row : rows) {
+        const std::string where = "grade " + std::to_string(row.grade) + " at " + std::to_string(row.timeScale);
+        engine::Time::SetTimeScale(row.timeScale);
         auto& waiter = server.AddComponent<Waiter>();
         waiter.target = &c;
         waiter.coolTime = 1.0f / ((row.grade + 1) * 1.3f);
-        engine.Run(row.steps - 1, Step);
-        EXPECT_EQ(waiter.firstDone, -1) << "grade " << row.grade;
+        const double startedAt = engine::Time::timeAsDouble();
+        engine.Run(row.frames - 1, Step);
+        EXPECT_EQ(waiter.firstDone, -1) << where;
         EXPECT_TRUE(c.coolTimeObj->ActiveSelf());
-        EXPECT_GT(c.coolTimeGuage->FillAmount(), 0.9f);
+        EXPECT_GT(c.coolTimeGuage->FillAmount(), 0.9f) << where;
         engine.Run(1, Step);
-        EXPECT_EQ(waiter.firstDone, row.steps) << "grade " << row.grade;
+        EXPECT_EQ(waiter.firstDone, row.frames) << where;
+        // The gauge counted the game time that passed, whatever the scale.
+        EXPECT_NEAR(c.CoolTime(), engine::Time::timeAsDouble() - startedAt, 1e-4) << where;
         engine.GetScene().Destroy(waiter);
         c.ResetCoolTime();
         EXPECT_FALSE(c.coolTimeObj->ActiveSelf());
         EXPECT_EQ(c.CoolTime(), 0.0f);
     }
     // Without a gauge there is no cool time at all.
+    engine::Time::SetTimeScale(1.0f);
     Collectable& plain = Loose(A, {0, 0, 5});
     EXPECT_TRUE(plain.SetCoolTime(10.0f));
     plain.ResetCoolTime();
