@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
                                              demo::DemoSceneName() + "\" shows the renderer's demo)");
     auto* fpsOpt = cli.add_option("--fps", fps, "Windowed: at most this many frames a second (0 = uncapped)")

@@ -79,7 +79,9 @@ int App::Run() {
         // Every frame the loop runs is shown (a minimised window runs none), so the frame count is the shown count.
         const long shown = Time::frameCount() - frames;
         const double seconds = Time::realtimeSinceStartup() - wall;
-        std::printf("stats: frames=%ld seconds=%.2f fps=%.1f cpu=%.2f\n", shown, seconds,
+        // Seconds to the millisecond and more: a fast headless run lasts a few hundredths, and the rate must
+        // still be the frames over the seconds printed.
+        std::printf("stats: frames=%ld seconds=%.4f fps=%.1f cpu=%.3f\n", shown, seconds,
                     seconds > 0.0 ? static_cast<double>(shown) / seconds : 0.0, CpuSeconds() - cpu);
         std::fflush(stdout);
     }

@@ -1,12 +1,14 @@
 // The carried stock and the backpack: counts and stacked objects change together, in put and pop.
 #include "game/player/Player.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Errors.h"
 #include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/core/MasterData.h"
@@ -70,6 +72,23 @@ void Player::Start() {
     // The model may be switched off while it is being set up, so inactive ones count too.
     _activeModel = gameObject.GetComponentInChildren<HumanAnimation>(true);
     PlaceBackpackContainer();
+}
+
+void Player::Update() { _effectTimeoutMoney = std::max(0.0f, _effectTimeoutMoney - engine::Time::deltaTime()); }
+
+// --- Selling at the goal counter
+
+void Player::OnSellItemToGoal(game::ItemType itemType) {
+    const int itemIndex = ItemTypeExtension::GetItemIndex(itemType);
+    if (itemIndex < 0)
+        engine::ThrowArgumentOutOfRange("itemType",
+                                        "sales are counted by item kind: " + std::to_string(static_cast<int>(itemType)));
+    std::vector<int>& sold = State().soldItems;
+    const auto index = static_cast<std::size_t>(itemIndex);
+    if (index >= sold.size()) sold.resize(index + 1, 0);
+    sold[index] += 1;
+    if (Game* game = GameScript()) game->UpdateDisplayCounts();
+    _effectTimeoutMoney = SALE_EFFECT_SECONDS;
 }
 
 // --- Checks

@@ -74,6 +74,13 @@ public:
     // Every entry into its slot for the current stack height, at once, with the item-box rule re-applied.
     void RelayoutBackpack();
 
+    // --- Selling at the goal counter
+    static constexpr float SALE_EFFECT_SECONDS = 0.2f;  // the sparkle lasts this long after the last sale
+    // The goal counter took one unit of `itemType`: it counts as sold. Only item kinds (money) are counted
+    // by sale; any other kind is std::out_of_range naming "itemType".
+    void OnSellItemToGoal(game::ItemType itemType);
+    float EffectTimeoutMoney() const { return _effectTimeoutMoney; }
+
     // --- Reads
     const std::vector<BackpackEntry>& Backpack() const { return _backpack; }
     // The player record of the progress store.
@@ -87,6 +94,7 @@ public:
     game::Game* GameScript() const;
 
     void Start() override;
+    void Update() override;
     std::string_view TypeName() const override { return "Player"; }
 
 private:
@@ -101,6 +109,7 @@ private:
     std::vector<BackpackEntry> _backpack;
     engine::Ref<HumanAnimation> _activeModel;
     mutable engine::Ref<game::Game> _gameScript;
+    float _effectTimeoutMoney = 0.0f;  // s of sale sparkle left
 };
 
 }  // namespace game

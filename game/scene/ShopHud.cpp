@@ -13,9 +13,8 @@
 #include "game/player/JoystickView.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
+#include "game/scene/StagePanels.h"
 #include "game/stage/Game.h"
-#include "game/stage/GameClearPanel.h"
-#include "game/stage/GameStartPanel.h"
 #include "game/store/ConfigPanel.h"
 #include "game/store/ConfigPanelView.h"
 
@@ -163,22 +162,6 @@ void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& gam
     config.SetActive(false);
 }
 
-void BuildStartAndClear(engine::Scene& scene, engine::Transform& canvas, Game& game) {
-    engine::GameObject& start = Stretched(scene, "GameStartPanel", canvas);
-    auto& startPanel = start.AddComponent<GameStartPanel>();
-    game.gameStartPanel = &startPanel;
-    ButtonParts go = MakeButton(scene, "StartButton", start.transform, {0.5f, 1.0f}, {0.0f, -230.0f},
-                                {360.0f, 110.0f}, "START", 56.0f);
-    engine::Ref<GameStartPanel> startRef(&startPanel);
-    go.button->onClick.Add([startRef] {
-        if (GameStartPanel* p = startRef.Get()) p->Close();
-    });
-
-    engine::GameObject& clear = Stretched(scene, "GameClearPanel", canvas);
-    game.gameClearPanel = &clear.AddComponent<GameClearPanel>();
-    clear.SetActive(false);
-}
-
 }  // namespace
 
 void BuildShopHud(engine::Scene& scene, Game& game) {
@@ -193,7 +176,7 @@ void BuildShopHud(engine::Scene& scene, Game& game) {
     // Later siblings draw on top and take the pointer first: the joystick lies under everything else.
     BuildJoystick(scene, canvas, game);
     BuildMoneyPanel(scene, canvas, game);
-    BuildStartAndClear(scene, canvas, game);
+    BuildStagePanels(scene, canvas, game);
     BuildConfigPanel(scene, canvas, game);
 }
 

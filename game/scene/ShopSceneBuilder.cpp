@@ -37,6 +37,7 @@
 #include "game/stage/GameStartPanel.h"
 #include "game/stage/Goal.h"
 #include "game/stage/SalesGoalBalloon.h"
+#include "game/stage/SmoothScaler.h"
 #include "game/store/ConfigPanel.h"
 
 namespace game {
@@ -53,23 +54,44 @@ engine::GameObject& Place(engine::Scene& scene, std::string name, const engine::
     return go;
 }
 
-// A world-space balloon face with one count row: the money icon and the count beside it.
-ItemCountRow& BuildBalloonRow(engine::GameObject& balloon) {
+// The goal balloon's face: a "GOAL" band over a white body with the money icon and what is still missing.
+void BuildSalesGoalBalloon(engine::GameObject& balloon, SalesGoalBalloon& goalBalloon) {
     engine::RectTransform& rect = engine::EnsureRect(balloon);
-    rect.sizeDelta = {240.0f, 96.0f};
+    rect.sizeDelta = {200.0f, 130.0f};
     auto& canvas = balloon.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
-    auto& back = balloon.AddComponent<engine::Image>();
-    back.color = {1.0f, 1.0f, 1.0f, 0.92f};
-    back.raycastTarget = false;
     engine::Scene& scene = balloon.GetScene();
+    // The background for one goal row; a goal of more pairs would need one of its own size.
+    engine::GameObject& body = scene.CreateGameObject("Balloon 1", &balloon.transform);
+    engine::EnsureRect(body).Stretch();
+    auto& back = body.AddComponent<engine::Image>();
+    back.color = {1.0f, 1.0f, 1.0f, 0.94f};
+    back.raycastTarget = false;
+    engine::GameObject& band = scene.CreateGameObject("Band", &body.transform);
+    engine::RectTransform& br = engine::EnsureRect(band);
+    br.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    br.pivot = {0.5f, 1.0f};
+    br.sizeDelta = {0.0f, 40.0f};
+    auto& bandImage = band.AddComponent<engine::Image>();
+    bandImage.color = Colour::GoalCounter;
+    bandImage.raycastTarget = false;
+    engine::GameObject& caption = scene.CreateGameObject("Caption", &band.transform);
+    engine::EnsureRect(caption).Stretch();
+    auto& captionText = caption.AddComponent<engine::Text>();
+    captionText.fontSize = 30.0f;
+    captionText.raycastTarget = false;
+    captionText.SetText("GOAL");
+    goalBalloon.balloons.emplace_back(&back);
+
     engine::GameObject& rowObject = scene.CreateGameObject("ItemCountRow", &balloon.transform);
-    engine::EnsureRect(rowObject).Stretch();
+    engine::RectTransform& rr = engine::EnsureRect(rowObject);
+    rr.Stretch();
+    rr.SetOffsetMax({0.0f, -40.0f});
     engine::GameObject& icon = scene.CreateGameObject("Icon", &rowObject.transform);
     engine::RectTransform& ir = engine::EnsureRect(icon);
     ir.anchorMin = ir.anchorMax = {0.0f, 0.5f};
-    ir.anchoredPosition = {48.0f, 0.0f};
-    ir.sizeDelta = {66.0f, 66.0f};
+    ir.anchoredPosition = {40.0f, 0.0f};
+    ir.sizeDelta = {58.0f, 58.0f};
     auto& image = icon.AddComponent<engine::Image>();
     image.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Money);
     image.raycastTarget = false;
@@ -77,16 +99,16 @@ ItemCountRow& BuildBalloonRow(engine::GameObject& balloon) {
     engine::RectTransform& cr = engine::EnsureRect(count);
     cr.anchorMin = {0.0f, 0.0f};
     cr.anchorMax = {1.0f, 1.0f};
-    cr.SetOffsetMin({86.0f, 0.0f});
-    cr.SetOffsetMax({-10.0f, 0.0f});
+    cr.SetOffsetMin({74.0f, 0.0f});
+    cr.SetOffsetMax({-8.0f, 0.0f});
     auto& text = count.AddComponent<engine::Text>();
-    text.fontSize = 52.0f;
+    text.fontSize = 48.0f;
     text.color = {0.2f, 0.22f, 0.3f, 1.0f};
     text.raycastTarget = false;
     auto& row = rowObject.AddComponent<ItemCountRow>();
     row.iconMoney = &image;
     row.countText = &text;
-    return row;
+    goalBalloon.itemCountRows.emplace_back(&row);
 }
 
 // The channel the bridge crosses: it stops walkers, but not the player while it is on the bridge.
@@ -384,10 +406,14 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                     {0.35f, 0.35f, 0.4f, 1.0f});
     ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f},
                     Colour::PaySpot);
-    auto& balloon =
-        Place(scene, "SalesGoalBalloon", level.goalPosition + engine::Vector3{0.0f, 3.0f, 0.0f}, &goal.transform);
+    // Over the counter, leaning toward the middle of the shop: the counter stands by the wall, and a balloon
+    // straight above it would hang off the edge of a narrow screen.
+    const engine::Vector3 balloonOffset{level.goalPosition.x > 0.0f ? -1.0f : 1.0f, 3.0f, 0.0f};
+    auto& balloon = Place(scene, "SalesGoalBalloon", level.goalPosition + balloonOffset, &goal.transform);
+    balloon.AddComponent<SmoothScaler>();
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
-    game.salesGoalBalloon->itemCountRows.emplace_back(&BuildBalloonRow(balloon));
+    game.salesGoalBalloon->_shrinkRatio = 0.85f;
+    BuildSalesGoalBalloon(balloon, *game.salesGoalBalloon);
 
     // --- Item servers, by field item index
     for (const auto& server : level.itemServers) {

@@ -5,21 +5,21 @@
 
 namespace game {
 
-enum class BGM : std::int32_t { Shop = 0 };
+// The keys and their values come from the clip table, game/sound/SoundTable.def.
+enum class BGM : std::int32_t {
+#define LINENDASH_BGM(key, value, resource) key = value,
+#define LINENDASH_SE(key, value, resource)
+#include "game/sound/SoundTable.def"
+#undef LINENDASH_BGM
+#undef LINENDASH_SE
+};
 
 enum class SE : std::int32_t {
-    Walk = 0,
-    KickScooter = 1,
-    Bike = 2,
-    Pop = 3,
-    Goal = 4,
-    Build = 5,
-    GradeUp = 6,
-    BuildGarden = 7,
-    Flour = 8,
-    Donuts = 9,
-    ClearGame = 10,
-    FactoryShop = 11,
+#define LINENDASH_BGM(key, value, resource)
+#define LINENDASH_SE(key, value, resource) key = value,
+#include "game/sound/SoundTable.def"
+#undef LINENDASH_BGM
+#undef LINENDASH_SE
 };
 
 class Sound {

@@ -22,46 +22,26 @@ constexpr double TimeEpsilon = 1e-6;
 }  // namespace
 
 std::string_view ToString(SE key) {
-    switch (key) {
-        case SE::Walk: return "Walk";
-        case SE::KickScooter: return "KickScooter";
-        case SE::Bike: return "Bike";
-        case SE::Pop: return "Pop";
-        case SE::Goal: return "Goal";
-        case SE::Build: return "Build";
-        case SE::GradeUp: return "GradeUp";
-        case SE::BuildGarden: return "BuildGarden";
-        case SE::Flour: return "Flour";
-        case SE::Donuts: return "Donuts";
-        case SE::ClearGame: return "ClearGame";
-        case SE::FactoryShop: return "FactoryShop";
-    }
+    for (const SoundClipEntry& clip : SoundClips)
+        if (clip.kind == SoundKind::Effect && clip.value == static_cast<std::int32_t>(key)) return clip.key;
     return "?";
 }
 
 std::string_view ToString(BGM key) {
-    switch (key) {
-        case BGM::Shop: return "Shop";
-    }
+    for (const SoundClipEntry& clip : SoundClips)
+        if (clip.kind == SoundKind::Music && clip.value == static_cast<std::int32_t>(key)) return clip.key;
     return "?";
 }
 
 SoundManager::SoundManager()
     : _sourceSEChannels(static_cast<std::size_t>(_maxSEChannelNum)),
       _lastSECalledTimes(static_cast<std::size_t>(_maxSEChannelNum), 0.0) {
-    LoadSE(SE::Pop, "se/pop");
-    LoadSE(SE::Goal, "se/goal");
-    LoadSE(SE::Build, "se/build");
-    LoadSE(SE::GradeUp, "se/grade_up");
-    LoadSE(SE::Walk, "se/walk");
-    LoadSE(SE::KickScooter, "se/kick_scooter");
-    LoadSE(SE::Bike, "se/bike");
-    LoadSE(SE::BuildGarden, "se/build_garden");
-    LoadSE(SE::Flour, "se/get_flour");
-    LoadSE(SE::Donuts, "se/get_donuts");
-    LoadSE(SE::ClearGame, "se/clear_donuts_shop");
-    LoadSE(SE::FactoryShop, "se/factory_shop");
-    LoadBGM(BGM::Shop, "bgm/field");
+    for (const SoundClipEntry& clip : SoundClips) {
+        if (clip.kind == SoundKind::Effect)
+            LoadSE(static_cast<SE>(clip.value), std::string(clip.resource));
+        else
+            LoadBGM(static_cast<BGM>(clip.value), std::string(clip.resource));
+    }
 }
 
 SoundManager::~SoundManager() {

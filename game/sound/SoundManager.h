@@ -1,7 +1,6 @@
 // The state behind the Sound facade: clip pools, the holder object with its channels, pitch-up timing.
 #pragma once
 
-#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,13 +12,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/sound/Sound.h"
+#include "game/sound/SoundTable.h"
 
 namespace game {
-
-// Every effect key in declaration order; a key's channel is its position here.
-inline constexpr std::array<SE, 12> AllSE = {SE::Walk,  SE::KickScooter, SE::Bike,        SE::Pop,
-                                             SE::Goal,  SE::Build,       SE::GradeUp,     SE::BuildGarden,
-                                             SE::Flour, SE::Donuts,      SE::ClearGame,   SE::FactoryShop};
 
 std::string_view ToString(SE key);
 std::string_view ToString(BGM key);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,9 +23,12 @@
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/sound/Sound.h"
+#include "game/publishing/PlayEventTracker.h"
+#include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
 #include "game/stage/Goal.h"
 #include "game/stage/SalesGoalBalloon.h"
+#include "game/stage/WorldMapPanel.h"
 #include "game/store/ConfigPanel.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
@@ -207,7 +212,10 @@ void Game::Start() {
 }
 
 void Game::Update() {
-    // The sales goal check of each frame lives with the stage clear.
+    if (_stageIsCleared || !AchievedSalesGoal()) return;
+    _stageIsCleared = true;
+    SetPlayerInput(false);
+    ClearStage();
 }
 
 void Game::OnApplicationPause(bool paused) {
@@ -230,6 +238,88 @@ std::vector<std::pair<ItemType, int>> Game::AggregateRemainingRequiredItemCounts
         remains.emplace_back(ItemTypeIndex(itemIndex), std::max(0, count - (done ? *done : 0)));
     }
     return remains;
+}
+
+bool Game::AchievedSalesGoal() const {
+    const std::vector<int>& sold = _permanentStore->player.soldItems;
+    for (const auto& [itemIndex, count] : _salesGoal) {
+        const int* done = At(sold, itemIndex);
+        if ((done ? *done : 0) < count) return false;
+    }
+    return true;
+}
+
+std::vector<std::pair<int, float>> Game::GetGoalProgress() const {
+    std::vector<std::pair<int, float>> progress;
+    const std::vector<int>& sold = _permanentStore->player.soldItems;
+    for (const auto& [itemIndex, count] : _salesGoal) {
+        if (count == 0) continue;
+        const int* done = At(sold, itemIndex);
+        const int n = done ? *done : 0;
+        const float percent = n == 0 ? 0.0f : static_cast<float>(n) / static_cast<float>(count) * 100.0f;
+        progress.emplace_back(itemIndex, std::min(percent, 100.0f));
+    }
+    return progress;
+}
+
+void Game::InitializeSalesGoalBalloon() {
+    if (salesGoalBalloon) salesGoalBalloon->Show(static_cast<int>(_salesGoal.size()));
+    UpdateDisplayCounts();
+}
+
+void Game::ClearStage() {
+    _stageIsCleared = true;
+    const int cleared = _permanentStore->stageIndex;
+    switch (cleared) {
+        case 0: PlayEventTracker::Stage01Clear(); break;
+        case 1: PlayEventTracker::Stage02Clear(); break;
+        case 2: PlayEventTracker::Stage03Clear(); break;
+        case 3: PlayEventTracker::Stage04Clear(); break;
+        case 4: PlayEventTracker::Stage05Clear(); break;
+        default: break;
+    }
+    int next = cleared + 1;
+    if (next > MasterData::TotalStageCount() - 1) {
+        // After the last stage play starts over at the first, without its tutorial.
+        next = 0;
+        auto& flags = _permanentStore->stageTutorialClearFlags;
+        if (!flags) flags.emplace();
+        if (flags->empty()) flags->resize(1, false);
+        (*flags)[0] = true;
+    }
+    _permanentStore->stageIndex = next;
+    // Saved now, so a game closed on the clear panel opens on the next stage.
+    _permanentStore->stageIsInitialized = false;
+    _permanentStore->Save();
+
+    if (clearStageEffect) clearStageEffect->SetActive(true);
+    Sound::PlaySE(SE::ClearGame);
+    StartCoroutine(Helper::DelayCoroutine(CLEAR_PANEL_DELAY, [this, cleared] { OpenClearPanel(cleared); }));
+}
+
+void Game::OpenClearPanel(int clearedStageIndex) {
+    Sound::StopBGM();
+    Sound::PlaySE(SE::Goal);
+    // A stage whose goal was met before its start card was closed (no goal at all) must not show the card
+    // under the clear panel; closing it lets the player move, which the next line takes back.
+    if (gameStartPanel && gameStartPanel->IsOpen()) gameStartPanel->Close();
+    SetPlayerInput(false);
+    // The next button shows where the shop goes next on the map, whose own next button starts that stage.
+    engine::Ref<WorldMapPanel> map = worldMapPanel;
+    engine::Ref<GameClearPanel> clearPanel = gameClearPanel;
+    auto next = [map, clearPanel, clearedStageIndex] {
+        WorldMapPanel* panel = map.Get();
+        if (!panel) {
+            Helper::Reload();
+            return;
+        }
+        if (GameClearPanel* clear = clearPanel.Get()) clear->gameObject.SetActive(false);
+        panel->Open(clearedStageIndex, [] { Helper::Reload(); });
+    };
+    if (gameClearPanel)
+        gameClearPanel->Open(clearedStageIndex, _salesGoal, next);
+    else
+        next();
 }
 
 // --- Services

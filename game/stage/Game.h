@@ -32,6 +32,7 @@ class GameStartPanel;
 class GameClearPanel;
 class SalesGoalBalloon;
 class PlayerStockPanel;
+class WorldMapPanel;
 
 struct StageItemList {
     std::vector<ItemType> List;
@@ -70,6 +71,7 @@ public:
     engine::Ref<ConfigPanel> configPanel;
     engine::Ref<GameStartPanel> gameStartPanel;
     engine::Ref<GameClearPanel> gameClearPanel;
+    engine::Ref<WorldMapPanel> worldMapPanel;  // shown between the clear panel and the next stage
     engine::Ref<game::SalesGoalBalloon> salesGoalBalloon;
     engine::Ref<PlayerStockPanel> stockPanel;
     std::vector<engine::Ref<engine::Renderer>> filds;
@@ -115,8 +117,17 @@ public:
     Collectable& InstantiateMoneyPackage(engine::Transform* parent, bool withCollider);
     void OpenConfigPanel();
     void CloseConfigPanel();
+    // --- Sales goal and stage clear
     // What is still missing from the sales goal, by kind.
     std::vector<std::pair<ItemType, int>> AggregateRemainingRequiredItemCounts() const;
+    // Per goal pair with a non-zero count: (item index, percent of it sold, at most 100).
+    std::vector<std::pair<int, float>> GetGoalProgress() const;
+    // The goal counter calls it once it starts working.
+    void InitializeSalesGoalBalloon();
+    // Advances the record to the next stage and, 0.8 s later, opens the clear panel.
+    void ClearStage();
+    bool StageIsCleared() const { return _stageIsCleared; }
+    static constexpr float CLEAR_PANEL_DELAY = 0.8f;  // s from the clear to its panel
 
     // --- Lifecycle
     void Awake() override;
@@ -129,6 +140,8 @@ private:
     void SwitchCameraTo(engine::VirtualCamera* camera);
     void SetPlayerInput(bool enabled);
     void InitializeSalesGoal();
+    bool AchievedSalesGoal() const;
+    void OpenClearPanel(int clearedStageIndex);
     engine::GameObject* TakeEffect(const engine::PrefabRef& prefab, const engine::Vector3& position,
                                    const engine::Quaternion& rotation);
     void PlayParticleAt(const engine::PrefabRef& prefab, const engine::Vector3& position);

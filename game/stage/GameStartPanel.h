@@ -6,29 +6,30 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
 class GameStartPanel : public engine::Component {
 public:
-    void Open(int /*stageIndex*/, const std::vector<std::pair<int, int>>& /*salesGoal*/,
-              std::function<void()> onClose) {
-        _onClose = std::move(onClose);
-        _open = true;
-        gameObject.SetActive(true);
-    }
-    void Close() {
-        if (!_open) return;
-        _open = false;
-        gameObject.SetActive(false);
-        if (auto done = std::move(_onClose)) done();
-    }
-    bool IsOpen() const { return _open; }
+    // --- Scene configuration
+    engine::Ref<engine::Text> stageText;  // "STAGE 3 · UTAH" when set
+    bool closeOnAnyPress = false;         // a tap anywhere (or a move key) starts the stage
+
+    // Shows the panel, with the stage's number and state when the scene gives it a text for them.
+    void Open(int stageIndex, const std::vector<std::pair<int, int>>& salesGoal, std::function<void()> onClose);
+    // Closing is switching the panel off; the close action runs then.
+    void Close() { gameObject.SetActive(false); }
+    bool IsOpen() const { return gameObject.ActiveSelf(); }
+
+    void Update() override;
+    void OnDisable() override;
     std::string_view TypeName() const override { return "GameStartPanel"; }
 
 private:
     std::function<void()> _onClose;
-    bool _open = false;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/JsonNumber.h"
 
 namespace game {
 
@@ -78,11 +79,13 @@ public:
 // "0.10000000149011612"), so stored records stay as compact as they were written.
 inline double RecordFloat(float value) { return std::stod(fmt::format("{}", value)); }
 
-// Reads `key` into `field` when present; a value of the wrong type throws (the caller's parse failure).
+// Reads `key` into `field` when present; a value of the wrong type or out of the field's range throws (the
+// caller's parse failure).
 template <typename Field>
 void ReadField(const nlohmann::json& in, const char* key, Field& field) {
     auto it = in.find(key);
     if (it == in.end() || it->is_null()) return;
+    if (!JsonNumberFits<Field>(*it)) throw RecordParseError(std::string("\"") + key + "\" is out of range");
     field = it->template get<Field>();
 }
 

@@ -101,6 +101,7 @@ template <typename V>
 void ReadValue(const nlohmann::json& in, const char* key, std::optional<V>& value) {
     if (const auto* j = Find(in, key)) {
         CheckRecordListLength(*j, key);
+        if (!JsonNumberFits<V>(*j)) throw RecordParseError(std::string("\"") + key + "\" is out of range");
         value = j->get<V>();
     }
 }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 
@@ -51,6 +50,8 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
     EXPECT_EQ(RunToEnd("--help"), 0);
     EXPECT_NE(RunToEnd("--no-such-flag"), 0);
     EXPECT_NE(RunToEnd("--frames -3"), 0);
+    EXPECT_NE(RunToEnd("--width 0 --headless --frames 1"), 0);
+    EXPECT_EQ(RunToEnd("--headless --frames 2 --width 1280 --height 720 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
     std::filesystem::remove_all(data);
@@ -59,14 +60,21 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
 TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     auto data = TempDir("stats");
     const std::string out = Output("--headless --frames 45 --stats --fps 30 --data-dir " + data.string());
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(out, m, std::regex(R"(stats: frames=(\d+) seconds=([0-9.]+) fps=([0-9.]+) cpu=([0-9.]+)\n)")))
+    const auto at = out.find("stats: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    long shown = 0;
+    double seconds = 0.0, fps = 0.0, cpu = -1.0;
+    char end = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "stats: frames=%ld seconds=%lf fps=%lf cpu=%lf%c", &shown, &seconds, &fps,
+                          &cpu, &end),
+              5)
         << out;
-    EXPECT_EQ(m[1].str(), "45");
-    const double seconds = std::stod(m[2].str()), fps = std::stod(m[3].str());
+    EXPECT_EQ(end, '\n');
+    EXPECT_EQ(shown, 45);
     EXPECT_GT(seconds, 0.0);
-    // The seconds are printed to 0.01, which a fast headless run of 45 frames (0.02 s) makes coarse.
-    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.05 + 0.5 + fps * 0.005) << "the rate is frames over wall seconds";
+    EXPECT_GE(cpu, 0.0);
+    // The rate is printed to a tenth and the seconds to a tenth of a millisecond.
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.01 + 0.05 * seconds + 0.0001 * fps) << "the rate is frames over wall seconds";
     EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
     EXPECT_NE(RunToEnd("--fps -1"), 0);
     EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/audio/WavWriter.h"
+#include "game/sound/SoundTable.h"
 
 namespace testing_support {
 
@@ -48,13 +49,10 @@ engine::PcmData Sine(double hz, double seconds, double amplitude, int sampleRate
 }
 
 void WriteSoundFixtures(const std::filesystem::path& root, const std::vector<std::string>& skip) {
-    const char* names[] = {"bgm/field",      "se/walk",       "se/kick_scooter",      "se/bike",
-                           "se/pop",         "se/goal",       "se/build",             "se/grade_up",
-                           "se/build_garden", "se/get_flour", "se/get_donuts",        "se/clear_donuts_shop",
-                           "se/factory_shop"};
-    for (const char* name : names) {
+    for (const game::SoundClipEntry& clip : game::SoundClips) {
+        const std::string name(clip.resource);
         if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
-        WriteWav(root / "Sounds" / (std::string(name) + ".wav"), Sine(440.0, 0.2));
+        WriteWav(root / "Sounds" / (name + ".wav"), Sine(440.0, 0.2));
     }
 }
 

@@ -51,6 +51,7 @@ protected:
         game::MasterData::LoadPlayerGradesFromText(TestGrades, "test grades");
         game::ConfigStore::Instance().vibrationEnabled = true;
         SetGrade(0);
+        BeforeStart();
         engine.Run(1, Step);  // everything starts
     }
 
@@ -94,6 +95,9 @@ protected:
         rig = game::HumanoidRig::Build(scene.CreateGameObject("Model", &playerObject->transform));
         scene.EndConstruction();
     }
+
+    // Between the scene's creation and its first frame: more of the stage, tables of the test's own.
+    virtual void BeforeStart() {}
 
     void SetGrade(int grade) {
         game::PlayerState& state = player->State();

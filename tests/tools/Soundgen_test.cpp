@@ -5,31 +5,44 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
+#include "game/sound/SoundTable.h"
 
 namespace {
 
-struct ClipExpectation {
-    const char* name;
-    int channels;
+// How long each clip should sound: a footstep is short, a fanfare is not. Music is stereo, effects are mono.
+struct ClipLength {
+    std::string_view name;
     double minSeconds;
     double maxSeconds;
 };
 
-const ClipExpectation Clips[] = {
-    {"bgm/field", 2, 20.0, 40.0},        {"se/walk", 1, 0.03, 0.3},        {"se/kick_scooter", 1, 0.1, 1.5},
-    {"se/bike", 1, 0.1, 1.5},            {"se/pop", 1, 0.03, 0.3},         {"se/goal", 1, 0.5, 3.0},
-    {"se/build", 1, 0.1, 1.0},           {"se/grade_up", 1, 0.2, 1.5},     {"se/build_garden", 1, 0.2, 1.5},
-    {"se/get_flour", 1, 0.1, 1.0},       {"se/get_donuts", 1, 0.1, 1.0},   {"se/clear_donuts_shop", 1, 1.0, 4.0},
-    {"se/factory_shop", 1, 0.1, 1.0},
+const ClipLength Lengths[] = {
+    {"bgm/field", 20.0, 40.0},        {"se/walk", 0.03, 0.3},        {"se/kick_scooter", 0.1, 1.5},
+    {"se/bike", 0.1, 1.5},            {"se/pop", 0.03, 0.3},         {"se/goal", 0.5, 3.0},
+    {"se/build", 0.1, 1.0},           {"se/grade_up", 0.2, 1.5},     {"se/build_garden", 0.2, 1.5},
+    {"se/get_flour", 0.1, 1.0},       {"se/get_donuts", 0.1, 1.0},   {"se/clear_donuts_shop", 1.0, 4.0},
+    {"se/factory_shop", 0.1, 1.0},
 };
 
 TEST(GeneratedSounds, EveryClipIsCleanAndTheMusicLoopsWithoutASeam) {
     const std::filesystem::path root = std::filesystem::path(LINENDASH_BINARY_DIR) / "generated" / "Sounds";
-    for (const auto& expected : Clips) {
-        SCOPED_TRACE(expected.name);
-        auto loaded = engine::AudioClip::LoadFile(expected.name, (root / (std::string(expected.name) + ".wav")).string());
+    for (const game::SoundClipEntry& clip : game::SoundClips) {
+        const std::string name(clip.resource);
+        SCOPED_TRACE(name);
+        const auto length = std::find_if(std::begin(Lengths), std::end(Lengths),
+                                         [&](const ClipLength& l) { return l.name == clip.resource; });
+        ASSERT_NE(length, std::end(Lengths)) << "a clip of the table without an expected length";
+        struct {
+            int channels;
+            double minSeconds;
+            double maxSeconds;
+        } expected{clip.kind == game::SoundKind::Music ? 2 : 1, length->minSeconds, length->maxSeconds};
+        auto loaded = engine::AudioClip::LoadFile(name, (root / (name + ".wav")).string());
         ASSERT_TRUE(loaded.clip) << loaded.error;
         const engine::PcmData& pcm = loaded.clip->Pcm();
         EXPECT_EQ(pcm.sampleRate, 44100);

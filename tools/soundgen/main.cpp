@@ -1,4 +1,4 @@
-// soundgen: renders the game's music and effects into <out>/bgm and <out>/se as 16-bit WAV files.
+// soundgen: renders every clip of the game's clip table (game/sound/SoundTable.def) into <out> as 16-bit WAV files.
 // Everything is synthesised from code with a fixed noise seed, so every build writes the same bytes.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,7 @@
 
 #include "Synth.h"
 #include "engine/audio/WavWriter.h"
+#include "game/sound/SoundTable.h"
 
 namespace fs = std::filesystem;
 using namespace soundgen;
@@ -305,6 +306,33 @@ Buffer Field() {
     return b;
 }
 
+// --- The clip table's keys. A key without a voice here does not compile (-Wswitch).
+
+Buffer Render(game::SE key) {
+    switch (key) {
+        case game::SE::Walk: return Walk();
+        case game::SE::KickScooter: return KickScooter();
+        case game::SE::Bike: return BikeBell();
+        case game::SE::Pop: return Pop();
+        case game::SE::Goal: return GoalFanfare();
+        case game::SE::Build: return Build();
+        case game::SE::GradeUp: return GradeUp();
+        case game::SE::BuildGarden: return BuildGarden();
+        case game::SE::Flour: return Puff();
+        case game::SE::Donuts: return Blips();
+        case game::SE::ClearGame: return ClearFanfare();
+        case game::SE::FactoryShop: return Clink();
+    }
+    return Buffer(0.0, 1);
+}
+
+Buffer Render(game::BGM key) {
+    switch (key) {
+        case game::BGM::Shop: return Field();
+    }
+    return Buffer(0.0, 2);
+}
+
 // --- Output
 
 bool WriteWav(const fs::path& file, const Buffer& buffer) {
@@ -332,36 +360,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    struct Clip {
-        const char* name;
-        Buffer (*render)();
-    };
-    const Clip clips[] = {
-        {"bgm/field", Field},
-        {"se/walk", Walk},
-        {"se/kick_scooter", KickScooter},
-        {"se/bike", BikeBell},
-        {"se/pop", Pop},
-        {"se/goal", GoalFanfare},
-        {"se/build", Build},
-        {"se/grade_up", GradeUp},
-        {"se/build_garden", BuildGarden},
-        {"se/get_flour", Puff},
-        {"se/get_donuts", Blips},
-        {"se/clear_donuts_shop", ClearFanfare},
-        {"se/factory_shop", Clink},
-    };
-    std::error_code ec;
-    for (const char* dir : {"bgm", "se"}) {
-        fs::create_directories(root / dir, ec);
+    for (const game::SoundClipEntry& clip : game::SoundClips) {
+        const fs::path file = root / (std::string(clip.resource) + ".wav");
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
         if (ec) {
-            std::fprintf(stderr, "soundgen: cannot create %s: %s\n", (root / dir).c_str(), ec.message().c_str());
+            std::fprintf(stderr, "soundgen: cannot create %s: %s\n", file.parent_path().c_str(), ec.message().c_str());
             return 1;
         }
-    }
-    for (const Clip& clip : clips) {
-        fs::path file = root / (std::string(clip.name) + ".wav");
-        if (!WriteWav(file, clip.render())) {
+        const Buffer buffer = clip.kind == game::SoundKind::Music ? Render(static_cast<game::BGM>(clip.value))
+                                                                 : Render(static_cast<game::SE>(clip.value));
+        if (!WriteWav(file, buffer)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
             return 1;
         }

@@ -72,6 +72,8 @@ TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
         {"{\"rows\":[]}", "payload"},
         {"{\"payload\":[{\"stageNumber\":\"one\"}]}", "stageNumber"},
         {"{\"payload\":[7]}", "payload[0]: not an object"},
+        {"{\"payload\":[{\"stageNumber\":1e300,\"goalMoneyNumber\":1}]}", "stageNumber"},
+        {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":-3e9}]}", "goalMoneyNumber"},
         {"{\"payload\":[{\"stageNumber\":0,\"goalMoneyNumber\":1}]}", "no stage row"},
         {"{\"payload\":[{\"stageNumber\":1.5,\"goalMoneyNumber\":1}]}", "payload[0].stageNumber: 1.5 is not a whole"},
         {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":1e308}]}", "payload[0].goalMoneyNumber: 1e+308 does"},
