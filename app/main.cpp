@@ -20,7 +20,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
-#include "game/sound/Sound.h"
+#include "game/core/GameContext.h"
 
 namespace {
 
@@ -129,6 +129,9 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         engine::App app(options);
+        // Made after the engine, so it goes first: the sound manager's clips and sources go while the scene
+        // and the device they live on still exist.
+        game::GameContext gameContext;
         engine::InstallWindowedLoop(app);
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
@@ -139,8 +142,6 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
         }
-        // The manager's clips and sources go while the scene and the device they live on still exist.
-        game::Sound::Reset();
     }
     engine::AudioBackend::Use(nullptr);
     // Whatever was saved is in the database already; the checkpoint folds the log into it before closing.

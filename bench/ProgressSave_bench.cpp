@@ -10,6 +10,7 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/store/ConfigStore.h"
@@ -32,7 +33,6 @@ game::PermanentStore& ShopSizedRecord() {
         rows +=
             (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) + R"(,"goalMoneyNumber":500})";
     game::MasterData::LoadStagesFromText(R"({"payload":[)" + rows + "]}", "bench");
-    game::PermanentStore::ResetInstance();
     game::PermanentStore::SetItemTypesCount(1);
     game::PermanentStore::SetFieldItemTypesCount(4);
     game::PermanentStore::SetOpenConditionCount(9);
@@ -45,6 +45,7 @@ game::PermanentStore& ShopSizedRecord() {
 
 void BM_SaveToMemory(benchmark::State& state) {
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+    game::GameContext context;
     game::PermanentStore& store = ShopSizedRecord();
     for (auto _ : state) store.Save();
     engine::PlayerPrefs::UseBackend(std::move(previous));
@@ -54,8 +55,11 @@ BENCHMARK(BM_SaveToMemory);
 void BM_SaveToSqlite(benchmark::State& state) {
     const fs::path dir = TempDirectory();
     auto previous = engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(dir / "prefs.sqlite"));
-    game::PermanentStore& store = ShopSizedRecord();
-    for (auto _ : state) store.Save();
+    {
+        game::GameContext context;
+        game::PermanentStore& store = ShopSizedRecord();
+        for (auto _ : state) store.Save();
+    }
     engine::PlayerPrefs::UseBackend(std::move(previous));
     fs::remove_all(dir);
 }
@@ -65,12 +69,12 @@ void BM_LoadShopStage(benchmark::State& state) {
     // The sources sit next to the assets; benchmarks run from the build tree.
     engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-    engine::Engine engine;
-    game::RegisterScenes(engine);
-    for (auto _ : state) engine.Scenes().LoadNow(game::FirstSceneName());
-    game::PermanentStore::ResetInstance();
-    game::ConfigStore::ResetInstance();
-    game::ObjectPoolManager::Reset();
+    {
+        engine::Engine engine;
+        game::GameContext context;
+        game::RegisterScenes(engine);
+        for (auto _ : state) engine.Scenes().LoadNow(game::FirstSceneName());
+    }
     engine::PlayerPrefs::UseBackend(std::move(previous));
 }
 BENCHMARK(BM_LoadShopStage)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/player/Player.h"
@@ -52,11 +53,8 @@ struct Stage {
     Stage() {
         engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
         engine::AudioBackend::Use(std::make_unique<SilentAudio>());
-        game::Sound::Reset();
+        context = std::make_unique<game::GameContext>();
         engine::Scene& scene = engine.GetScene();
         scene.BeginConstruction();
         auto& controller = scene.CreateGameObject("GameController");
@@ -80,18 +78,14 @@ struct Stage {
         for (int i = 0; i < StackSize; ++i) player->PutItem(game::Game::FieldItemTypes()[i % 4], nullptr);
     }
     ~Stage() {
-        game::Sound::Reset();
+        context.reset();  // the sound manager's sources go while the scene and the silent device stand
         engine::AudioBackend::Use(nullptr);
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-        game::MasterData::Reset();
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    std::unique_ptr<game::GameContext> context;
     std::unique_ptr<engine::PrefsBackend> previousPrefs;
     game::Game* game = nullptr;
     game::Player* player = nullptr;

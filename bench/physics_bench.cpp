@@ -29,7 +29,7 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
     const bool kinematic = state.range(0) == 1;
     state.SetLabel(kinematic ? "kinematic walkers" : "dynamic bodies");
     Engine engine;
-    PhysicsWorld physics(engine);
+    PhysicsWorld& physics = engine.Physics();
     Scene& scene = engine.GetScene();
     const float half = 20.0f;
     auto wall = [&](Vector3 at, Vector3 size) {

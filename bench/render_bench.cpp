@@ -18,6 +18,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "game/GameSetup.h"
+#include "game/core/GameContext.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
@@ -124,8 +125,8 @@ void BM_FullShopFrame(benchmark::State& state) {
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         Engine engine;
-        PhysicsWorld physics{engine};
-        UISystem ui;
+        game::GameContext context;
+        UISystem& ui = engine.UI();
         NullRenderer renderer;
         engine.AddSystem(ui);
         game::RegisterScenes(engine);
@@ -151,9 +152,6 @@ void BM_FullShopFrame(benchmark::State& state) {
         state.counters["instances"] = RenderStats::Last().instances;
         engine.RemoveSystem(ui);
     }
-    game::PermanentStore::ResetInstance();
-    game::ConfigStore::ResetInstance();
-    game::ObjectPoolManager::Reset();
     engine::PlayerPrefs::UseBackend(std::move(previous));
 }
 BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMicrosecond);

@@ -8,6 +8,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 
@@ -24,18 +25,19 @@ void BM_PlaySE_Burst(benchmark::State& state) {
     engine::AudioOutput output = engine::OpenAudioOutput();
     state.SetLabel(output.description);
     engine::AudioBackend::Use(std::move(output.backend));
-    engine::Engine engine;
-    game::ConfigStore::Instance().LoadFromPlayerPrefs();
-    game::Sound::Reset();
-    game::Sound::PlaySE(game::SE::Pop);  // loads every clip once, outside the timing
-    int played = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::Pop));
-        benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::FactoryShop));
-        if (++played % 8 == 0) engine.Frame(1.0f / 60.0f);
+    {
+        engine::Engine engine;
+        game::GameContext context;
+        game::ConfigStore::Instance().LoadFromPlayerPrefs();
+        game::Sound::PlaySE(game::SE::Pop);  // loads every clip once, outside the timing
+        int played = 0;
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::Pop));
+            benchmark::DoNotOptimize(game::Sound::PlaySE(game::SE::FactoryShop));
+            if (++played % 8 == 0) engine.Frame(1.0f / 60.0f);
+        }
+        state.SetItemsProcessed(state.iterations() * 2);
     }
-    state.SetItemsProcessed(state.iterations() * 2);
-    game::Sound::Reset();
     engine::AudioBackend::Use(nullptr);
 }
 BENCHMARK(BM_PlaySE_Burst);
@@ -43,12 +45,11 @@ BENCHMARK(BM_PlaySE_Burst);
 void BM_SoundManagerStartUp(benchmark::State& state) {
     UseBuiltAssets();
     engine::Engine engine;
-    game::ConfigStore::Instance().LoadFromPlayerPrefs();
     for (auto _ : state) {
-        game::Sound::Reset();
+        game::GameContext context;  // a new game: a new manager
+        game::ConfigStore::Instance().LoadFromPlayerPrefs();
         benchmark::DoNotOptimize(game::Sound::StopBGM());  // decodes the thirteen clips
     }
-    game::Sound::Reset();
 }
 BENCHMARK(BM_SoundManagerStartUp)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzSupport.h"
+#include "game/core/GameContext.h"
 #include "game/scene/ShopLevel.h"
 #include "game/scene/ShopSceneBuilder.h"
 
@@ -17,6 +18,8 @@ const game::ShopLevel* g_level = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    // The game's process-wide state for the whole run, as main holds it.
+    new game::GameContext;
     fuzz::UseShippedAssets();
     engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     // One engine for the whole run, as a game has; every input reloads the scene in it. It is never

@@ -3,10 +3,13 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    // The game's process-wide state for the whole run, as main holds it.
+    new game::GameContext;
     return 0;
 }
 

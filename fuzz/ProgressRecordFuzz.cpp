@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/store/PermanentStore.h"
 
@@ -29,6 +30,8 @@ bool Usable(const game::PermanentStore& r) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    // The game's process-wide state for the whole run, as main holds it.
+    new game::GameContext;
     fuzz::UseShippedAssets();
     game::MasterData::Load();
     // The shop's counts, as its stage controller sets them.

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "fuzz/FuzzSupport.h"
+#include "game/core/GameContext.h"
 #include "game/store/ConfigStore.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Quiet();
+    // The game's process-wide state for the whole run, as main holds it.
+    new game::GameContext;
     return 0;
 }
 

@@ -3,52 +3,46 @@
 #include <algorithm>
 
 #include "engine/core/Errors.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/EngineContext.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 namespace {
-Input* g_current = nullptr;
+Input& Context() { return *EngineContext::Get().input; }
+}  // namespace
+
+Input::Input() = default;
+
+Input* Input::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->input : nullptr;
 }
-
-Input::Input() : _previous(g_current) { g_current = this; }
-
-Input::Input(Engine& engine) : Input() {
-    _engine = &engine;
-    engine.AddSystem(*this);
-}
-
-Input::~Input() {
-    if (_engine) _engine->RemoveSystem(*this);
-    if (g_current == this) g_current = _previous;
-}
-
-Input* Input::Current() { return g_current; }
 
 // --- Reading
 
-bool Input::GetPointerDown() { return g_current && g_current->_down; }
-bool Input::GetPointer() { return g_current && g_current->_held; }
-bool Input::GetPointerUp() { return g_current && g_current->_up; }
-Vector2 Input::PointerPosition() { return g_current ? g_current->_position : Vector2(0.0f); }
+bool Input::GetPointerDown() { return Context()._down; }
+bool Input::GetPointer() { return Context()._held; }
+bool Input::GetPointerUp() { return Context()._up; }
+Vector2 Input::PointerPosition() { return Context()._position; }
 Vector2 Input::PointerViewportPosition() {
-    return g_current ? g_current->_position / g_current->_screen : Vector2(0.0f);
+    const Input& in = Context();
+    return in._position / in._screen;
 }
-Vector2 Input::ScreenSize() { return g_current ? g_current->_screen : Vector2(720.0f, 1280.0f); }
-bool Input::MultiTouchEnabled() { return g_current ? g_current->_multiTouch : true; }
-void Input::SetMultiTouchEnabled(bool enabled) {
-    if (g_current) g_current->_multiTouch = enabled;
-}
-int Input::TouchCount() { return g_current ? static_cast<int>(g_current->_touches.size()) : 0; }
+Vector2 Input::ScreenSize() { return Context()._screen; }
+bool Input::MultiTouchEnabled() { return Context()._multiTouch; }
+void Input::SetMultiTouchEnabled(bool enabled) { Context()._multiTouch = enabled; }
+int Input::TouchCount() { return static_cast<int>(Context()._touches.size()); }
 Touch Input::GetTouch(int index) {
-    if (index < 0 || index >= TouchCount())
-        ThrowArgumentOutOfRange("index", "there are " + std::to_string(TouchCount()) + " touches");
-    return g_current->_touches[static_cast<std::size_t>(index)];
+    const Input& in = Context();
+    if (index < 0 || index >= static_cast<int>(in._touches.size()))
+        ThrowArgumentOutOfRange("index", "there are " + std::to_string(in._touches.size()) + " touches");
+    return in._touches[static_cast<std::size_t>(index)];
 }
 bool Input::GetKey(Key key) {
     const auto i = static_cast<std::size_t>(key);
-    return g_current && i < g_current->_keys.size() && g_current->_keys[i];
+    const Input& in = Context();
+    return i < in._keys.size() && in._keys[i];
 }
 
 // --- Feeding

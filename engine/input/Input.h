@@ -8,11 +8,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
-
-class Engine;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -35,15 +33,14 @@ struct Touch {
 // drag works on a desktop too; it starts only while no real pointer is held.
 class Input final : public EngineSystem {
 public:
-    // Joins the engine's frame loop and becomes the input game code reads.
-    explicit Input(Engine& engine);
+    // The engine context owns the input game code reads (Input::Current()) and samples it each frame.
     Input();
-    ~Input() override;
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
+    // The engine context's input, or nullptr without a context.
     static Input* Current();
 
-    // --- What game code reads (defaults when there is no input at all)
+    // --- What game code reads from the engine context's input (MissingContextError without a context)
     static bool GetPointerDown();  // went down this frame
     static bool GetPointer();      // held
     static bool GetPointerUp();    // released this frame
@@ -93,8 +90,6 @@ private:
     void MovePointer(Vector2 pixels);
     Vector2 VirtualDirection() const;
 
-    Engine* _engine = nullptr;
-    Input* _previous = nullptr;
     std::vector<Raw> _queue;
     Vector2 _screen{720.0f, 1280.0f};
     bool _multiTouch = true;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -19,8 +19,6 @@ namespace engine {
 
 namespace {
 
-PhysicsWorld* g_current = nullptr;
-std::uint32_t g_liveWorlds = 0;
 
 constexpr float MinExtent = 0.005f;
 // A kinematic body asked to cover more than this in one step is put there, not swept through the scene.
@@ -166,18 +164,9 @@ bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
 
 // --- Construction
 
-PhysicsWorld::PhysicsWorld() : _previous(g_current), _impl(std::make_unique<Impl>()) {
-    g_current = this;
-    ++g_liveWorlds;
-}
-
-PhysicsWorld::PhysicsWorld(Engine& engine) : PhysicsWorld() {
-    _engine = &engine;
-    engine.AddSystem(*this);
-}
+PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
-    if (_engine) _engine->RemoveSystem(*this);
     // Objects may outlive the world (a test's engine goes after it): they are simply no longer simulated.
     for (Collider* c : _impl->colliders) {
         c->_world = nullptr;
@@ -190,11 +179,12 @@ PhysicsWorld::~PhysicsWorld() {
         rb->_world = nullptr;
         rb->_body = nullptr;
     }
-    if (g_current == this) g_current = _previous;
-    --g_liveWorlds;
 }
 
-PhysicsWorld* PhysicsWorld::Current() { return g_current; }
+PhysicsWorld* PhysicsWorld::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->physics : nullptr;
+}
 
 // --- Layers
 

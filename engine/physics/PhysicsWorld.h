@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 
 namespace engine {
 
 class Collider;
-class Engine;
 class Rigidbody;
 
 // The floor plane x–z maps to Box2D's x–y. Every fixed step:
@@ -28,14 +27,13 @@ class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr int LayerCount = 32;
 
-    // Joins the engine's frame loop and becomes the world new colliders go into.
-    explicit PhysicsWorld(Engine& engine);
-    // A world outside any engine; it is stepped by hand (benchmarks).
+    // The engine context owns the world new colliders go into (PhysicsWorld::Current()) and steps it.
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The engine context's world, or nullptr without a context.
     static PhysicsWorld* Current();
 
     // --- Layers: which object layers collide (solids) and see each other (triggers); all do by default.
@@ -78,8 +76,6 @@ private:
     void RemoveRigidbody(Rigidbody& rb);
     void RefreshRigidbody(Rigidbody& rb);
 
-    Engine* _engine = nullptr;
-    PhysicsWorld* _previous = nullptr;
     std::unique_ptr<Impl> _impl;
 };
 

@@ -14,7 +14,7 @@
 #include "engine/runtime/App.h"
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/LoopSystems.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"

@@ -1,7 +1,7 @@
 // Picks the live virtual camera (highest priority; the latest activated wins a tie) and drives the main camera.
 #pragma once
 
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/Ref.h"
 

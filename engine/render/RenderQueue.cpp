@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -9,10 +11,7 @@
 
 namespace engine {
 
-RenderStats& RenderStats::Last() {
-    static RenderStats stats;
-    return stats;
-}
+RenderStats& RenderStats::Last() { return *EngineContext::Get().renderStats; }
 
 RenderQueue::RenderQueue() {
     _items.reserve(4096);

@@ -31,7 +31,7 @@ struct RenderStats {
     int shadowBatches = 0;
     int uiBatches = 0;
     int instances = 0;
-    // Figures of the last frame drawn (or counted, headless).
+    // Figures of the last frame drawn (or counted, headless) in the current engine context.
     static RenderStats& Last();
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/RenderQueue.h"
 

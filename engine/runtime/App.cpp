@@ -19,7 +19,6 @@ namespace engine {
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
 volatile std::sig_atomic_t g_running = 0;
-App* g_app = nullptr;
 extern "C" void OnSignal(int sig) {
     if (g_running) {
         g_signalled = 1;
@@ -42,9 +41,8 @@ double CpuSeconds() {
 }
 }  // namespace
 
-App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
-    g_app = this;
-    _input.SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
+App::App(AppOptions options) : _options(std::move(options)) {
+    GetInput().SetScreenSize({static_cast<float>(_options.windowWidth), static_cast<float>(_options.windowHeight)});
     Random::InitState(_options.seed);
     g_signalled = 0;
     std::signal(SIGINT, OnSignal);
@@ -54,10 +52,7 @@ App::App(AppOptions options) : _options(std::move(options)), _previous(g_app) {
 App::~App() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    if (g_app == this) g_app = _previous;
 }
-
-App* App::Current() { return g_app; }
 
 bool App::QuitRequested() const { return _quit || g_signalled != 0; }
 

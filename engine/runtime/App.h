@@ -34,9 +34,9 @@ public:
     ~App();
 
     Engine& GetEngine() { return _engine; }
-    PhysicsWorld& Physics() { return _physics; }
+    PhysicsWorld& Physics() { return _engine.Physics(); }
     // The windowed loop feeds it (FeedSdlEvent); headless runs play InputScripts into it.
-    Input& GetInput() { return _input; }
+    Input& GetInput() { return _engine.GetInput(); }
     const AppOptions& Options() const { return _options; }
 
     // Runs until the frame or time limit, a quit request or SIGINT/SIGTERM. Returns the exit status.
@@ -52,7 +52,6 @@ public:
     static std::filesystem::path DefaultDataDir();
     // Next to the executable, else the LINENDASH_ASSETS variable, else ./assets.
     static std::filesystem::path DefaultAssetsDir(const char* argv0);
-    static App* Current();
 
     bool LimitReached() const;
     // The loop without a window; the windowed platform falls back to it when no display can be opened.
@@ -62,10 +61,7 @@ private:
 
     AppOptions _options;
     Engine _engine;
-    PhysicsWorld _physics{_engine};
-    Input _input{_engine};
     bool _quit = false;
-    App* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -20,14 +20,14 @@
 
 namespace engine {
 
-namespace {
-Engine* g_current = nullptr;
-}
-
-Engine::Engine() : _previous(g_current), _scenes(_scene) {
-    g_current = this;
-    Scene::SetCurrent(&_scene);
-    Time::Reset();
+Engine::Engine()
+    : EngineContext(Pieces{&_scene, &_scenes, &_scheduler, &_tweens, &_time, &_input, &_physics, &_ui, &_screen,
+                           &_renderStats}),
+      _scenes(_scene) {
+    _systems.reserve(16);
+    _systems.push_back(&_input);
+    _systems.push_back(&_ui);  // after the input it reads
+    _systems.push_back(&_physics);
     _scenes.beforeLoad = [this] {
         for (EngineSystem* s : _systems) s->OnSceneUnload();
         _tweens.Clear();
@@ -39,11 +39,7 @@ Engine::~Engine() {
     _scene.DestroyAll();
     _tweens.Clear();
     _scheduler.Clear();
-    if (g_current == this) g_current = _previous;
-    if (Scene::Current() == &_scene) Scene::SetCurrent(_previous ? &_previous->_scene : nullptr);
 }
-
-Engine* Engine::Current() { return g_current; }
 
 void Engine::AddSystem(EngineSystem& system) {
     if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) _systems.push_back(&system);

@@ -6,13 +6,13 @@
 
 namespace engine {
 
-LoopSystems::LoopSystems(Engine& engine, SceneRenderer& renderer) : _engine(engine), _renderer(renderer) {
+LoopSystems::LoopSystems(Engine& engine, SceneRenderer& renderer)
+    : _engine(engine), _renderer(renderer), _ui(engine.UI()) {
     _ui.SetPointerSource(&_pointer);
     _overlay = renderer.overlays.size();
     renderer.overlays.push_back([this](Batch2D& batch) {
         if (Scene* scene = Scene::Current()) _ui.Draw(*scene, batch);
     });
-    engine.AddSystem(_ui);
     engine.AddSystem(renderer);
     _wasRendering = engine.IsRendering();
     engine.SetRendering(true);
@@ -21,7 +21,7 @@ LoopSystems::LoopSystems(Engine& engine, SceneRenderer& renderer) : _engine(engi
 LoopSystems::~LoopSystems() {
     _engine.SetRendering(_wasRendering);
     _engine.RemoveSystem(_renderer);
-    _engine.RemoveSystem(_ui);
+    _ui.SetPointerSource(nullptr);
     // The overlay draws through this object; the renderer may outlive it.
     if (_overlay < _renderer.overlays.size())
         _renderer.overlays.erase(_renderer.overlays.begin() + static_cast<std::ptrdiff_t>(_overlay));

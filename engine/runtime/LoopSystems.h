@@ -11,8 +11,8 @@ namespace engine {
 class Engine;
 class SceneRenderer;
 
-// Joins the UI and `renderer` (GL in a window, null headless) to `engine` for its lifetime, the UI drawn as
-// the renderer's first overlay. The camera is not among them: a scene that wants one driven brings its brain
+// Joins `renderer` (GL in a window, null headless) to `engine` for its lifetime and gives the engine's UI
+// the pointer, the UI drawn as the renderer's first overlay. The camera is not among them: a scene that wants one driven brings its brain
 // (the shop's camera rig does), so a window and a headless run move every camera the same way.
 class LoopSystems {
 public:
@@ -26,7 +26,7 @@ public:
 private:
     Engine& _engine;
     SceneRenderer& _renderer;
-    UISystem _ui;
+    UISystem& _ui;
     InputPointerSource _pointer;
     std::size_t _overlay = 0;
     bool _wasRendering = false;

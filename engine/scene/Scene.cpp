@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/time/Scheduler.h"
@@ -10,22 +11,17 @@
 namespace engine {
 
 namespace {
-Scene* g_current = nullptr;
-bool g_rethrow = false;
+bool g_rethrow = false;  // a test policy for the whole process, like the log level
 }  // namespace
 
-Scene::Scene() {
-    _dispatch.reserve(4096);
-    if (!g_current) g_current = this;
-}
+Scene::Scene() { _dispatch.reserve(4096); }
 
-Scene::~Scene() {
-    DestroyAll();
-    if (g_current == this) g_current = nullptr;
-}
+Scene::~Scene() { DestroyAll(); }
 
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+Scene* Scene::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->scene : nullptr;
+}
 void Scene::SetRethrowCallbackErrors(bool rethrow) { g_rethrow = rethrow; }
 bool Scene::RethrowCallbackErrors() { return g_rethrow; }
 

@@ -20,9 +20,8 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene that components created now belong to; set by the Engine.
+    // The engine context's scene, or nullptr without a context.
     static Scene* Current();
-    static void SetCurrent(Scene* scene);
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

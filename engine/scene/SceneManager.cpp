@@ -1,19 +1,17 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
-namespace {
-SceneManager* g_current = nullptr;
-}
+SceneManager::SceneManager(Scene& scene) : _scene(scene) {}
 
-SceneManager::SceneManager(Scene& scene) : _scene(scene), _previous(g_current) { g_current = this; }
-SceneManager::~SceneManager() {
-    if (g_current == this) g_current = _previous;
+SceneManager* SceneManager::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->scenes : nullptr;
 }
-SceneManager* SceneManager::Current() { return g_current; }
 
 void SceneManager::Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
 bool SceneManager::Has(const std::string& name) const { return _builders.count(name) != 0; }

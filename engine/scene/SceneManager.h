@@ -14,7 +14,7 @@ public:
     using Builder = std::function<void(Scene&)>;
 
     explicit SceneManager(Scene& scene);
-    ~SceneManager();
+    // The engine context's manager, or nullptr without a context.
     static SceneManager* Current();
 
     void Register(const std::string& name, Builder builder);
@@ -37,7 +37,6 @@ private:
     std::map<std::string, Builder> _builders;
     std::string _pending;
     int _loadCount = 0;
-    SceneManager* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Elapsed.h"
+#include "engine/core/EngineContext.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -10,20 +11,12 @@
 
 namespace engine {
 
-namespace {
-Scheduler* g_current = nullptr;
-}
+Scheduler::Scheduler() { _entries.reserve(256); }
 
-Scheduler::Scheduler() : _previous(g_current) {
-    g_current = this;
-    _entries.reserve(256);
+Scheduler* Scheduler::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->scheduler : nullptr;
 }
-
-Scheduler::~Scheduler() {
-    if (g_current == this) g_current = _previous;
-}
-
-Scheduler* Scheduler::Current() { return g_current; }
 
 double Scheduler::Now(bool unscaled) const { return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble(); }
 

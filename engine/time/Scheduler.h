@@ -16,7 +16,7 @@ class Component;
 class Scheduler {
 public:
     Scheduler();
-    ~Scheduler();
+    // The engine context's scheduler, or nullptr without a context.
     static Scheduler* Current();
 
     RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -56,7 +56,6 @@ private:
     std::vector<Entry> _entries;
     std::vector<std::size_t> _due;
     std::uint64_t _nextId = 1;
-    Scheduler* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -3,33 +3,53 @@
 
 #include <functional>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
+
+// What Time reads; one per engine context (a fresh context starts at zero with the steady clock).
+struct TimeState {
+    TimeState();
+    double time = 0.0;
+    double unscaledTime = 0.0;
+    double fixedTime = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1.0f;
+    long frameCount = 0;
+    bool inFixedStep = false;
+    std::function<double()> clock;  // seconds, monotonic
+    double clockOrigin = 0.0;
+};
 
 class Time {
 public:
     using Clock = std::function<double()>;  // seconds, monotonic
 
     // --- Read by game code (seconds)
-    static float time() { return static_cast<float>(_time); }
-    static double timeAsDouble() { return _time; }
+    static float time() { return static_cast<float>(S().time); }
+    static double timeAsDouble() { return S().time; }
     // Inside FixedUpdate and physics callbacks this is the fixed step, as engines do. The time scale is
     // already in how often fixed steps come, so it must not shorten each step as well.
-    static float deltaTime() { return _inFixedStep ? _fixedDeltaTime : _deltaTime; }
-    static float unscaledTime() { return static_cast<float>(_unscaledTime); }
-    static double unscaledTimeAsDouble() { return _unscaledTime; }
-    static float unscaledDeltaTime() { return _unscaledDeltaTime; }
-    static float fixedDeltaTime() { return _fixedDeltaTime; }
-    static float fixedTime() { return static_cast<float>(_fixedTime); }
-    static float timeScale() { return _timeScale; }
-    static long frameCount() { return _frameCount; }
-    static bool inFixedTimeStep() { return _inFixedStep; }
+    static float deltaTime() {
+        const TimeState& s = S();
+        return s.inFixedStep ? s.fixedDeltaTime : s.deltaTime;
+    }
+    static float unscaledTime() { return static_cast<float>(S().unscaledTime); }
+    static double unscaledTimeAsDouble() { return S().unscaledTime; }
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }
+    static float fixedDeltaTime() { return S().fixedDeltaTime; }
+    static float fixedTime() { return static_cast<float>(S().fixedTime); }
+    static float timeScale() { return S().timeScale; }
+    static long frameCount() { return S().frameCount; }
+    static bool inFixedTimeStep() { return S().inFixedStep; }
     // From the injected clock; independent of frames and time scale.
     static double realtimeSinceStartup();
 
     static void SetTimeScale(float scale);  // 0 pauses game time; negative values are refused
 
     // --- Driven by the Engine
-    static void Reset();
     static void SetClock(Clock clock);
     static void BeginFrame(float unscaledDelta);
     static void BeginFixedStep();
@@ -40,26 +60,18 @@ public:
     // does not advance.
     class FixedStepScope {
     public:
-        FixedStepScope() : _was(_inFixedStep) { _inFixedStep = true; }
-        ~FixedStepScope() { _inFixedStep = _was; }
+        FixedStepScope() : _state(S()), _was(_state.inFixedStep) { _state.inFixedStep = true; }
+        ~FixedStepScope() { _state.inFixedStep = _was; }
         FixedStepScope(const FixedStepScope&) = delete;
         FixedStepScope& operator=(const FixedStepScope&) = delete;
 
     private:
+        TimeState& _state;
         bool _was;
     };
 
 private:
-    static inline double _time = 0.0;
-    static inline double _unscaledTime = 0.0;
-    static inline double _fixedTime = 0.0;
-    static inline float _deltaTime = 0.0f;
-    static inline float _unscaledDeltaTime = 0.0f;
-    static inline float _fixedDeltaTime = 0.02f;
-    static inline float _timeScale = 1.0f;
-    static inline long _frameCount = 0;
-    static inline bool _inFixedStep = false;
-    static inline double _clockOrigin = 0.0;
+    static TimeState& S() { return *EngineContext::Get().time; }
 };
 
 }  // namespace engine

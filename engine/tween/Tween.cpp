@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -11,11 +12,8 @@ using Data = TweenManager::Data;
 using Kind = TweenManager::Kind;
 using Property = TweenManager::Property;
 
-TweenManager& Manager() {
-    TweenManager* m = TweenManager::Current();
-    assert(m && "Tweens need a running engine: create an engine::Engine (or a TweenManager in tests) first");
-    return *m;
-}
+// Without an engine context this fails loudly (MissingContextError) rather than making a tween nothing runs.
+TweenManager& Manager() { return *EngineContext::Get().tweens; }
 
 Data* Slot(const Tween& t) {
     TweenManager* m = TweenManager::Current();

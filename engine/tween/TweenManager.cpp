@@ -7,6 +7,7 @@
 
 #include "engine/core/Elapsed.h"
 #include "engine/core/Errors.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -14,8 +15,6 @@
 namespace engine {
 
 namespace {
-TweenManager* g_current = nullptr;
-
 Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
 
@@ -45,18 +44,16 @@ void TweenManager::Call(std::uint32_t index, std::function<void()> Extra::*callb
     }
 }
 
-TweenManager::TweenManager() : _previous(g_current) {
-    g_current = this;
+TweenManager::TweenManager() {
     _slots.resize(1);
     _extra.resize(1);
     SetCapacity(256, 128);
 }
 
-TweenManager::~TweenManager() {
-    if (g_current == this) g_current = _previous;
+TweenManager* TweenManager::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->tweens : nullptr;
 }
-
-TweenManager* TweenManager::Current() { return g_current; }
 
 void TweenManager::SetCapacity(int tweens, int sequences) {
     std::size_t want = static_cast<std::size_t>(std::max(0, tweens) + std::max(0, sequences)) + 1;

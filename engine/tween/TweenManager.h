@@ -17,7 +17,7 @@ class GameObject;
 class TweenManager {
 public:
     TweenManager();
-    ~TweenManager();
+    // The engine context's tweens, or nullptr without a context.
     static TweenManager* Current();
 
     void Update(float deltaTime, float unscaledDeltaTime);
@@ -117,7 +117,6 @@ private:
     std::vector<std::uint32_t> _active;  // top-level tweens in creation order
     bool _updating = false;
     bool _needsCompaction = false;
-    TweenManager* _previous = nullptr;
 };
 
 }  // namespace engine

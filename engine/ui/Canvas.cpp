@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -12,8 +14,6 @@
 namespace engine {
 
 namespace {
-UISystem* g_current = nullptr;
-
 // Depth first in sibling order: the order things draw in, later on top. Nested canvases draw on their own.
 template <typename Fn>
 void Walk(const Transform& t, bool root, Fn&& fn) {
@@ -25,13 +25,10 @@ void Walk(const Transform& t, bool root, Fn&& fn) {
 }
 }  // namespace
 
-UISystem::UISystem() : _previous(g_current) { g_current = this; }
-
-UISystem::~UISystem() {
-    if (g_current == this) g_current = _previous;
+UISystem* UISystem::Current() {
+    EngineContext* context = EngineContext::Current();
+    return context ? context->ui : nullptr;
 }
-
-UISystem* UISystem::Current() { return g_current; }
 
 void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) const {
     out.clear();

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/runtime/EngineSystem.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/render/Batch2D.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerSource.h"
@@ -17,11 +17,11 @@ class Selectable;
 
 class UISystem final : public EngineSystem {
 public:
-    UISystem();
-    ~UISystem() override;
+    UISystem() = default;
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
-    // The UI system created last and still alive (the window's), or nullptr in headless runs without one.
+    // The engine context's UI system, or nullptr without a context. It sees no pointer until a run of the
+    // app (or a test) gives it a source.
     static UISystem* Current();
 
     // Without a source the UI sees no pointer. The source must outlive its use here.
@@ -43,7 +43,6 @@ private:
     const PointerSource* _pointer = nullptr;
     Ref<Selectable> _pressed;
     bool _overUI = false;
-    UISystem* _previous = nullptr;
 };
 
 }  // namespace engine

@@ -12,24 +12,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterDataRows.h"
 
 namespace game {
 
 namespace {
 
-struct Tables {
-    int totalStageCount = 0;
-    std::vector<MasterData::Goal> salesGoalOfStage;
-    std::vector<float> speed;
-    std::vector<int> maxStocks;
-    std::vector<int> maxStackHeight;
-};
-
-Tables& T() {
-    static Tables tables;
-    return tables;
-}
+MasterDataTables& T() { return GameContext::Get().Master(); }
 
 // Far more rows than any game has, well inside what a stage start can build.
 constexpr std::size_t MaxRows = 1000;
@@ -211,7 +201,7 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
     std::stable_sort(grades.begin(), grades.end(),
                      [](const PlayerGrade& a, const PlayerGrade& b) { return a.grade < b.grade; });
 
-    Tables& t = T();
+    MasterDataTables& t = T();
     t.speed.clear();
     t.maxStocks.clear();
     t.maxStackHeight.clear();
@@ -220,10 +210,6 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
         t.maxStocks.push_back(g.maxStocks);
         t.maxStackHeight.push_back(g.maxStackHeight);
     }
-}
-
-void MasterData::Reset() {
-    T() = Tables{};
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
-// The static tables of the game (stage goals, player grades), read from two JSON resources at every stage start.
+// The static tables of the game (stage goals, player grades), read from two JSON resources at every stage start;
+// the tables live in the game context.
 #pragma once
 
 #include <string>
@@ -36,8 +37,15 @@ public:
     // The same from text; `origin` names the text in errors.
     static void LoadStagesFromText(const std::string& text, const std::string& origin);
     static void LoadPlayerGradesFromText(const std::string& text, const std::string& origin);
-    // Empty tables, as before the first load.
-    static void Reset();
+};
+
+// The loaded tables; one set per game context (empty before the first load).
+struct MasterDataTables {
+    int totalStageCount = 0;
+    std::vector<MasterData::Goal> salesGoalOfStage;
+    std::vector<float> speed;
+    std::vector<int> maxStocks;
+    std::vector<int> maxStackHeight;
 };
 
 }  // namespace game

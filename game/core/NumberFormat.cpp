@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "game/core/GameContext.h"
+
 namespace game {
 
 namespace {
@@ -31,10 +33,7 @@ std::locale DefaultCulture() {
     return environment;
 }
 
-std::optional<std::locale>& Current() {
-    static std::optional<std::locale> culture;
-    return culture;
-}
+std::optional<std::locale>& Current() { return GameContext::Get().Culture().culture; }
 
 }  // namespace
 
@@ -48,8 +47,6 @@ const std::locale& NumberFormat::Culture() {
 }
 
 void NumberFormat::SetCulture(const std::locale& culture) { Current() = culture; }
-
-void NumberFormat::ResetCulture() { Current().reset(); }
 
 std::string NumberFormat::N0(long long value) { return N0(value, Culture()); }
 

@@ -3,14 +3,12 @@
 #include <stdexcept>
 
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 
 namespace game {
 
 namespace {
-std::vector<engine::Ref<engine::GameObject>>& List() {
-    static std::vector<engine::Ref<engine::GameObject>> pools;
-    return pools;
-}
+std::vector<engine::Ref<engine::GameObject>>& List() { return GameContext::Get().Pools().pools; }
 }  // namespace
 
 engine::GameObject& ObjectPoolManager::GetObjectPool(const std::string& name) {
@@ -48,10 +46,6 @@ engine::GameObject& ObjectPoolManager::InstObjInPool(const engine::Prefab& obj, 
 
 const std::vector<engine::Ref<engine::GameObject>>& ObjectPoolManager::Pools() {
     return List();
-}
-
-void ObjectPoolManager::Reset() {
-    List().clear();
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// Named pool roots kept for the whole process, and pooled copies of templates reused by their "(Clone)" name.
+// Named pool roots kept for the whole game (in its context), and pooled copies of templates reused by their "(Clone)" name.
 #pragma once
 
 #include <string>
@@ -20,8 +20,11 @@ public:
                                              const engine::Vector3& pos, const engine::Quaternion& rota);
     // The registry as it stands (destroyed roots stay until the next lookup that misses).
     static const std::vector<engine::Ref<engine::GameObject>>& Pools();
-    // Forgets every pool root (a fresh process state for tests).
-    static void Reset();
+};
+
+// The pool roots of one game context.
+struct PoolRegistry {
+    std::vector<engine::Ref<engine::GameObject>> pools;
 };
 
 }  // namespace game

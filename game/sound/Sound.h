@@ -1,4 +1,4 @@
-// Music, effects and vibration for the whole game: one process-wide manager that survives scene loads.
+// Music, effects and vibration for the whole game: one manager per game context that survives scene loads.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,6 @@ public:
     static bool StopBGM();
     static bool PlaySE(SE key);
     static void PlayVibration(int milliseconds);
-
-    // Forgets the manager, its clips and its holder object: a fresh process state for tests and shutdown.
-    static void Reset();
 };
 
 }  // namespace game

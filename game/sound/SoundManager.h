@@ -68,7 +68,7 @@ private:
     std::vector<double> _lastSECalledTimes;
 };
 
-// The manager behind Sound, made on first use.
+// The game context's manager behind Sound, made on first use.
 SoundManager& SoundInstance();
 
 }  // namespace game

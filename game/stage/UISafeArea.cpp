@@ -2,15 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "game/core/GameContext.h"
 
 namespace game {
 
-std::function<float()>& UISafeArea::BannerHeight() {
-    static std::function<float()> height = [] { return 0.0f; };
-    return height;
-}
+std::function<float()>& UISafeArea::BannerHeight() { return GameContext::Get().BannerHeight(); }
 
 void UISafeArea::OnEnable() {
     _rectTransform = engine::Ref<engine::RectTransform>(gameObject.GetComponent<engine::RectTransform>());

@@ -11,7 +11,8 @@ namespace game {
 
 class UISafeArea : public engine::Component {
 public:
-    // The banner ad's height in pixels; 0 while none is shown. The publisher facade installs its own.
+    // The banner ad's height in pixels; 0 while none is shown. The publisher facade installs its own (in the
+    // game context).
     static std::function<float()>& BannerHeight();
 
     void OnEnable() override;

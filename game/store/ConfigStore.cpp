@@ -1,25 +1,12 @@
 #include "game/store/ConfigStore.h"
 
-#include <memory>
-
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/store/PlayerPrefsRepository.h"
 
 namespace game {
 
-namespace {
-std::unique_ptr<ConfigStore>& Slot() {
-    static std::unique_ptr<ConfigStore> instance;
-    return instance;
-}
-}  // namespace
-
-ConfigStore& ConfigStore::Instance() {
-    if (!Slot()) Slot() = std::make_unique<ConfigStore>();
-    return *Slot();
-}
-
-void ConfigStore::ResetInstance() { Slot().reset(); }
+ConfigStore& ConfigStore::Instance() { return GameContext::Get().Settings(); }
 
 void ConfigStore::Initialize() {
     schemeVersion = SCHEME_VERSION;

@@ -17,9 +17,8 @@ public:
     bool soundEnabled = false;      // music and sound effects are played
     bool vibrationEnabled = false;  // vibration is played
 
+    // The game context's record.
     static ConfigStore& Instance();
-    // Forgets the process's record (a fresh process state for tests).
-    static void ResetInstance();
 
     void LoadFromPlayerPrefs();
     void Save();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/store/PlayerPrefsRepository.h"
 #include "game/store/RecordJson.h"
@@ -14,10 +15,7 @@
 namespace game {
 
 namespace {
-std::unique_ptr<PermanentStore>& Slot() {
-    static std::unique_ptr<PermanentStore> instance;
-    return instance;
-}
+PermanentStoreCounts& Counts() { return GameContext::Get().ProgressCounts(); }
 
 template <typename T>
 void GrowTo(std::vector<T>& list, int count, const T& filler) {
@@ -60,30 +58,22 @@ private:
 };
 }  // namespace
 
-PermanentStore& PermanentStore::Instance() {
-    if (!Slot()) Slot() = std::make_unique<PermanentStore>();
-    return *Slot();
-}
-
-void PermanentStore::ResetInstance() {
-    Slot().reset();
-    _openConditionCount = _onceOnlyCount = _itemsTypesCount = _FieldItemTypesCount = _maxAssistantsCount = 0;
-}
+PermanentStore& PermanentStore::Instance() { return GameContext::Get().Progress(); }
 
 void PermanentStore::SetOpenConditionCount(int openConditionCount) {
-    _openConditionCount = openConditionCount;
+    Counts().openConditionCount = openConditionCount;
 }
 void PermanentStore::DoneCount(int onceOnlyCount) {
-    _onceOnlyCount = onceOnlyCount;
+    Counts().onceOnlyCount = onceOnlyCount;
 }
 void PermanentStore::SetItemTypesCount(int itemTypesCount) {
-    _itemsTypesCount = itemTypesCount;
+    Counts().itemsTypesCount = itemTypesCount;
 }
 void PermanentStore::SetFieldItemTypesCount(int FieldItemTypesCount) {
-    _FieldItemTypesCount = FieldItemTypesCount;
+    Counts().FieldItemTypesCount = FieldItemTypesCount;
 }
 void PermanentStore::SetMaxAssistantsCount(int maxAssistantsCount) {
-    _maxAssistantsCount = maxAssistantsCount;
+    Counts().maxAssistantsCount = maxAssistantsCount;
 }
 
 PlayerState PermanentStore::NewPlayer() {
@@ -103,9 +93,10 @@ Stock PermanentStore::NewAreaStock() {
 
 // Only ever creates what is missing and appends; existing entries and longer lists stay as they are.
 void PermanentStore::FillLackedElements() {
+    const PermanentStoreCounts& counts = Counts();
     if (!player.stock) player.stock = PlayerStock{};
-    GrowTo(player.stock->fieldItems, _FieldItemTypesCount, 0);
-    GrowTo(player.soldItems, _itemsTypesCount, 0);
+    GrowTo(player.stock->fieldItems, counts.FieldItemTypesCount, 0);
+    GrowTo(player.soldItems, counts.itemsTypesCount, 0);
     if (!stageTutorialClearFlags) stageTutorialClearFlags.emplace();
     GrowTo(*stageTutorialClearFlags, MasterData::TotalStageCount(), false);
 
@@ -114,18 +105,18 @@ void PermanentStore::FillLackedElements() {
     area.grade = 1;
     area.isActive = true;
     area.stock = NewAreaStock();
-    GrowTo(openConditions, _openConditionCount, area);
+    GrowTo(openConditions, counts.openConditionCount, area);
 
     OnceOnlyState onceOnly;
     onceOnly.isActive = true;
-    GrowTo(onceOnlys, _onceOnlyCount, onceOnly);
+    GrowTo(onceOnlys, counts.onceOnlyCount, onceOnly);
 
     if (!assistants) assistants.emplace();
     AssistantState assistant;
     assistant.stock = PlayerStock{};
     assistant.maxTotalStock = 0;
     assistant.grade = 1;
-    GrowTo(*assistants, _maxAssistantsCount, assistant);
+    GrowTo(*assistants, counts.maxAssistantsCount, assistant);
 }
 
 void PermanentStore::Initialize() {

@@ -34,11 +34,10 @@ public:
     std::optional<std::vector<AssistantState>> assistants;  // by AssistantIndex
     CustomerMoveState customerMove;
 
+    // The game context's record.
     static PermanentStore& Instance();
-    // Forgets the record and the counts (a fresh process state for tests).
-    static void ResetInstance();
 
-    // --- What the scene holds; set before LoadFromPlayerPrefs
+    // --- What the scene holds; set before LoadFromPlayerPrefs (kept in the game context)
     static void SetOpenConditionCount(int openConditionCount);
     static void DoneCount(int onceOnlyCount);
     static void SetItemTypesCount(int itemTypesCount);
@@ -62,12 +61,15 @@ private:
     void ClampStoredValues();
     static PlayerState NewPlayer();
     static Stock NewAreaStock();
+};
 
-    static inline int _openConditionCount = 0;
-    static inline int _onceOnlyCount = 0;
-    static inline int _itemsTypesCount = 0;
-    static inline int _FieldItemTypesCount = 0;
-    static inline int _maxAssistantsCount = 0;
+// The counts of what the scene holds, which the record's lists grow to; one set per game context.
+struct PermanentStoreCounts {
+    int openConditionCount = 0;
+    int onceOnlyCount = 0;
+    int itemsTypesCount = 0;
+    int FieldItemTypesCount = 0;
+    int maxAssistantsCount = 0;
 };
 
 }  // namespace game

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -24,7 +24,7 @@ constexpr int W = 360, H = 640;
 struct FrameTest : ::testing::Test {
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    UISystem ui;
+    UISystem& ui = engine.UI();
     Text* label = nullptr;
     std::vector<std::uint8_t>& pixels = frame.pixels;
     GlRenderer& renderer = frame.renderer;

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -25,12 +25,10 @@ using namespace engine;
 constexpr int W = 720, H = 1280;
 
 struct ShopFrame : ::testing::Test {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
-    UISystem ui;
+    testing_support::ShopEnvironment environment;
+    UISystem& ui = engine.UI();
     std::vector<std::uint8_t>& pixels = frame.pixels;
     game::Game* game = nullptr;
 

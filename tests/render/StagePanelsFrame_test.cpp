@@ -25,12 +25,12 @@
 namespace {
 
 struct StagePanelsFrame : ::testing::TestWithParam<engine::Vector2> {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
-    engine::UISystem ui;
+    testing_support::ShopEnvironment environment;
+    engine::PhysicsWorld& physics = engine.Physics();
+    engine::Input& input = engine.GetInput();
+    engine::UISystem& ui = engine.UI();
     game::Game* game = nullptr;
 
     void SetUp() override {

@@ -19,6 +19,7 @@
 #include "game/stage/Game.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/FreshGameState.h"
 
 using namespace game;
 using engine::Vector3;
@@ -37,12 +38,6 @@ const engine::Collider* TriggerOf(const engine::GameObject& go) {
 class ShopBackpack : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previousRoot = engine::Resources::Root();
-        engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
-        _previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
         game::RegisterScenes(engine);
         ASSERT_TRUE(engine.Scenes().LoadNow(game::FirstSceneName()));
         engine::GameObject* go = engine.GetScene().FindWithTag("Player");
@@ -52,22 +47,12 @@ protected:
         game = engine.GetScene().FindWithTag("GameController")->GetComponent<Game>();
         engine.Run(20, Step);
     }
-    void TearDown() override {
-        PermanentStore::ResetInstance();
-        ConfigStore::ResetInstance();
-        ObjectPoolManager::Reset();
-        MasterData::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
-        engine::Resources::SetRoot(_previousRoot);
-    }
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    testing_support::FreshGameState state{std::make_unique<engine::MemoryPrefs>(), false};
     Player* player = nullptr;
     Game* game = nullptr;
-    std::filesystem::path _previousRoot;
-    std::unique_ptr<engine::PrefsBackend> _previousPrefs;
 };
 
 TEST_F(ShopBackpack, ThePlayerCarriesItsStackOnItsBack) {

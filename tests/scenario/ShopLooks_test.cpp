@@ -9,7 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/InputPointerSource.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
@@ -53,7 +53,6 @@ protected:
         engine.SetRendering(false);
         engine.RemoveSystem(renderer);
         engine.RemoveSystem(ui);
-        engine::Screen::Reset();
     }
 
     engine::GameObject* Find(const char* name) {
@@ -88,11 +87,10 @@ protected:
         return n;
     }
 
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
-    engine::UISystem ui;
+    testing_support::ShopEnvironment environment;
+    engine::Input& input = engine.GetInput();
+    engine::UISystem& ui = engine.UI();
     engine::NullRenderer renderer;
     engine::InputPointerSource pointer;
     game::Game* game = nullptr;

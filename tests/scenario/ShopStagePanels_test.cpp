@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -76,11 +76,11 @@ bool OnScreen(const ScreenBox& b, float w, float h) {
 }
 
 struct ShopStagePanels : ::testing::TestWithParam<Vector2> {
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
-    engine::UISystem ui;
+    testing_support::ShopEnvironment environment;
+    engine::PhysicsWorld& physics = engine.Physics();
+    engine::Input& input = engine.GetInput();
+    engine::UISystem& ui = engine.UI();
     game::Game* game = nullptr;
 
     void SetUp() override {
@@ -92,7 +92,6 @@ struct ShopStagePanels : ::testing::TestWithParam<Vector2> {
     }
     void TearDown() override {
         engine.RemoveSystem(ui);
-        engine::Screen::Reset();
     }
     engine::GameObject& Named(const std::string& name) {
         engine::GameObject* go = engine.GetScene().Find(name);

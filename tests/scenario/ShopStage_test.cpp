@@ -47,9 +47,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::FreshGameState state{engine::SqlitePrefs::Open(dir / "prefs.sqlite")};
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    testing_support::FreshGameState state{engine::SqlitePrefs::Open(dir / "prefs.sqlite")};
 };
 
 }  // namespace

@@ -47,10 +47,9 @@ protected:
     }
     Vector3 Position() const { return player->transform.Position(); }
 
-    testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
+    testing_support::FreshGameState state;
+    engine::Input& input = engine.GetInput();
     ShopLevel level;
     engine::GameObject* player = nullptr;
     PlayerMove* move = nullptr;

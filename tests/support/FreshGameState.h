@@ -1,5 +1,7 @@
-// A fresh process state for a test: the real assets, its own preferences store, and none of the game's
-// process-wide records or pools left over from an earlier test. Everything is put back when it goes.
+// A fresh process state for a test: the real assets, its own preferences store, and a game context of its
+// own (progress, settings, sound, master data, pools), so nothing is left over from an earlier test.
+// Everything is put back when it goes. Tests declare it before or after their engine::Engine: the game
+// context tolerates outliving the scene (its sound holder and pool roots are weak handles).
 #pragma once
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/sound/Sound.h"
@@ -20,31 +23,28 @@ class FreshGameState {
 public:
     explicit FreshGameState(std::unique_ptr<engine::PrefsBackend> prefs = std::make_unique<engine::MemoryPrefs>(),
                             bool rethrowCallbackErrors = true)
-        : _previousRoot(engine::Resources::Root()) {
+        : _previousRoot(engine::Resources::Root()), _previousRethrow(engine::Scene::RethrowCallbackErrors()) {
         engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
         _previousPrefs = engine::PlayerPrefs::UseBackend(std::move(prefs));
-        Reset();
         engine::Scene::SetRethrowCallbackErrors(rethrowCallbackErrors);
+        _context = std::make_unique<game::GameContext>();
     }
     ~FreshGameState() {
-        engine::Scene::SetRethrowCallbackErrors(false);
-        Reset();
-        game::MasterData::Reset();
+        _context.reset();
+        engine::Scene::SetRethrowCallbackErrors(_previousRethrow);
         engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
         engine::Resources::SetRoot(_previousRoot);
     }
     FreshGameState(const FreshGameState&) = delete;
     FreshGameState& operator=(const FreshGameState&) = delete;
 
+    game::GameContext& Context() { return *_context; }
+
 private:
-    static void Reset() {
-        game::Sound::Reset();
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-    }
     std::filesystem::path _previousRoot;
+    bool _previousRethrow;
     std::unique_ptr<engine::PrefsBackend> _previousPrefs;
+    std::unique_ptr<game::GameContext> _context;
 };
 
 }  // namespace testing_support

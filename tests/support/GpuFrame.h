@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/UISystem.h"
@@ -51,7 +51,6 @@ public:
         _engine->SetRendering(false);
         _engine->RemoveSystem(renderer);
         renderer.Shutdown();
-        engine::Screen::Reset();
         _engine = nullptr;
     }
 

@@ -55,10 +55,7 @@ protected:
         engine.Run(1, Step);  // everything starts
     }
 
-    void TearDown() override {
-        game::Sound::Reset();
-        engine::Haptics::Use(std::move(_previousHaptics));
-    }
+    void TearDown() override { engine::Haptics::Use(std::move(_previousHaptics)); }
 
     void Build() {
         engine::Scene& scene = engine.GetScene();
@@ -123,9 +120,9 @@ protected:
     std::size_t Vibrations() const { return haptics->calls.size(); }
 
     engine::LogCapture log;  // the shop's clips are not generated in the source tree: silence their warnings
-    FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    engine::PhysicsWorld& physics = engine.Physics();
+    FreshGameState state;  // after the engine: the game context goes first
     engine::RecordingHaptics* haptics = nullptr;
     game::Game* game = nullptr;
     engine::GameObject* playerObject = nullptr;

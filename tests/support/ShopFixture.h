@@ -17,8 +17,8 @@ class Game;
 
 namespace testing_support {
 
-// Points the resources at the repository's assets and the preferences at a temp database, with the
-// process-wide stores reset; everything is put back on destruction.
+// Points the resources at the repository's assets and the preferences at a temp database, with a game
+// context of its own; everything is put back on destruction.
 class ShopEnvironment {
 public:
     ShopEnvironment();

@@ -15,6 +15,7 @@
 #include "engine/platform/RecordingHaptics.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "support/AudioFixtures.h"
@@ -36,13 +37,12 @@ protected:
         auto hapticsBackend = std::make_unique<engine::RecordingHaptics>();
         haptics = hapticsBackend.get();
         _previousHaptics = engine::Haptics::Use(std::move(hapticsBackend));
-        game::ConfigStore::ResetInstance();
-        game::Sound::Reset();
+        context = std::make_unique<game::GameContext>();
     }
 
     ~SoundFixture() override {
-        game::Sound::Reset();
-        game::ConfigStore::ResetInstance();
+        // The manager's sources and clips go while the scene and the recording backend still stand.
+        context.reset();
         engine::Haptics::Use(std::move(_previousHaptics));
         engine::AudioBackend::Use(nullptr);
         engine::PlayerPrefs::UseBackend(std::move(_previousPrefs));
@@ -59,6 +59,7 @@ protected:
 
     ScratchDir _assets{"linendash-sounds"};
     engine::Engine engine;
+    std::unique_ptr<game::GameContext> context;  // made after the engine, gone before it
     engine::RecordingAudioBackend* audio = nullptr;
     engine::RecordingHaptics* haptics = nullptr;
     engine::MemoryPrefs* memoryPrefs = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/sound/Sound.h"
 #include "game/store/ConfigStore.h"
 #include "support/AudioFixtures.h"
@@ -67,9 +68,8 @@ TEST(WaveOutput, QuickPopsRiseInPitchInTheMix) {
     constexpr int Pops = 8;
     {
         engine::Engine engine;
-        game::ConfigStore::ResetInstance();
+        game::GameContext context;  // goes first: the manager's sources go while the device stands
         game::ConfigStore::Instance().LoadFromPlayerPrefs();
-        game::Sound::Reset();
         engine.Run(12, 1.0f / 60.0f);
         for (int i = 0; i < Pops; ++i) {
             ASSERT_TRUE(game::Sound::PlaySE(game::SE::Pop));
@@ -78,12 +78,10 @@ TEST(WaveOutput, QuickPopsRiseInPitchInTheMix) {
             std::this_thread::sleep_for(std::chrono::milliseconds(90));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        game::Sound::Reset();
     }
     engine::AudioBackend::Use(nullptr);  // closing the device finishes the file
     engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     engine::Resources::SetRoot(previousRoot);
-    game::ConfigStore::ResetInstance();
 
     auto mix = engine::AudioClip::LoadFile("mix", mixFile.string());
     ASSERT_TRUE(mix.clip) << mix.error;

@@ -18,7 +18,7 @@ protected:
     void Frame() { engine.Frame(1.0f / 60.0f); }
 
     Engine engine;
-    Input input{engine};
+    Input& input = engine.GetInput();
 };
 
 TEST_F(InputTest, MousePressHoldReleaseAcrossFrames) {

@@ -80,7 +80,7 @@ protected:
     }
 
     Engine engine;
-    PhysicsWorld physics{engine};
+    PhysicsWorld& physics = engine.Physics();
     std::vector<std::string> log;
 };
 

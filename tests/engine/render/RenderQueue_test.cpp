@@ -55,10 +55,7 @@ TEST(RenderQueueTest, OnlyVisibleRenderersOfThisSceneDraw) {
     Add(scene, PrimitiveType::Box).transform.SetParent(&parent.transform);
     parent.SetActive(false);                                              // inactive through its parent
     Scene other;
-    Scene* previous = Scene::Current();
-    Scene::SetCurrent(&other);
     other.CreateGameObject("Elsewhere").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box));
-    Scene::SetCurrent(previous);
 
     RenderQueue q;
     q.Build(scene);

@@ -82,7 +82,7 @@ GameObject& Zone(Scene& scene, const char* name, Vector3 at, Events& log) {
 TEST(FrameOrderTest, OneFrameRunsItsPhasesInTheDocumentedOrder) {
     Events log;
     Engine engine;
-    PhysicsWorld physics{engine};
+    PhysicsWorld& physics = engine.Physics();
     SystemProbe systems(log);
     engine.AddSystem(systems);
     engine.SetRendering(true);

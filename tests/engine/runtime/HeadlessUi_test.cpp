@@ -3,7 +3,7 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/runtime/App.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -17,11 +17,11 @@ namespace engine {
 namespace {
 
 TEST(HeadlessUi, AScriptedTapPressesAButtonAndFramesAreCounted) {
-    Screen::SetSize(720, 1280);
     AppOptions options;
     options.headless = true;
     options.frames = 30;
     App app(options);
+    Screen::SetSize(720, 1280);
     app.GetInput().SetScreenSize({720.0f, 1280.0f});
     Scene& scene = app.GetEngine().GetScene();
     scene.CreateGameObject("Box").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box));
@@ -43,7 +43,6 @@ TEST(HeadlessUi, AScriptedTapPressesAButtonAndFramesAreCounted) {
     EXPECT_EQ(app.RunHeadless(), 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_GT(RenderStats::Last().sceneBatches, 0) << "the null renderer walked the scene";
-    Screen::Reset();
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -171,7 +171,6 @@ TEST(WorldCanvasTest, BalloonsFollowTheirWorldPointAndTheCameraZoom) {
     EXPECT_NEAR(c[2].x - c[0].x, 50.0f, 1e-2f);
     balloon.transform.SetPosition({0, 0, -20});  // behind the camera
     EXPECT_FALSE(canvas.Visible());
-    engine::Screen::Reset();
 }
 
 }  // namespace

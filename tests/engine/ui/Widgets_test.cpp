@@ -16,7 +16,7 @@ using namespace engine;
 
 struct WidgetTest : ::testing::Test {
     Engine engine;
-    UISystem ui;
+    UISystem& ui = engine.UI();
     ManualPointer pointer;
     GameObject& canvas = engine.GetScene().CreateGameObject("Canvas");
     WidgetTest() {

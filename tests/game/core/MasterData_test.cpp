@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/ItemTypeExtension.h"
 #include "support/TempDir.h"
 
@@ -14,11 +15,9 @@ using game::MasterDataError;
 namespace {
 class MasterDataTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        MasterData::Reset();
-        engine::Resources::SetRoot(_previousRoot);
-    }
+    void TearDown() override { engine::Resources::SetRoot(_previousRoot); }
     std::filesystem::path _previousRoot = engine::Resources::Root();
+    game::GameContext context;
 };
 }  // namespace
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
+#include "game/core/GameContext.h"
 
 using game::ObjectPoolManager;
 
 namespace {
 class ObjectPoolManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ObjectPoolManager::Reset(); }
-    void TearDown() override { ObjectPoolManager::Reset(); }
     engine::Engine engine;
+    game::GameContext context;
     engine::Prefab item{"Item", true, [](engine::GameObject&) {}};
 };
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameContext.h"
 #include "game/core/NumberFormat.h"
 #include "game/player/AddMoneyEffect.h"
 #include "game/player/ItemCountBalloon.h"
@@ -21,10 +22,10 @@ namespace {
 class MoneyDisplayTest : public ::testing::Test {
 protected:
     engine::Engine engine;
+    GameContext context;
     engine::Scene& scene = engine.GetScene();
 
     void SetUp() override { NumberFormat::SetCulture(NumberFormat::Grouping(',')); }
-    void TearDown() override { NumberFormat::ResetCulture(); }
 
     engine::Text& TextUnder(engine::GameObject& parent) {
         auto& go = scene.CreateGameObject("Text", &parent.transform);

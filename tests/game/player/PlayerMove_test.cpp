@@ -79,8 +79,7 @@ protected:
     engine::Scene& Scene() { return engine.GetScene(); }
 
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
-    engine::Input input{engine};
+    engine::Input& input = engine.GetInput();
     engine::GameObject* player = nullptr;
     engine::Rigidbody* body = nullptr;
     PlayerMove* move = nullptr;
@@ -419,7 +418,7 @@ TEST_F(PlayerMoveTest, ScriptedWalkThroughTriggersCountsEnterStayExit) {
 
 TEST(JoystickTest, RingAndKnobPlacementInScreenPixels) {
     engine::Engine engine;
-    engine::Input input(engine);
+    engine::Input& input = engine.GetInput();
     input.SetScreenSize({1080.0f, 1920.0f});
     Joystick& j = engine.GetScene().CreateGameObject("Joystick").AddComponent<Joystick>();
     j.outerSize = {300.0f, 200.0f};

@@ -208,9 +208,9 @@ TEST(SoundLoadOrder, EffectsLoadFirstInTheirOrderThenTheMusic) {
     auto previous = engine::Resources::Root();
     engine::Resources::SetRoot(empty.Path());
     engine::Engine engine;
-    Sound::Reset();
     std::vector<std::string> order;
     {
+        game::GameContext context;
         engine::LogCapture log;
         Sound::StopBGM();
         for (const auto& line : log.Lines()) {
@@ -219,7 +219,6 @@ TEST(SoundLoadOrder, EffectsLoadFirstInTheirOrderThenTheMusic) {
             order.push_back(line.text.substr(at + 8, line.text.find('"', at + 1) - at - 8));
         }
     }
-    Sound::Reset();
     engine::Resources::SetRoot(previous);
     const std::vector<std::string> expected = {"se/pop",          "se/goal",          "se/build",
                                                "se/grade_up",     "se/walk",          "se/kick_scooter",

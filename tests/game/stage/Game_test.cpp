@@ -114,9 +114,8 @@ protected:
         scene.EndConstruction();
     }
 
-    testing_support::FreshGameState state;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};  // the collectable templates carry triggers
+    testing_support::FreshGameState state;  // after the engine: the game context goes first
     Game* game = nullptr;
     PlayerMove* player = nullptr;
     std::vector<BedProbe*> probes;
@@ -166,7 +165,7 @@ TEST_F(GameTest, NumberingAndBedSettingsAreInPlaceBeforeTheBedsStart) {
     store.LoadFromPlayerPrefs();
     store.customerMove.vipEnable = true;
     store.Save();
-    PermanentStore::ResetInstance();
+    game::GameContext relaunch;  // a new process: only the stored record is left
     Build();
     engine.Frame(1.0f / 60);
 
@@ -192,7 +191,6 @@ TEST_F(GameTest, NumberingAndBedSettingsAreInPlaceBeforeTheBedsStart) {
 }
 
 TEST_F(GameTest, StartOfPlayHoldsThePlayerUntilTheStartPanelCloses) {
-    engine::Input input(engine);
     ASSERT_TRUE(engine::Input::MultiTouchEnabled());
     Build();
     engine.Frame(1.0f / 60);

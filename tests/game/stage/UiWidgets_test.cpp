@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
-#include "engine/runtime/Screen.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/stage/PanelScaler.h"
 #include "game/stage/ScalingButton.h"
 #include "game/stage/SmoothScaler.h"
+#include "game/core/GameContext.h"
 #include "game/stage/UISafeArea.h"
 
 namespace {
@@ -159,15 +160,12 @@ TEST_F(PanelScalerTest, ADesignHeightOfZeroLeavesThePanelAlone) {
 
 struct SafeAreaTest : ::testing::Test {
     engine::Engine engine;
+    game::GameContext context;
     float banner = 0.0f;
     void SetUp() override {
         engine::Screen::SetSize(1000, 2000);
         engine::Screen::SetSafeArea({0.0f, 100.0f, 1000.0f, 1900.0f});
         game::UISafeArea::BannerHeight() = [this] { return banner; };
-    }
-    void TearDown() override {
-        engine::Screen::Reset();
-        game::UISafeArea::BannerHeight() = [] { return 0.0f; };
     }
 };
 

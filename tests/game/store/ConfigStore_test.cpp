@@ -1,8 +1,11 @@
 // The settings record: defaults, the schema rule, unreadable records, the stored text and its flush.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/GameContext.h"
 #include "game/store/ConfigStore.h"
 
 namespace game {
@@ -14,13 +17,14 @@ protected:
         auto backend = std::make_unique<engine::MemoryPrefs>();
         prefs = backend.get();
         _previous = engine::PlayerPrefs::UseBackend(std::move(backend));
-        ConfigStore::ResetInstance();
+        context.emplace();
     }
     ~ConfigStoreTest() override {
-        ConfigStore::ResetInstance();
+        context.reset();
         engine::PlayerPrefs::UseBackend(std::move(_previous));
     }
     engine::MemoryPrefs* prefs = nullptr;
+    std::optional<GameContext> context;  // a new one is a new launch: only the stored record is left
 
 private:
     std::unique_ptr<engine::PrefsBackend> _previous;
@@ -87,7 +91,8 @@ TEST_F(ConfigStoreTest, SaveWritesCompactJsonAndFlushesAtOnce) {
               R"({"schemeVersion":"0.1","soundEnabled":false,"vibrationEnabled":true})");
     EXPECT_EQ(prefs->FlushCount(), flushes + 1);
 
-    ConfigStore::ResetInstance();
+    context.reset();
+    context.emplace();
     ConfigStore::Instance().LoadFromPlayerPrefs();
     EXPECT_FALSE(ConfigStore::Instance().soundEnabled);
     EXPECT_TRUE(ConfigStore::Instance().vibrationEnabled);

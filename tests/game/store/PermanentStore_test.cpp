@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 
 using game::MasterData;
@@ -49,17 +50,22 @@ protected:
         auto backend = std::make_unique<engine::MemoryPrefs>();
         prefs = backend.get();
         _previous = engine::PlayerPrefs::UseBackend(std::move(backend));
+        NewProcess();
+    }
+    void TearDown() override {
+        _context.reset();
+        engine::PlayerPrefs::UseBackend(std::move(_previous));
+    }
+
+    // A new launch over the same preferences: a fresh game context with the 10-stage table.
+    void NewProcess() {
+        _context.reset();
+        _context.emplace();
         std::string rows;
         for (int i = 1; i <= 10; ++i)
             rows += (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) +
                     R"(,"goalMoneyNumber":100})";
         MasterData::LoadStagesFromText(R"({"payload":[)" + rows + "]}", "test stages");
-        PermanentStore::ResetInstance();
-    }
-    void TearDown() override {
-        PermanentStore::ResetInstance();
-        MasterData::Reset();
-        engine::PlayerPrefs::UseBackend(std::move(_previous));
     }
 
     // What a stage start does with the store, in the scene described above.
@@ -96,6 +102,7 @@ protected:
 
     engine::MemoryPrefs* prefs = nullptr;
     std::unique_ptr<engine::PrefsBackend> _previous;
+    std::optional<game::GameContext> _context;
 };
 
 }  // namespace
@@ -104,7 +111,7 @@ TEST_F(PermanentStoreTest, FirstLaunchWritesTheWholeRecordAndASecondStartKeepsIt
     PermanentStore& store = StartStage(std::nullopt);
     const std::string first = Saved(store);
     EXPECT_EQ(first, FirstLaunch());
-    PermanentStore::ResetInstance();
+    NewProcess();
     EXPECT_EQ(Saved(StartStage(std::nullopt)), first);
 }
 
@@ -180,7 +187,7 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PermanentStore::ResetInstance();
+        NewProcess();
         c.check(StartStage(c.stored));
     }
 }
@@ -202,7 +209,7 @@ TEST_F(PermanentStoreTest, AreaListsGrowToTheSceneButNeverShrink) {
     EXPECT_EQ(three.openConditions[3].grade, 1);
     EXPECT_TRUE(three.openConditions[3].isActive);
 
-    PermanentStore::ResetInstance();
+    NewProcess();
     PermanentStore& seven = StartStage(areaList(7));
     EXPECT_EQ(seven.openConditions.size(), 7u);
 }

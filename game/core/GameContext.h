@@ -1,0 +1,53 @@
+// The game's process state, behind one current pointer: the progress and settings stores, the sound
+// manager, the master data, the pool registry and the culture numbers are written in. `main` and the test
+// fixtures own it, made after the engine so it goes first. The static facades (PermanentStore::Instance,
+// Sound, MasterData, ObjectPoolManager, NumberFormat) forward here, so game code never names it; a fresh
+// context is a fresh game. A new piece (the publisher facade, the tutorial's or the debug menu's state) is
+// one member of Pieces in game/GameContext.cpp and one accessor here.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace game {
+
+class ConfigStore;
+class PermanentStore;
+class SoundManager;
+struct MasterDataTables;
+struct NumberCulture;
+struct PermanentStoreCounts;
+struct PoolRegistry;
+
+class GameContext {
+public:
+    // Becomes the current context; the one current before comes back when this one goes.
+    GameContext();
+    ~GameContext();
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    // The context made last and still alive, or nullptr.
+    static GameContext* Current() { return _current; }
+    // The current context; without one, fails loudly (engine::MissingContextError) instead of reading nothing.
+    static GameContext& Get();
+
+    PermanentStore& Progress();
+    PermanentStoreCounts& ProgressCounts();
+    ConfigStore& Settings();
+    // Made on first use: it loads its clips from the resources and holds its sources in the scene.
+    SoundManager& Sound();
+    MasterDataTables& Master();
+    PoolRegistry& Pools();
+    NumberCulture& Culture();
+    // Height of the banner ad the safe area keeps clear (pixels); 0 until the publisher says otherwise.
+    std::function<float()>& BannerHeight();
+
+private:
+    struct Pieces;
+    std::unique_ptr<Pieces> _pieces;
+    GameContext* _previous;
+    static inline GameContext* _current = nullptr;
+};
+
+}  // namespace game
