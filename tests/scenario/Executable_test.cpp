@@ -271,8 +271,10 @@ TEST(Executable, AReadOnlyDataDirectoryPlaysOnFromMemoryWithOneWarningAndIsLeftA
     });
     fs::permissions(data.Path(), fs::perms(0755));
     EXPECT_EQ(e.status, 0) << e.output;
-    EXPECT_EQ(Occurrences(e.output, "[warning]"), 1) << e.output;
-    EXPECT_NE(e.output.find("cannot be written"), std::string::npos) << e.output;
+    // The store's one warning, and the SDK stand-ins' one line that their event files cannot be written either.
+    EXPECT_EQ(Occurrences(e.output, "[warning]"), 2) << e.output;
+    EXPECT_EQ(Occurrences(e.output, "cannot be written"), 1) << e.output;
+    EXPECT_EQ(Occurrences(e.output, "Cannot append the SDK events"), 1) << e.output;
     EXPECT_EQ(e.output.find("could not be read"), std::string::npos) << e.output;
     EXPECT_EQ(Listing(data.Path()), before);
     EXPECT_EQ(Stored(data.Path()), record);
