@@ -11,11 +11,15 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
+#include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/publishing/GameAnalyticsSettings.h"
+#include "game/publishing/PublishingState.h"
+#include "game/sound/Sound.h"
 #include "game/core/GameContext.h"
 
 int main(int argc, char** argv) {
@@ -92,6 +96,15 @@ int main(int argc, char** argv) {
         // and the device they live on still exist.
         game::GameContext gameContext;
         engine::InstallWindowedLoop(app);
+        // The publisher's SDKs for this run; a headless run has nobody to tap its ads away, so they close themselves.
+        engine::sdk::SdkOptions sdkOptions;
+        sdkOptions.dataDir = options.dataDir;
+        sdkOptions.overlay = true;
+        sdkOptions.ads.closeByItself = options.headless;
+        engine::sdk::Sdks sdks(app.GetEngine(), sdkOptions);
+        game::PublishingState::Current().SetDataDir(options.dataDir);
+        if (auto settings = game::GameAnalyticsSettings::Load())
+            sdks.GetAnalytics().SetSettings(settings->ForRunningPlatform());
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
         try {
