@@ -16,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
@@ -68,11 +69,8 @@ struct StressShop {
     explicit StressShop(bool withCustomers) {
         engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
         engine::AudioBackend::Use(std::make_unique<SilentAudio>());
-        game::Sound::Reset();
+        context = std::make_unique<game::GameContext>();
         engine::Random::InitState(80);
         const game::ShopLevel level = game::ShopLevel::Parse(StressLevelText(), "bench/levels/stress.json");
         engine.Scenes().Register("Stress", [level](engine::Scene& scene) { game::BuildShopScene(scene, level); });
@@ -90,12 +88,8 @@ struct StressShop {
         for (int f = 0; f < 60 * 90; ++f) Frame();
     }
     ~StressShop() {
-        game::Sound::Reset();
+        context.reset();  // the sound manager's sources go while the scene and the silent device stand
         engine::AudioBackend::Use(nullptr);
-        game::PermanentStore::ResetInstance();
-        game::ConfigStore::ResetInstance();
-        game::ObjectPoolManager::Reset();
-        game::MasterData::Reset();
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
 
@@ -118,7 +112,7 @@ struct StressShop {
 
     engine::LogCapture log;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    std::unique_ptr<game::GameContext> context;
     std::unique_ptr<engine::PrefsBackend> previousPrefs;
     game::Game* game = nullptr;
     game::CustomerMove* scheduler = nullptr;

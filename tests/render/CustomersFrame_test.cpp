@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerMove.h"
@@ -30,12 +31,10 @@ using namespace engine;
 constexpr int W = 720, H = 1280;
 
 TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    PhysicsWorld physics{engine};
-    Input input{engine};
-    UISystem ui;
+    testing_support::ShopEnvironment environment;
+    UISystem& ui = engine.UI();
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
         engine.RemoveSystem(ui);
@@ -47,8 +46,8 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
         store.LoadFromPlayerPrefs();
         store.stageIndex = 10;
         store.Save();
-        game::PermanentStore::ResetInstance();
     }
+    game::GameContext relaunch;  // a new process: only the stored record is left
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();

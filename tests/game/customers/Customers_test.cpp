@@ -91,9 +91,8 @@ protected:
         return t;
     }
 
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
+    testing_support::ShopEnvironment environment;
     Game* game = nullptr;
     CustomerMove* scheduler = nullptr;
     Player* player = nullptr;
@@ -595,10 +594,9 @@ TEST_F(Customers, TheWantedKindBalloonShowsOverADirtyBedAndShrinksAwayWhenItIsCl
 namespace {
 
 TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAndRequestsAreSkipped) {
+    engine::Engine engine;
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
-    engine::Engine engine;
-    engine::PhysicsWorld physics{engine};
     engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
         game::ShopLevel level = game::ShopLevel::Load();
         level.stageCustomerList[0] = {0, 99};  // no template has these numbers
