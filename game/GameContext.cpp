@@ -8,6 +8,7 @@
 #include "game/core/MasterData.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/publishing/PublishingState.h"
 #include "game/sound/SoundManager.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
@@ -21,7 +22,7 @@ struct GameContext::Pieces {
     MasterDataTables master;
     PoolRegistry pools;
     NumberCulture culture;
-    std::function<float()> bannerHeight = [] { return 0.0f; };
+    PublishingState publishing;
     // Declared last so it goes first: its holder object and clips go while the rest still stands.
     std::unique_ptr<SoundManager> sound;
 };
@@ -60,8 +61,8 @@ PoolRegistry& GameContext::Pools() {
 NumberCulture& GameContext::Culture() {
     return _pieces->culture;
 }
-std::function<float()>& GameContext::BannerHeight() {
-    return _pieces->bannerHeight;
+PublishingState& GameContext::Publishing() {
+    return _pieces->publishing;
 }
 
 SoundManager& GameContext::Sound() {

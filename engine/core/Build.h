@@ -10,6 +10,9 @@ namespace engine {
 // On in the dev preset, off in release: gates the debug menu and development-only log lines.
 inline constexpr bool DevelopmentBuild = LINENDASH_DEVELOPMENT_BUILD != 0;
 
+// There is no editor: the game always runs as a built player.
+inline constexpr bool InEditor = false;
+
 #ifdef __ANDROID__
 inline constexpr bool AndroidPlatform = true;
 #else

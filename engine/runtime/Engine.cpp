@@ -31,7 +31,8 @@ Engine::Engine()
     _scenes.beforeLoad = [this] {
         for (EngineSystem* s : _systems) s->OnSceneUnload();
         _tweens.Clear();
-        _scheduler.Clear();
+        // A retry timer on an object kept across loads (the publisher's) must outlive a stage change.
+        _scheduler.ClearExceptSurvivors();
     };
 }
 

@@ -128,4 +128,11 @@ void Scheduler::Run() {
 
 void Scheduler::Clear() { _entries.clear(); }
 
+void Scheduler::ClearExceptSurvivors() {
+    std::erase_if(_entries, [](const Entry& e) {
+        const Component* owner = e.owner.Get();
+        return e.cancelled || !owner || !owner->gameObject.SurvivesLoads();
+    });
+}
+
 }  // namespace engine

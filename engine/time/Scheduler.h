@@ -34,6 +34,8 @@ public:
     // Runs everything due, earliest first (ties in start order). Calls started now run on a later frame.
     void Run();
     void Clear();
+    // A scene load: what belongs to objects that survive loads keeps running, the rest goes.
+    void ClearExceptSurvivors();
 
 private:
     enum class Kind { Routine, Invoke };

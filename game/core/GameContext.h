@@ -18,6 +18,7 @@ struct MasterDataTables;
 struct NumberCulture;
 struct PermanentStoreCounts;
 struct PoolRegistry;
+class PublishingState;
 
 class GameContext {
 public:
@@ -40,8 +41,8 @@ public:
     MasterDataTables& Master();
     PoolRegistry& Pools();
     NumberCulture& Culture();
-    // Height of the banner ad the safe area keeps clear (pixels); 0 until the publisher says otherwise.
-    std::function<float()>& BannerHeight();
+    // The publisher facade's run: live facade, events, analytics queue, configuration.
+    PublishingState& Publishing();
 
 private:
     struct Pieces;

@@ -1,57 +1,61 @@
 #include "game/publishing/PlayEventTracker.h"
 
 #include "engine/core/Log.h"
+#include "game/publishing/PublishingState.h"
+#include "game/publishing/VelkaPublishing.h"
 
 namespace game {
 
-namespace {
-std::vector<std::string_view>& Recorded() {
-    static std::vector<std::string_view> calls;
-    return calls;
-}
-}  // namespace
-
-const std::vector<std::string_view>& PlayEventTracker::Calls() {
-    return Recorded();
-}
-
-void PlayEventTracker::TrackEvent(std::string_view milestone) {
-    Recorded().push_back(milestone);
-    engine::Log::Dev("PlayEventTracker: {}", milestone);
-}
-
 void PlayEventTracker::Stage01Clear() {
-    TrackEvent("Stage01Clear");
+    TrackMilestone("Stage01Clear");
 }
 void PlayEventTracker::Stage02Clear() {
-    TrackEvent("Stage02Clear");
+    TrackMilestone("Stage02Clear");
 }
 void PlayEventTracker::Stage03Clear() {
-    TrackEvent("Stage03Clear");
+    TrackMilestone("Stage03Clear");
 }
 void PlayEventTracker::Stage04Clear() {
-    TrackEvent("Stage04Clear");
+    TrackMilestone("Stage04Clear");
 }
 void PlayEventTracker::Stage05Clear() {
-    TrackEvent("Stage05Clear");
+    TrackMilestone("Stage05Clear");
 }
 void PlayEventTracker::Stage01BedAreaOpen01() {
-    TrackEvent("Stage01BedAreaOpen01");
+    TrackMilestone("Stage01BedAreaOpen01");
 }
 void PlayEventTracker::Stage01BedAreaOpen02() {
-    TrackEvent("Stage01BedAreaOpen02");
+    TrackMilestone("Stage01BedAreaOpen02");
 }
 void PlayEventTracker::Stage01BedAreaOpen03() {
-    TrackEvent("Stage01BedAreaOpen03");
+    TrackMilestone("Stage01BedAreaOpen03");
 }
 void PlayEventTracker::Stage02BedAreaOpen01() {
-    TrackEvent("Stage02BedAreaOpen01");
+    TrackMilestone("Stage02BedAreaOpen01");
 }
 void PlayEventTracker::Stage02BedAreaOpen02() {
-    TrackEvent("Stage02BedAreaOpen02");
+    TrackMilestone("Stage02BedAreaOpen02");
 }
 void PlayEventTracker::Stage02BedAreaOpen03() {
-    TrackEvent("Stage02BedAreaOpen03");
+    TrackMilestone("Stage02BedAreaOpen03");
+}
+
+void PlayEventTracker::TrackMilestone(const char* operation) {
+    const auto& tokens = PublishingState::Current().Config().eventTokens;
+    auto it = tokens.find(operation);
+    if (it == tokens.end()) {
+        engine::Log::Warning("PlayEventTracker: no event token is configured for {}; nothing is sent", operation);
+        return;
+    }
+    TrackEvent(it->second);
+}
+
+void PlayEventTracker::TrackEvent(const std::string& token) {
+    // The tracker keeps to the facade's older name, as it always has.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    VelkaPublishing::TrackEvent(token);
+#pragma GCC diagnostic pop
 }
 
 }  // namespace game

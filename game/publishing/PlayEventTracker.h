@@ -1,8 +1,8 @@
-// The attribution milestones: one call per milestone, each sending its own event token.
+// The game's attribution milestones: the clears of the first five stages and the first three bed areas of
+// stages 1 and 2. Each operation sends its own event token (from the publisher configuration).
 #pragma once
 
-#include <string_view>
-#include <vector>
+#include <string>
 
 namespace game {
 
@@ -20,12 +20,10 @@ public:
     static void Stage02BedAreaOpen02();
     static void Stage02BedAreaOpen03();
 
-    // Every milestone called so far in this process, oldest first, by operation name. Until the publisher
-    // facade sends the tokens this record is all a milestone leaves behind; tests compare it before and after.
-    static const std::vector<std::string_view>& Calls();
-
 private:
-    static void TrackEvent(std::string_view milestone);
+    // The token configured for `operation`; a missing one is reported and nothing is sent.
+    static void TrackMilestone(const char* operation);
+    static void TrackEvent(const std::string& token);
 };
 
 }  // namespace game

@@ -15,6 +15,9 @@
 #include "game/player/PlayerStockPanel.h"
 #include "game/scene/StagePanels.h"
 #include "game/stage/Game.h"
+#include "game/stage/GameClearPanel.h"
+#include "game/stage/GameStartPanel.h"
+#include "game/stage/UISafeArea.h"
 #include "game/store/ConfigPanel.h"
 #include "game/store/ConfigPanelView.h"
 
@@ -172,9 +175,12 @@ void BuildShopHud(engine::Scene& scene, Game& game) {
     hud.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
     hud.referenceResolution = {720.0f, 1280.0f};
     hud.match = engine::CanvasMatch::Shrink;
-    engine::Transform& canvas = canvasObject.transform;
     // Later siblings draw on top and take the pointer first: the joystick lies under everything else.
-    BuildJoystick(scene, canvas, game);
+    BuildJoystick(scene, canvasObject.transform, game);
+    // The panels keep to the screen's safe area and stay above the banner ad; the joystick takes the whole screen.
+    engine::GameObject& safeArea = Stretched(scene, "SafeArea", canvasObject.transform);
+    safeArea.AddComponent<UISafeArea>();
+    engine::Transform& canvas = safeArea.transform;
     BuildMoneyPanel(scene, canvas, game);
     BuildStagePanels(scene, canvas, game);
     BuildConfigPanel(scene, canvas, game);

@@ -29,6 +29,8 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
+#include "game/publishing/PublishingState.h"
+#include "game/publishing/VelkaPublishing.h"
 #include "game/scene/CollectableLooks.h"
 #include "game/scene/MainCameraRig.h"
 #include "game/scene/ShopHud.h"
@@ -530,6 +532,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.fildMaterials = level.fildMaterials;
     game.casherMaterials = level.casherMaterials;
     game.groundMaterials = level.groundMaterials;
+
+    // --- The publisher facade: the first load's copy lives on; every later load's copy removes itself
+    engine::GameObject& publisher = scene.CreateGameObject("VelkaPublishing");
+    publisher.AddComponent<VelkaPublishing>().Configure(PublishingState::Current().Config());
 }
 
 }  // namespace game

@@ -4,11 +4,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameContext.h"
+#include "engine/ui/Canvas.h"
+#include "game/publishing/VelkaPublishing.h"
 
 namespace game {
-
-std::function<float()>& UISafeArea::BannerHeight() { return GameContext::Get().BannerHeight(); }
 
 void UISafeArea::OnEnable() {
     _rectTransform = engine::Ref<engine::RectTransform>(gameObject.GetComponent<engine::RectTransform>());
@@ -30,8 +29,9 @@ void UISafeArea::Update() { ApplyBanner(); }
 void UISafeArea::ApplyBanner() {
     engine::RectTransform* rect = _rectTransform.Get();
     if (!rect) return;
-    const auto& source = BannerHeight();
-    const float b = source ? source() : 0.0f;
+    // The facade answers in screen pixels; the rectangle's offsets are in its canvas's scaled units.
+    float b = VelkaPublishing::GetBannerAdHeight();
+    if (const engine::Canvas* canvas = gameObject.GetComponentInParent<engine::Canvas>()) b /= canvas->ScaleFactor();
     const engine::Vector2 lower = rect->OffsetMin();
     if (!engine::math::Approximately(lower.y, b)) rect->SetOffsetMin(engine::Vector2(lower.x, b));
 }

@@ -1,8 +1,6 @@
 // Fits its rectangle to the screen's safe area and keeps the content above the banner ad.
 #pragma once
 
-#include <functional>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
@@ -11,10 +9,6 @@ namespace game {
 
 class UISafeArea : public engine::Component {
 public:
-    // The banner ad's height in pixels; 0 while none is shown. The publisher facade installs its own (in the
-    // game context).
-    static std::function<float()>& BannerHeight();
-
     void OnEnable() override;
     void Update() override;
     std::string_view TypeName() const override { return "UISafeArea"; }

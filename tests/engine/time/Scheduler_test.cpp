@@ -152,4 +152,21 @@ TEST_F(SchedulerTest, InvokeSurvivesDeactivationButNotDestruction) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(SchedulerTest, ASceneLoadEndsTheCallsOfTheSceneButNotOfObjectsKeptAcrossLoads) {
+    engine.Scenes().Register("Next", [](Scene&) {});
+    GameObject& kept = scene.CreateGameObject("Kept");
+    kept.DontDestroyOnLoad();
+    Host& keeper = kept.AddComponent<Host>();
+    int keptCalls = 0;
+    keeper.RegisterMethod("Retry", [&] { ++keptCalls; });
+    keeper.Invoke("Retry", 1.0f);
+    keeper.StartCoroutine(Routine{1.0f, [&] { ++keptCalls; }});
+    host.RegisterMethod("Tick", [this] { ++calls; });
+    host.Invoke("Tick", 1.0f);
+    ASSERT_TRUE(engine.Scenes().LoadNow("Next"));
+    engine.Run(90, 1.0f / 60.0f);
+    EXPECT_EQ(keptCalls, 2);
+    EXPECT_EQ(calls, 0);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/core/MasterData.h"
 #include "game/core/NumberFormat.h"
 #include "game/core/ObjectPoolManager.h"
+#include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
 #include "game/stage/UISafeArea.h"
 #include "game/store/ConfigStore.h"
@@ -33,7 +34,7 @@ TEST(GameContext, EveryFacadeFailsLoudlyWithoutOne) {
         {"MasterData", [] { MasterData::TotalStageCount(); }},
         {"ObjectPoolManager", [] { ObjectPoolManager::Pools(); }},
         {"NumberFormat", [] { NumberFormat::N0(1500); }},
-        {"banner height", [] { UISafeArea::BannerHeight(); }},
+        {"publisher", [] { PublishingState::Current(); }},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;

@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/player/ItemCountRow.h"
-#include "game/publishing/PlayEventTracker.h"
+#include "game/publishing/PublishingState.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
 #include "game/stage/SalesGoalBalloon.h"
@@ -22,6 +22,7 @@
 #include "game/stage/WorldMapPanel.h"
 #include "game/store/PermanentStore.h"
 #include "support/PlayerFixture.h"
+#include "support/PublisherFixture.h"
 
 using namespace game;
 
@@ -89,11 +90,21 @@ protected:
         const int frames = static_cast<int>(seconds / Step + 0.5f);
         engine.Run(frames, Step);
     }
-    std::vector<std::string_view> EventsSince(std::size_t before) const {
-        const auto& calls = PlayEventTracker::Calls();
-        return {calls.begin() + static_cast<std::ptrdiff_t>(before), calls.end()};
+    // The attribution SDK hears tokens; the publisher configuration says whose they are.
+    const std::vector<std::string>& Tracked() { return sdks.GetAttribution().TrackedEvents(); }
+    std::vector<std::string> EventsSince(std::size_t before) {
+        const auto& tokens = PublishingState::Current().Config().eventTokens;
+        std::vector<std::string> names;
+        for (std::size_t i = before; i < Tracked().size(); ++i) {
+            std::string name = "unknown token " + Tracked()[i];
+            for (const auto& [operation, token] : tokens)
+                if (token == Tracked()[i]) name = operation;
+            names.push_back(name);
+        }
+        return names;
     }
 
+    engine::sdk::Sdks sdks{engine, testing_support::QuickSdkOptions()};
     const char* stages = TestStages;
     int stageIndex = 0;
     Goal* goal = nullptr;
@@ -192,11 +203,11 @@ TEST_F(SalesGoalTest, SellingCountsTheUnitRefreshesTheBalloonAndSparklesBriefly)
 }
 
 TEST_F(SalesGoalTest, TheClearSavesTheNextStageAndOpensThePanelLater) {
-    const std::size_t before = PlayEventTracker::Calls().size();
+    const std::size_t before = Tracked().size();
     Sold() = 50;
     engine.Run(1, Step);
     ASSERT_TRUE(game->StageIsCleared());
-    EXPECT_EQ(EventsSince(before), std::vector<std::string_view>{"Stage01Clear"});
+    EXPECT_EQ(EventsSince(before), std::vector<std::string>{"Stage01Clear"});
     EXPECT_TRUE(game->clearStageEffect->ActiveSelf());
 
     // What was saved already names the next stage: a game closed now opens on it.
@@ -256,11 +267,11 @@ TEST_P(ClearEachStageTest, SendsItsEventAndAdvances) {
     const int cleared = GetParam();
     const char* expected[] = {"Stage01Clear", "Stage02Clear", "Stage03Clear", "Stage04Clear", "Stage05Clear"};
     Store().stageTutorialClearFlags = std::vector<bool>(6, false);
-    const std::size_t before = PlayEventTracker::Calls().size();
+    const std::size_t before = Tracked().size();
     game->ClearStage();
     const auto events = EventsSince(before);
     if (cleared < 5)
-        EXPECT_EQ(events, std::vector<std::string_view>{expected[cleared]});
+        EXPECT_EQ(events, std::vector<std::string>{expected[cleared]});
     else
         EXPECT_TRUE(events.empty()) << "stage index " << cleared << " sends nothing";
     const bool last = cleared == MasterData::TotalStageCount() - 1;

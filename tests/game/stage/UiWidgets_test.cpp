@@ -4,12 +4,14 @@
 #include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/stage/PanelScaler.h"
 #include "game/stage/ScalingButton.h"
 #include "game/stage/SmoothScaler.h"
 #include "game/core/GameContext.h"
 #include "game/stage/UISafeArea.h"
+#include "support/PublisherFixture.h"
 
 namespace {
 
@@ -159,32 +161,52 @@ TEST_F(PanelScalerTest, ADesignHeightOfZeroLeavesThePanelAlone) {
 }
 
 struct SafeAreaTest : ::testing::Test {
-    engine::Engine engine;
-    game::GameContext context;
-    float banner = 0.0f;
+    // A 1000 × 2000 screen at 2 px per dp is 500 dp wide: a 78 dp adaptive banner, 156 px.
+    static constexpr float BannerPixels = 156.0f;
+    testing_support::PublisherFixture publisher;
     void SetUp() override {
         engine::Screen::SetSize(1000, 2000);
         engine::Screen::SetSafeArea({0.0f, 100.0f, 1000.0f, 1900.0f});
-        game::UISafeArea::BannerHeight() = [this] { return banner; };
+        publisher.CreateFacade();
+        publisher.Run(0.1);
     }
 };
 
 TEST_F(SafeAreaTest, FitsTheSafeAreaAndFollowsTheBanner) {
-    engine::GameObject& go = engine.GetScene().CreateGameObject("Safe Area");
+    ASSERT_FLOAT_EQ(game::VelkaPublishing::GetBannerAdHeight(), BannerPixels);
+    game::VelkaPublishing::HideBannerAd();
+    engine::GameObject& go = publisher.engine.GetScene().CreateGameObject("Safe Area");
     engine::RectTransform& rect = engine::EnsureRect(go);
     rect.sizeDelta = Vector2(30.0f, 40.0f);
     go.AddComponent<game::UISafeArea>();
     EXPECT_EQ(rect.anchorMin, Vector2(0.0f, 0.05f));
     EXPECT_EQ(rect.anchorMax, Vector2(1.0f, 0.95f));
     EXPECT_EQ(rect.sizeDelta, Vector2(0.0f));
-
-    banner = 150.0f;
-    engine.Frame(Step);
-    EXPECT_FLOAT_EQ(rect.OffsetMin().y, 150.0f);
-    EXPECT_FLOAT_EQ(rect.OffsetMax().y, 0.0f);  // the top stays where the safe area ends
-    banner = 0.0f;
-    engine.Frame(Step);
     EXPECT_FLOAT_EQ(rect.OffsetMin().y, 0.0f);
+
+    game::VelkaPublishing::ShowBannerAd();
+    publisher.engine.Frame(Step);
+    EXPECT_FLOAT_EQ(rect.OffsetMin().y, BannerPixels);
+    EXPECT_FLOAT_EQ(rect.OffsetMax().y, 0.0f);  // the top stays where the safe area ends
+    game::VelkaPublishing::HideBannerAd();
+    publisher.engine.Frame(Step);
+    EXPECT_FLOAT_EQ(rect.OffsetMin().y, 0.0f);
+}
+
+TEST_F(SafeAreaTest, KeepsTheBannersScreenHeightOnAScaledCanvas) {
+    engine::GameObject& root = publisher.engine.GetScene().CreateGameObject("Canvas");
+    engine::EnsureRect(root);
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {500.0f, 1000.0f};  // two screen pixels per canvas unit
+    engine::GameObject& go = publisher.engine.GetScene().CreateGameObject("Safe Area", &root.transform);
+    engine::RectTransform& rect = engine::EnsureRect(go);
+    go.AddComponent<game::UISafeArea>();
+    publisher.engine.Frame(Step);
+    EXPECT_FLOAT_EQ(rect.OffsetMin().y, BannerPixels / 2.0f);
+    engine::Vector2 corners[4];
+    rect.GetScreenCorners(corners);
+    EXPECT_NEAR(corners[0].y, 100.0f + BannerPixels, 0.01f);  // just above the banner, on screen
 }
 
 }  // namespace

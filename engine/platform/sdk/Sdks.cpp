@@ -1,0 +1,43 @@
+#include "engine/platform/sdk/Sdks.h"
+
+#include "engine/platform/sdk/SdkOverlay.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Time.h"
+
+namespace engine::sdk {
+
+namespace {
+Sdks* g_current = nullptr;
+
+JsonLines RecordIn(const std::filesystem::path& dir, const char* file) {
+    return JsonLines(dir.empty() ? std::filesystem::path() : dir / file);
+}
+}  // namespace
+
+Sdks::Sdks(Engine& engine, SdkOptions options)
+    : _engine(engine),
+      _options(std::move(options)),
+      _ads(_options.ads),
+      _attribution(RecordIn(_options.dataDir, AttributionFile)),
+      _analytics(RecordIn(_options.dataDir, AnalyticsFile)),
+      _previous(g_current) {
+    if (_options.overlay) _overlay = std::make_unique<SdkOverlay>(_ads);
+    g_current = this;
+    _engine.AddSystem(*this);
+}
+
+Sdks::~Sdks() {
+    _engine.RemoveSystem(*this);
+    if (g_current == this) g_current = _previous;
+}
+
+Sdks* Sdks::Current() {
+    return g_current;
+}
+
+void Sdks::BeginFrame() {
+    _ads.Update(Time::unscaledTimeAsDouble());
+    if (_overlay) _overlay->Refresh();
+}
+
+}  // namespace engine::sdk
