@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Errors.h"
@@ -51,10 +52,9 @@ struct ShopLevel {
         std::string name;
         engine::Vector3 position{0.0f};
     };
-    struct BedRoute {
-        int bed = 0;
-        std::vector<engine::Vector3> inRoute, outRoute;
-    };
+    // The waypoints every bed's walks are made of, in walking order.
+    static constexpr const char* CustomerWaypoints[] = {"startStep", "firseStep", "secondStep",
+                                                        "thirdStep", "cashierStep", "endStep"};
 
     engine::Vector2 floorSize{24.0f, 30.0f};
     engine::Vector3 cameraFollowOffset{0.0f, 16.0f, -13.0f};
@@ -71,8 +71,13 @@ struct ShopLevel {
     std::vector<GradeUpArea> playerGradeUpAreas;
     engine::Vector3 ladderBottom{0.0f}, ladderTop{0.0f};
     engine::Vector3 bridgeFrom{0.0f}, bridgeTo{0.0f};
-    std::vector<Waypoint> waypoints;
-    std::vector<BedRoute> bedRoutes;
+    std::vector<Waypoint> waypoints;  // at least the CustomerWaypoints
+    const Waypoint* FindWaypoint(std::string_view name) const {
+        for (const auto& w : waypoints)
+            if (w.name == name) return &w;
+        return nullptr;
+    }
+    int vipTutorialStartCount = 3;  // customer requests before the VIP tutorial's customer comes
     int customerTemplates = 1;
     int vipCustomerTemplates = 1;
     float vipRate = 0.0f;

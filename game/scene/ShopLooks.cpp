@@ -85,8 +85,11 @@ HumanoidProportions CustomerProportions(int number, bool vip) {
     p.bodySize = {0.42f * build, 0.48f, 0.26f * build};
     p.hipHeight = 0.42f + 0.03f * static_cast<float>(n % 2);
     if (vip) {
+        // Gold for every VIP; the templates differ in their trousers and skin.
+        static constexpr std::array<Vector4, 3> vipTrousers{
+            {{0.15f, 0.12f, 0.25f, 1.0f}, {0.45f, 0.10f, 0.15f, 1.0f}, {0.10f, 0.30f, 0.25f, 1.0f}}};
         p.shirtColour = {1.0f, 0.80f, 0.15f, 1.0f};
-        p.trousersColour = {0.15f, 0.12f, 0.25f, 1.0f};
+        p.trousersColour = vipTrousers[n % vipTrousers.size()];
         p.bodySize = {0.50f, 0.54f, 0.32f};
         p.hipHeight = 0.5f;
     }

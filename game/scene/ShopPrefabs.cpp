@@ -13,6 +13,7 @@
 #include "game/player/AddMoneyEffect.h"
 #include "game/player/Collectable.h"
 #include "game/scene/CollectableLooks.h"
+#include "game/scene/CustomerLooks.h"
 #include "game/scene/ShopLooks.h"
 
 namespace game::ShopPrefabs {
@@ -27,29 +28,14 @@ engine::PrefabRef FieldItem(ItemType kind) {
                               [kind](engine::GameObject& root) { CollectableLooks::BuildFieldItem(root, kind); });
 }
 
-namespace {
-void BuildCustomer(engine::GameObject& root, int number, bool vip) {
-    root.SetTag("Customer");
-    root.AddComponent<game::Customer>();
-    const HumanoidRig rig = ShopLooks::BuildHumanoid(root, ShopLooks::CustomerProportions(number, vip));
-    if (!vip || !rig.head) return;
-    // A crown, so a VIP is told from the others across the shop.
-    const float head = ShopLooks::CustomerProportions(number, vip).headSize;
-    ShopLooks::Part(*rig.head, "Crown", engine::PrimitiveType::Cylinder, {0.0f, head + 0.06f, 0.0f},
-                    {head * 0.7f, 0.14f, head * 0.7f}, {1.0f, 0.85f, 0.1f, 1.0f});
-    ShopLooks::Part(*rig.head, "Crown Jewel", engine::PrimitiveType::Sphere, {0.0f, head + 0.06f, head * 0.36f},
-                    engine::Vector3(0.07f), {0.9f, 0.15f, 0.3f, 1.0f});
-}
-}  // namespace
-
 engine::PrefabRef Customer(int number) {
     return engine::MakePrefab("Customer" + std::to_string(number),
-                              [number](engine::GameObject& root) { BuildCustomer(root, number, false); });
+                              [number](engine::GameObject& root) { CustomerLooks::BuildCustomer(root, number, false); });
 }
 
 engine::PrefabRef VipCustomer(int number) {
     return engine::MakePrefab("VipCustomer" + std::to_string(number),
-                              [number](engine::GameObject& root) { BuildCustomer(root, number, true); });
+                              [number](engine::GameObject& root) { CustomerLooks::BuildCustomer(root, number, true); });
 }
 
 engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vector4& colour) {

@@ -20,6 +20,8 @@
 #include "game/contribution/OnceOnlyObject.h"
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
+#include "game/customers/CustomerMove.h"
+#include "game/scene/CustomerLooks.h"
 #include "game/player/Cashier.h"
 #include "game/player/Climb.h"
 #include "game/player/ItemCountRow.h"
@@ -177,11 +179,8 @@ void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
         {"West", {-halfX - t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
     };
     // The door sits where customers come in and go out; without those waypoints the south wall stays whole.
-    const ShopLevel::Waypoint *entrance = nullptr, *exit = nullptr;
-    for (const auto& w : level.waypoints) {
-        if (w.name == "entrance") entrance = &w;
-        if (w.name == "exit") exit = &w;
-    }
+    const ShopLevel::Waypoint* entrance = level.FindWaypoint("startStep");
+    const ShopLevel::Waypoint* exit = level.FindWaypoint("endStep");
     for (const auto& side : sides) {
         auto& wall = Place(scene, std::string("Wall ") + side.name, side.position, &walls.transform);
         // The collider stays whole even across the door: the doors are glass, and the player stays inside.
@@ -281,6 +280,24 @@ void BuildRaisedFloors(engine::Scene& scene, const ShopLevel& level) {
         AddGround(deck, {a.size.x, 0.2f, a.size.y});
         ShopLooks::Part(deck, "Slab", PrimitiveType::Box, {0.0f, -0.1f, 0.0f}, {a.size.x, 0.2f, a.size.y},
                         Colour::Wood);
+        // Railings keep the player up there, except along the edge the ladder comes up to.
+        const float ex = a.size.x * 0.5f, ez = a.size.y * 0.5f;
+        const struct {
+            engine::Vector3 at, size;
+        } edges[] = {{{0.0f, 0.0f, ez}, {a.size.x, 0.9f, 0.12f}},
+                     {{0.0f, 0.0f, -ez}, {a.size.x, 0.9f, 0.12f}},
+                     {{ex, 0.0f, 0.0f}, {0.12f, 0.9f, a.size.y}},
+                     {{-ex, 0.0f, 0.0f}, {0.12f, 0.9f, a.size.y}}};
+        for (const auto& edge : edges) {
+            const engine::Vector3 toLadder = level.ladderTop - (a.position + edge.at);
+            const bool ladderEdge = edge.size.x > edge.size.z ? std::fabs(toLadder.z) < 1.5f : std::fabs(toLadder.x) < 1.5f;
+            if (ladderEdge) continue;
+            auto& rail = Place(scene, "Railing", a.position + edge.at, &deck.transform);
+            AddBox(rail, edge.size, false, {0.0f, edge.size.y * 0.5f, 0.0f});
+            ShopLooks::Part(rail, "Look", PrimitiveType::Box, {0.0f, edge.size.y, 0.0f},
+                            edge.size * engine::Vector3{1.0f, 0.0f, 1.0f} + engine::Vector3{0.0f, 0.08f, 0.0f},
+                            Colour::Wood);
+        }
         const float hx = a.size.x * 0.5f - 0.2f, hz = a.size.y * 0.5f - 0.2f, height = a.position.y;
         for (float x : {-hx, hx})
             for (float z : {-hz, hz})
@@ -445,23 +462,9 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         if (a.bed) {
             auto& bed = Place(scene, "Bed " + std::to_string(bedNumber++), a.bed->position, &area.transform, "Bed");
             bed.transform.SetEulerAngles({0.0f, a.bed->yaw, 0.0f});
-            open.Bed = &bed.AddComponent<Bed>();
-            // Solid where the bed stands; walking into its margin is what serves it.
-            AddBox(bed, {1.2f, 0.6f, 2.2f}, false, {0.0f, 0.3f, 0.0f});
-            AddBox(bed, {2.0f, 1.0f, 3.0f}, true);
-            ShopLooks::Part(bed, "Frame", PrimitiveType::RoundedBox, {0.0f, 0.25f, 0.0f}, {1.2f, 0.5f, 2.2f},
-                            Colour::BedFrame);
-            ShopLooks::Part(bed, "Sheet", PrimitiveType::RoundedBox, {0.0f, 0.55f, -0.15f}, {1.1f, 0.14f, 1.8f},
-                            Colour::Sheet);
-            ShopLooks::Part(bed, "Pillow", PrimitiveType::RoundedBox, {0.0f, 0.66f, 0.75f}, {0.8f, 0.16f, 0.45f},
-                            Colour::Pillow);
-            // The stains a used bed shows; hidden while the bed is clean.
-            auto& dirt = Place(scene, "Dirt", a.bed->position, &bed.transform);
-            const engine::Vector3 stains[] = {{-0.25f, 0.62f, -0.4f}, {0.2f, 0.62f, 0.1f}, {0.05f, 0.62f, -0.7f}};
-            for (int d = 0; d < 3; ++d)
-                ShopLooks::Part(dirt, "Dirt " + std::to_string(d), PrimitiveType::Sphere, stains[d],
-                                {0.32f, 0.05f, 0.26f}, Colour::Dirt);
-            dirt.SetActive(false);
+            open.Bed = &CustomerLooks::BuildBed(bed);
+            // Over the area, not under the bed: the balloon switches itself off, and the bed must stay on.
+            CustomerLooks::BuildWantedKindBalloon(scene, *open.Bed, area.transform);
         }
         game.openConditions.emplace_back(&open);
     }
@@ -487,20 +490,19 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     BuildLadder(scene, level);
     BuildBridge(scene, level);
 
-    // --- The customers' way: named waypoints and each bed's route in and out
-    auto& customerMove = Place(scene, "CustomerMove", {0.0f, 0.0f, 0.0f}, nullptr, "CustomerMove");
-    auto& waypoints = Place(scene, "Waypoints", {0.0f, 0.0f, 0.0f}, &customerMove.transform);
-    for (const auto& w : level.waypoints) Place(scene, w.name, w.position, &waypoints.transform);
-    auto& routes = Place(scene, "Routes", {0.0f, 0.0f, 0.0f}, &customerMove.transform);
-    for (const auto& r : level.bedRoutes) {
-        auto addRoute = [&](const char* way, const std::vector<engine::Vector3>& points) {
-            auto& route = Place(scene, "Bed " + std::to_string(r.bed) + " " + way,
-                                points.empty() ? engine::Vector3{0.0f} : points.front(), &routes.transform);
-            for (std::size_t p = 0; p < points.size(); ++p)
-                Place(scene, std::to_string(p), points[p], &route.transform);
-        };
-        addRoute("In", r.inRoute);
-        addRoute("Out", r.outRoute);
+    // --- The customers' way: the six waypoints every bed's walks are built from
+    auto& customerMoveObject = Place(scene, "CustomerMove", {0.0f, 0.0f, 0.0f}, nullptr, "CustomerMove");
+    auto& customerMove = customerMoveObject.AddComponent<CustomerMove>();
+    customerMove.vipTutorialStartCount = level.vipTutorialStartCount;
+    auto& waypoints = Place(scene, "Waypoints", {0.0f, 0.0f, 0.0f}, &customerMoveObject.transform);
+    for (const auto& w : level.waypoints) {
+        engine::Transform& t = Place(scene, w.name, w.position, &waypoints.transform).transform;
+        if (w.name == "startStep") customerMove.startStep = &t;
+        if (w.name == "firseStep") customerMove.firseStep = &t;
+        if (w.name == "secondStep") customerMove.secondStep = &t;
+        if (w.name == "thirdStep") customerMove.thirdStep = &t;
+        if (w.name == "cashierStep") customerMove.cashierStep = &t;
+        if (w.name == "endStep") customerMove.endStep = &t;
     }
 
     // --- Screen panels

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "game/assistants/Assistant.h"
@@ -17,6 +18,7 @@
 #include "game/core/ItemTypeExtension.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
+#include "game/customers/Customer.h"
 #include "game/player/AddMoneyEffect.h"
 #include "game/player/Cashier.h"
 #include "game/player/Collectable.h"
@@ -430,6 +432,33 @@ Collectable& Game::InstantiateCollectable(ItemType itemType, engine::Transform* 
 
 Collectable& Game::InstantiateMoneyPackage(engine::Transform* parent, bool withCollider) {
     return InstantiateCollectable(ItemType::Money, parent, withCollider);
+}
+
+Customer* Game::InstantiateCustomer(engine::Transform* parent, bool withCollider) {
+    if (_customerNumList.empty()) return nullptr;
+    const int number = engine::Random::Pick(_customerNumList);
+    const engine::PrefabRef* prefab = At(customerPrefabs, number - 1);
+    return prefab ? TakeCustomer(*prefab, parent, withCollider) : nullptr;
+}
+
+Customer* Game::InstantiateVipCustomer(engine::Transform* parent, bool withCollider) {
+    if (vipCustomerPrefabs.empty()) return nullptr;
+    return TakeCustomer(engine::Random::Pick(vipCustomerPrefabs), parent, withCollider);
+}
+
+Customer* Game::TakeCustomer(const engine::PrefabRef& prefab, engine::Transform* parent, bool withCollider) {
+    if (!prefab || !_customerPool) return nullptr;
+    engine::GameObject& copy = ObjectPoolManager::InstObjInPool(*prefab, *_customerPool, Origin, NoRotation);
+    auto* customer = copy.GetComponent<Customer>();
+    if (!customer) throw std::logic_error("the template " + prefab->name + " has no Customer");
+    if (parent) copy.transform.SetParent(parent);
+    // A pooled copy comes back as it left: one made angry on its way out still has its collider off.
+    if (withCollider) {
+        if (auto* collider = copy.GetComponent<engine::Collider>()) collider->SetEnabled(true);
+    } else {
+        customer->DisableCollider();
+    }
+    return customer;
 }
 
 void Game::OpenConfigPanel() {

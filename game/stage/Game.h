@@ -27,6 +27,7 @@ class OnceOnlyObject;
 class Assistant;
 class Bed;
 class Collectable;
+class Customer;
 class ConfigPanel;
 class GameStartPanel;
 class GameClearPanel;
@@ -115,6 +116,10 @@ public:
     // A pooled collectable; a kind that is neither money nor a field item is std::out_of_range "itemType".
     Collectable& InstantiateCollectable(ItemType itemType, engine::Transform* parent, bool withCollider);
     Collectable& InstantiateMoneyPackage(engine::Transform* parent, bool withCollider);
+    // A pooled customer of a template drawn from this stage's customer numbers (a VIP: from the VIP
+    // templates). None when there is nothing to draw from, which the customer scheduler reports at start-up.
+    Customer* InstantiateCustomer(engine::Transform* parent, bool withCollider);
+    Customer* InstantiateVipCustomer(engine::Transform* parent, bool withCollider);
     void OpenConfigPanel();
     void CloseConfigPanel();
     // --- Sales goal and stage clear
@@ -145,6 +150,7 @@ private:
     engine::GameObject* TakeEffect(const engine::PrefabRef& prefab, const engine::Vector3& position,
                                    const engine::Quaternion& rotation);
     void PlayParticleAt(const engine::PrefabRef& prefab, const engine::Vector3& position);
+    Customer* TakeCustomer(const engine::PrefabRef& prefab, engine::Transform* parent, bool withCollider);
 
     PermanentStore* _permanentStore = nullptr;
     bool _stageIsCleared = false;

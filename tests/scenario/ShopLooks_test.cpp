@@ -133,7 +133,7 @@ TEST_F(ShopLooks, TheStartViewShowsTheShopWithTheDoorAtTheBottom) {
     engine::GameObject* door = Find("Door");
     ASSERT_NE(door, nullptr);
     for (const auto& wp : level.waypoints) {
-        if (wp.name != "entrance" && wp.name != "exit") continue;
+        if (wp.name != "startStep" && wp.name != "endStep") continue;
         EXPECT_LT(std::fabs(wp.position.x - door->transform.Position().x), 2.5f) << wp.name;
     }
 }
@@ -145,7 +145,9 @@ TEST_F(ShopLooks, CustomersOfDifferentTemplatesLookDifferentAndVipsStandOut) {
     int vips = 0, crowns = 0;
     for (engine::GameObject* go : engine.GetScene().FindGameObjectsWithTag("Customer")) {
         if (!go->ActiveInHierarchy()) continue;
-        engine::Transform* body = go->transform.Find("Body");
+        engine::Transform* model = go->transform.Find("Model");
+        ASSERT_NE(model, nullptr);
+        engine::Transform* body = model->Find("Body");
         ASSERT_NE(body, nullptr);
         engine::Transform* mesh = body->Find("Mesh");
         ASSERT_NE(mesh, nullptr);

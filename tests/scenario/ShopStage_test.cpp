@@ -62,7 +62,13 @@ TEST_F(ShopStage, TheLevelHoldsTheWholeGame) {
     EXPECT_EQ(level.itemServers.size(), 4u);
     EXPECT_EQ(level.assistants.size(), 2u);
     EXPECT_EQ(level.playerGradeUpAreas.size(), 3u);
-    EXPECT_EQ(static_cast<int>(level.bedRoutes.size()), beds);
+    // The customers' walks come from the six waypoints, for beds in one row along x on the floor.
+    for (const char* name : ShopLevel::CustomerWaypoints) EXPECT_NE(level.FindWaypoint(name), nullptr) << name;
+    for (const auto& a : level.areas) {
+        if (!a.bed) continue;
+        EXPECT_FLOAT_EQ(a.bed->position.y, 0.0f) << a.name;
+        EXPECT_FLOAT_EQ(a.bed->position.z, level.areas[0].bed->position.z) << a.name;
+    }
 
     MasterData::Load();
     const std::size_t stages = static_cast<std::size_t>(MasterData::TotalStageCount());

@@ -80,6 +80,9 @@ protected:
             if (i == 1 || i == 3) {
                 auto& bed = scene.CreateGameObject("Bed", &area.transform);
                 open.Bed = &bed.AddComponent<Bed>();
+                // Dirt models 0 to 2, so the stage's pattern 2 is one the bed has.
+                for (int d = 0; d < 3; ++d)
+                    open.Bed->yogosiModels.emplace_back(&scene.CreateGameObject("Dirt", &bed.transform));
                 probes.push_back(&bed.AddComponent<BedProbe>());
             }
             game->openConditions.emplace_back(&open);
