@@ -56,6 +56,16 @@ CLI::Validator NumberAbove0(double max, bool whole) {
 int main(int argc, char** argv) {
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
     cli.set_version_flag("--version", std::string("linendash ") + LINENDASH_VERSION);
+    // Kept in step with the man page (packaging/linendash.6).
+    cli.footer(
+        "Assets are looked for in this order: --assets, $LINENDASH_ASSETS, assets/ beside the executable (a build\n"
+        "tree), ../share/linendash from the executable (an installed game), ./assets.\n"
+        "\n"
+        "Environment:\n"
+        "  LINENDASH_ASSETS  Asset root, when --assets is not given\n"
+        "  LINENDASH_FONT    TrueType font for on-screen text (default: DejaVu Sans, Noto Sans or Liberation Sans)\n"
+        "  XDG_DATA_HOME     Saves go to $XDG_DATA_HOME/linendash (default: ~/.local/share/linendash)\n"
+        "  ALSOFT_DRIVERS    OpenAL Soft's output drivers (\"null\" for silence); chosen for you when unset");
 
     engine::AppOptions options;
     double seconds = 0.0;
@@ -70,7 +80,7 @@ int main(int argc, char** argv) {
         cli.add_option("--frames", frames, "Stop after this many frames")->transform(NumberAbove0(1e12, true));
     cli.add_option("--seed", options.seed, "Seed for every random draw");
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
-    cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
+    cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
     cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));

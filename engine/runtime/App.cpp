@@ -105,14 +105,18 @@ std::filesystem::path App::DefaultDataDir() {
 }
 
 std::filesystem::path App::DefaultAssetsDir(const char* argv0) {
+    // The variable is the player's or packager's explicit choice, so it beats anything guessed from the layout.
+    if (const char* env = std::getenv("LINENDASH_ASSETS"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
     if (!exe.empty()) {
-        auto besides = exe.parent_path() / "assets";
-        if (std::filesystem::exists(besides / "TextAssets", ec)) return besides;
+        const auto bin = exe.parent_path();
+        // The build tree stages assets beside the executable; an installed game keeps them in
+        // <prefix>/share/linendash beside <prefix>/bin, wherever the prefix is.
+        for (const auto& candidate : {bin / "assets", bin.parent_path() / "share" / "linendash"})
+            if (std::filesystem::exists(candidate / "TextAssets", ec)) return candidate;
     }
-    if (const char* env = std::getenv("LINENDASH_ASSETS"); env && *env) return env;
     return std::filesystem::current_path() / "assets";
 }
 

@@ -197,7 +197,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
         level.waypoints.push_back({name, waypoints.At(name.c_str()).Vec3()});
     // The customers' walks are all built from these six.
     for (const char* name : CustomerWaypoints) (void)waypoints.At(name);
-    level.vipTutorialStartCount = root.At("vipTutorialStartCount").Int(0, 1000000);
+    level.vipTutorialStartCount = root.At("vipTutorialStartCount").Int(0, MaxCount);
 
     level.customerTemplates = root.At("customerTemplates").Int(0, MaxTemplates);
     level.vipCustomerTemplates = root.At("vipCustomerTemplates").Int(0, MaxTemplates);

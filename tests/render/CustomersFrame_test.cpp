@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerMove.h"
@@ -31,9 +32,9 @@ using namespace engine;
 constexpr int W = 720, H = 1280;
 
 TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
+    testing_support::ShopEnvironment environment;
     UISystem& ui = engine.UI();
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
@@ -48,6 +49,7 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
         store.stageIndex = 10;
         store.Save();
     }
+    game::GameContext relaunch;  // a new process: only the stored record is left
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();

@@ -13,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/BedService.h"
 #include "game/customers/Customer.h"
@@ -28,6 +29,7 @@ namespace {
 using namespace game;
 
 TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
+    engine::Engine engine;
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
     engine::Random::InitState(14);
@@ -39,7 +41,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
         store.customerMove.isTutorial = true;
         store.Save();
     }
-    engine::Engine engine;
+    game::GameContext relaunch;  // a new process: only the stored record is left
     Game& game = testing_support::LoadShop(engine);
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
     auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();

@@ -93,8 +93,8 @@ protected:
         return t;
     }
 
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
+    testing_support::ShopEnvironment environment;
     Game* game = nullptr;
     CustomerMove* scheduler = nullptr;
     Player* player = nullptr;
@@ -596,9 +596,9 @@ TEST_F(Customers, TheWantedKindBalloonShowsOverADirtyBedAndShrinksAwayWhenItIsCl
 namespace {
 
 TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAndRequestsAreSkipped) {
+    engine::Engine engine;
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
-    engine::Engine engine;
     engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
         game::ShopLevel level = game::ShopLevel::Load();
         level.stageCustomerList[0] = {0, 99};  // no template has these numbers

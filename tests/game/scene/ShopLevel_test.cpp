@@ -38,6 +38,7 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
         {"floor.size[1]: -3.0 is not within", [](json& j) { j["floor"]["size"][1] = -3.0; }},
         {"areas[1].bed.yaw: 1e+30 is not within", [](json& j) { j["areas"][1]["bed"]["yaw"] = 1e30; }},
         {"waypoints.endStep[2]: 5000.0 is not within", [](json& j) { j["waypoints"]["endStep"][2] = 5000.0; }},
+        {"waypoints.thirdStep[2]: 5000.0 is not within", [](json& j) { j["waypoints"]["thirdStep"][2] = 5000.0; }},
         {"customerTemplates: 2147483647 is not within", [](json& j) { j["customerTemplates"] = 2147483647; }},
         {"customerTemplates: 1.5 is not a whole number", [](json& j) { j["customerTemplates"] = 1.5; }},
         {"areas[0].moneyNum: 9223372036854775808 is not within",
@@ -47,6 +48,7 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
          [](json& j) { j["_stageCustomerList"][0] = std::vector<int>(100000, 1); }},
         {"vipRate: 250.0 is not within", [](json& j) { j["vipRate"] = 250.0; }},
         {"fildMaterials[0].color[1]: 7.0 is not within", [](json& j) { j["fildMaterials"][0]["color"][1] = 7.0; }},
+        {"vipTutorialStartCount: -2 is not within", [](json& j) { j["vipTutorialStartCount"] = -2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
