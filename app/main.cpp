@@ -1,8 +1,11 @@
 // linendash: the game's executable. Windowed by default; --headless runs the same loop without a window.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/DemoScene.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
+#include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
@@ -22,9 +26,46 @@
 #include "game/sound/Sound.h"
 #include "game/core/GameContext.h"
 
+namespace {
+
+// A whole or decimal number in (0, `max`], said in words when it is not one ("nan", "1e999" and "abc" all are not).
+CLI::Validator NumberAbove0(double max, bool whole) {
+    return CLI::Validator(
+        [max, whole](std::string& text) -> std::string {
+            std::size_t used = 0;
+            double value = 0.0;
+            try {
+                value = std::stod(text, &used);
+            } catch (const std::out_of_range&) {
+                return "\"" + text + "\" is not a finite number";
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != text.size() || std::isnan(value)) return "\"" + text + "\" is not a number";
+            if (!std::isfinite(value)) return "\"" + text + "\" is not a number";
+            if (whole && value != std::floor(value)) return "\"" + text + "\" is not a whole number";
+            if (value <= 0.0 || value > max) return fmt::format("{} is not above 0 and at most {:.0f}", text, max);
+            if (whole) text = fmt::format("{}", static_cast<long long>(value));
+            return "";
+        },
+        whole ? "COUNT" : "SECONDS");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
     cli.set_version_flag("--version", std::string("linendash ") + LINENDASH_VERSION);
+    // Kept in step with the man page (packaging/linendash.6).
+    cli.footer(
+        "Assets are looked for in this order: --assets, $LINENDASH_ASSETS, assets/ beside the executable (a build\n"
+        "tree), ../share/linendash from the executable (an installed game), ./assets.\n"
+        "\n"
+        "Environment:\n"
+        "  LINENDASH_ASSETS  Asset root, when --assets is not given\n"
+        "  LINENDASH_FONT    TrueType font for on-screen text (default: DejaVu Sans, Noto Sans or Liberation Sans)\n"
+        "  XDG_DATA_HOME     Saves go to $XDG_DATA_HOME/linendash (default: ~/.local/share/linendash)\n"
+        "  ALSOFT_DRIVERS    OpenAL Soft's output drivers (\"null\" for silence); chosen for you when unset");
 
     engine::AppOptions options;
     double seconds = 0.0;
@@ -32,12 +73,14 @@ int main(int argc, char** argv) {
     int fps = 0;
     std::string dataDir, assetsDir, sceneName, battery;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
-    auto* secondsOpt =
-        cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
-    auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
+    auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
+                           ->transform(NumberAbove0(1e9, false));
+    auto* framesOpt =
+        cli.add_option("--frames", frames, "Stop after this many frames")->transform(NumberAbove0(1e12, true));
     cli.add_option("--seed", options.seed, "Seed for every random draw");
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
-    cli.add_option("--assets", assetsDir, "Asset root (default: next to the executable, or $LINENDASH_ASSETS)");
+    cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
     cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
@@ -49,6 +92,12 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
     CLI11_PARSE(cli, argc, argv);
+    if (options.headless && !options.screenshotPath.empty()) {
+        std::fprintf(stderr,
+                     "linendash: --screenshot needs a rendered frame, which --headless does not make; leave out "
+                     "--headless (without a display the frame is rendered off-screen)\n");
+        return 2;
+    }
 
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
@@ -63,6 +112,18 @@ int main(int argc, char** argv) {
     if (ec) {
         std::fprintf(stderr, "linendash: cannot create the data directory %s: %s\n", options.dataDir.c_str(),
                      ec.message().c_str());
+        return 1;
+    }
+
+    // Two games on one save would each overwrite the other's progress; the kernel drops the lock with the
+    // process, however it ends.
+    std::string lockError;
+    bool heldByAnother = false;
+    std::optional<engine::DataDirectoryLock> lock =
+        engine::DataDirectoryLock::Acquire(options.dataDir, lockError, heldByAnother);
+    if (!lock) {
+        std::fprintf(stderr, "linendash: %s%s\n", lockError.c_str(),
+                     heldByAnother ? "; close that game first or give this one another --data-dir" : "");
         return 1;
     }
 

@@ -3,6 +3,7 @@
 // One iteration is one frame of the headless loop; the same level without customers is the baseline.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,8 +16,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
-#include "game/core/MasterData.h"
 #include "game/core/GameContext.h"
+#include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/customers/Bed.h"
 #include "game/customers/BedService.h"
@@ -88,8 +89,7 @@ struct StressShop {
         for (int f = 0; f < 60 * 90; ++f) Frame();
     }
     ~StressShop() {
-        engine.GetScene().DestroyAll();
-        context.reset();
+        context.reset();  // the sound manager's sources go while the scene and the silent device stand
         engine::AudioBackend::Use(nullptr);
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
@@ -113,37 +113,40 @@ struct StressShop {
 
     engine::LogCapture log;
     engine::Engine engine;
-    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
+    std::unique_ptr<game::GameContext> context;
     std::unique_ptr<engine::PrefsBackend> previousPrefs;
-    std::unique_ptr<game::GameContext> context;  // made after the engine, gone before it
     game::Game* game = nullptr;
     game::CustomerMove* scheduler = nullptr;
     game::Player* player = nullptr;
 };
 
-void Report(benchmark::State& state, const StressShop& shop, double customerFrames) {
+void Report(benchmark::State& state, const StressShop& shop, double customerFrames, int peak) {
     state.counters["beds"] = static_cast<double>(shop.game->BedList().size());
     state.counters["customers"] = state.iterations() ? customerFrames / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["peak"] = peak;
     state.counters["errors"] = shop.log.Count(engine::LogLevel::Error);
 }
 
 void BM_CustomersFrame80On40Beds(benchmark::State& state) {
     StressShop shop(true);
     double customerFrames = 0.0;
+    int peak = 0;
     for (auto _ : state) {
         shop.Frame();
         state.PauseTiming();
-        customerFrames += shop.ActiveCustomers();
+        const int active = shop.ActiveCustomers();
+        customerFrames += active;
+        peak = std::max(peak, active);
         state.ResumeTiming();
     }
-    Report(state, shop, customerFrames);
+    Report(state, shop, customerFrames, peak);
 }
 BENCHMARK(BM_CustomersFrame80On40Beds)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 
 void BM_StressShopFrameWithoutCustomers(benchmark::State& state) {
     StressShop shop(false);
     for (auto _ : state) shop.Frame();
-    Report(state, shop, 0.0);
+    Report(state, shop, 0.0, 0);
 }
 BENCHMARK(BM_StressShopFrameWithoutCustomers)->Unit(benchmark::kMicrosecond)->Iterations(3600);
 

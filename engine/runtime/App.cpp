@@ -18,7 +18,19 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
-extern "C" void OnSignal(int) { g_signalled = 1; }
+volatile std::sig_atomic_t g_running = 0;
+extern "C" void OnSignal(int sig) {
+    if (g_running) {
+        g_signalled = 1;
+        return;
+    }
+    // Outside the loop (still starting, or already saved on the way out): a long start must not keep a
+    // player waiting for the first frame only to quit then. Every save is one committed write, so ending
+    // here loses nothing.
+    static const char message[] = "linendash: stopped by a signal\n";
+    [[maybe_unused]] auto written = ::write(2, message, sizeof message - 1);
+    ::_exit(128 + sig);
+}
 
 // User and system time of every thread of the process (the GL driver's included).
 double CpuSeconds() {
@@ -51,6 +63,10 @@ bool App::LimitReached() const {
 }
 
 int App::Run() {
+    g_running = 1;
+    struct Stopped {
+        ~Stopped() { g_running = 0; }
+    } stopped;
     const long frames = Time::frameCount();
     const double wall = Time::realtimeSinceStartup(), cpu = CpuSeconds();
     const int status = !_options.headless && windowedLoop ? windowedLoop(*this) : RunHeadless();
@@ -89,14 +105,18 @@ std::filesystem::path App::DefaultDataDir() {
 }
 
 std::filesystem::path App::DefaultAssetsDir(const char* argv0) {
+    // The variable is the player's or packager's explicit choice, so it beats anything guessed from the layout.
+    if (const char* env = std::getenv("LINENDASH_ASSETS"); env && *env) return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
     if (!exe.empty()) {
-        auto besides = exe.parent_path() / "assets";
-        if (std::filesystem::exists(besides / "TextAssets", ec)) return besides;
+        const auto bin = exe.parent_path();
+        // The build tree stages assets beside the executable; an installed game keeps them in
+        // <prefix>/share/linendash beside <prefix>/bin, wherever the prefix is.
+        for (const auto& candidate : {bin / "assets", bin.parent_path() / "share" / "linendash"})
+            if (std::filesystem::exists(candidate / "TextAssets", ec)) return candidate;
     }
-    if (const char* env = std::getenv("LINENDASH_ASSETS"); env && *env) return env;
     return std::filesystem::current_path() / "assets";
 }
 

@@ -50,7 +50,8 @@ public:
 
     // Where the data directory is when none is given: $XDG_DATA_HOME/linendash, else ~/.local/share/linendash.
     static std::filesystem::path DefaultDataDir();
-    // Next to the executable, else the LINENDASH_ASSETS variable, else ./assets.
+    // The LINENDASH_ASSETS variable, else assets/ beside the executable (build tree), else ../share/linendash
+    // from it (installed), else ./assets.
     static std::filesystem::path DefaultAssetsDir(const char* argv0);
 
     bool LimitReached() const;

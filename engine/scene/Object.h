@@ -14,6 +14,8 @@ struct ObjectId {
     bool operator==(const ObjectId&) const = default;
 };
 
+class Scene;
+
 class Object {
 public:
     Object();
@@ -30,6 +32,8 @@ protected:
     void MarkDestroyed();
 
 private:
+    // The scene is the one place that retires objects early.
+    friend class Scene;
     ObjectId _id;
 };
 

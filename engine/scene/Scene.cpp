@@ -10,13 +10,6 @@
 
 namespace engine {
 
-namespace internal {
-// Object::MarkDestroyed is protected; the scene is the one place that retires objects early.
-struct Retire : Object {
-    static void Now(Object& o) { static_cast<Retire&>(o).MarkDestroyed(); }
-};
-}  // namespace internal
-
 namespace {
 bool g_rethrow = false;  // a test policy for the whole process, like the log level
 }  // namespace
@@ -153,10 +146,10 @@ void Scene::Destroy(GameObject& object) {
     for (GameObject* o : subtree) {
         for (auto& c : o->_components) {
             if (Scheduler* s = Scheduler::Current()) s->CancelAllOf(*c);
-            internal::Retire::Now(*c);
+            static_cast<Object&>(*c).MarkDestroyed();
         }
-        internal::Retire::Now(o->transform);
-        internal::Retire::Now(*o);
+        static_cast<Object&>(o->transform).MarkDestroyed();
+        static_cast<Object&>(*o).MarkDestroyed();
     }
     _destroyQueue.push_back(&object);
 }
@@ -166,7 +159,7 @@ void Scene::Destroy(Component& component) {
     component._destroyed = true;
     if (component._activeAndEnabled) component.SetActiveAndEnabled(false);
     if (Scheduler* s = Scheduler::Current()) s->CancelAllOf(component);
-    internal::Retire::Now(component);
+    static_cast<Object&>(component).MarkDestroyed();
     _componentDestroyQueue.push_back(&component);
 }
 

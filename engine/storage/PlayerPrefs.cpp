@@ -26,6 +26,10 @@ bool MemoryPrefs::DeleteAll() {
     _values.clear();
     return true;
 }
+KeptAside MemoryPrefs::KeepAside(const std::string&, const std::string& name, const std::string& text) {
+    _kept.emplace_back(name, text);
+    return {true, name + " (in memory)", ""};
+}
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
     auto v = Backend().Get(key);
@@ -47,6 +51,9 @@ bool PlayerPrefs::SetFloat(const std::string& key, float value) { return Backend
 bool PlayerPrefs::Delete(const std::string& key) { return Backend().Delete(key); }
 bool PlayerPrefs::DeleteAll() { return Backend().DeleteAll(); }
 bool PlayerPrefs::Flush() { return Backend().Flush(); }
+KeptAside PlayerPrefs::KeepAside(const std::string& key, const std::string& name) {
+    return Backend().KeepAside(key, name, GetString(key));
+}
 
 std::unique_ptr<PrefsBackend> PlayerPrefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
     std::unique_ptr<PrefsBackend> previous = std::move(Current());

@@ -20,6 +20,8 @@ public:
     static bool Delete(const std::string& key);
     static bool DeleteAll();
     static bool Flush();
+    // Keeps the stored text of `key` aside under `name` (see PrefsBackend::KeepAside).
+    static KeptAside KeepAside(const std::string& key, const std::string& name);
 
     // The process owns one backend at a time; installing one returns the previous.
     static std::unique_ptr<PrefsBackend> UseBackend(std::unique_ptr<PrefsBackend> backend);

@@ -3,12 +3,21 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
 using PrefValue = std::variant<std::string, float>;
+
+// Where KeepAside put a text, or why it could not.
+struct KeptAside {
+    bool ok = false;
+    std::string where;  // a file path (or a name, for stores without files)
+    std::string error;  // why it could not be kept
+};
 
 class PrefsBackend {
 public:
@@ -19,6 +28,10 @@ public:
     virtual bool Delete(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
     virtual bool Flush() = 0;
+    // Keeps `text` (the stored value of `key` that could not be read) as a file named after `name` beside the
+    // store, before anything can overwrite it. When it cannot be kept, the store stops writing `key` for this
+    // run, so the only copy is never lost.
+    virtual KeptAside KeepAside(const std::string& key, const std::string& name, const std::string& text) = 0;
 };
 
 class MemoryPrefs final : public PrefsBackend {
@@ -32,9 +45,13 @@ public:
         return true;
     }
     int FlushCount() const { return _flushes; }
+    KeptAside KeepAside(const std::string& key, const std::string& name, const std::string& text) override;
+    // (name, text) of every KeepAside, in order.
+    const std::vector<std::pair<std::string, std::string>>& KeptTexts() const { return _kept; }
 
 private:
     std::map<std::string, PrefValue> _values;
+    std::vector<std::pair<std::string, std::string>> _kept;
     int _flushes = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/storage/PrefsBackend.h"
@@ -17,9 +18,12 @@ namespace engine {
 class SqlitePrefs final : public PrefsBackend {
 public:
     // Never fails: a database that cannot be opened or is damaged is reported, a damaged file is moved
-    // aside (kept, never deleted) and a fresh store started; if nothing can be written the values live in
-    // memory for this run and a warning says so.
+    // aside (kept, never deleted) and a fresh store started. One that can be read but not written (a
+    // read-only directory, a full disk) is read as it is and this run keeps its changes in memory, with one
+    // warning; nothing is left in the directory that was not there before.
     static std::unique_ptr<SqlitePrefs> Open(const std::filesystem::path& file);
+    // "ok", or what SQLite's full integrity check found (for tools and tests; opens the file read-only).
+    static std::string IntegrityCheck(const std::filesystem::path& file);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -30,6 +34,7 @@ public:
     bool DeleteAll() override;
     // Checkpoints the write-ahead log into the database with a full sync.
     bool Flush() override;
+    KeptAside KeepAside(const std::string& key, const std::string& name, const std::string& text) override;
 
     const std::filesystem::path& File() const { return _file; }
     // False when this run keeps its values in memory only (no usable database).
@@ -40,6 +45,9 @@ public:
 private:
     explicit SqlitePrefs(std::filesystem::path file);
     bool TryOpen(std::string& error, bool& damaged);
+    bool TryOpenReadOnly(std::string& error, bool& damaged);
+    bool CreateFresh(std::string& error);
+    bool Check(std::string& error, bool& damaged);
     void Close();
     bool LoadAll(std::string& error);
     // Reports a failed write once per run of failures; values stay in memory.
@@ -53,6 +61,7 @@ private:
     bool _readOnly = false;
     bool _failing = false;
     std::optional<std::filesystem::path> _movedAside;
+    std::set<std::string> _protectedKeys;  // their stored text could not be kept aside: never overwritten
     std::map<std::string, PrefValue> _values;
 };
 

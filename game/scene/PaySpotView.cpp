@@ -28,9 +28,13 @@ void PaySpotView::LateUpdate() {
         if (engine::GameObject* f = fill.Get()) f->SetActive(paying);
     }
     if (!paying) return;
+    // The grade table is built anew on every read: look at it only when the grade or the credit moved.
+    long credited = 0;
+    for (int c : t->Contributions()) credited += c;
+    if (t->Grade() == _shownGrade && credited == _shownCredit) return;
+    _shownGrade = t->Grade();
+    _shownCredit = credited;
     const float share = PaidShare(*t);
-    if (std::fabs(share - _shownShare) < 1e-4f) return;
-    _shownShare = share;
     if (engine::GameObject* f = fill.Get()) {
         // By area, so the disc's look follows what has been paid rather than its radius.
         const float d = fullFillDiameter * std::sqrt(share);

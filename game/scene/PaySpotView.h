@@ -23,7 +23,8 @@ public:
     std::string_view TypeName() const override { return "PaySpotView"; }
 
 private:
-    float _shownShare = -1.0f;
+    int _shownGrade = -1;
+    long _shownCredit = -1;
     int _shownState = -1;
 };
 

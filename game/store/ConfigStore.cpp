@@ -22,7 +22,8 @@ void ConfigStore::LoadFromPlayerPrefs() {
         soundEnabled = stored->soundEnabled;
         vibrationEnabled = stored->vibrationEnabled;
     } catch (const std::exception& e) {
-        engine::Log::Warning("Settings could not be read ({}); using the defaults", e.what());
+        const std::string kept = PlayerPrefsRepository::KeepAside(PlayerPrefsKey, "settings");
+        engine::Log::Warning("Settings could not be read ({}); {}; using the defaults", e.what(), kept);
         Initialize();
     }
 }

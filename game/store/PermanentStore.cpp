@@ -1,7 +1,10 @@
 #include "game/store/PermanentStore.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/core/GameContext.h"
@@ -18,6 +21,41 @@ template <typename T>
 void GrowTo(std::vector<T>& list, int count, const T& filler) {
     while (static_cast<int>(list.size()) < count) list.push_back(filler);
 }
+
+// Counts in the record (items, money, grades, contributions) stay far below this, so sums and differences of
+// them can never overflow; nothing the game does comes anywhere near it.
+constexpr int MaxStoredCount = 1'000'000'000;
+
+// Brings stored values the game cannot use into range, remembering the first for the one warning.
+class Clamp {
+public:
+    void Value(int& v, int low, int high, const std::string& path) {
+        if (v >= low && v <= high) return;
+        const int was = v;
+        v = std::clamp(v, low, high);
+        if (_count++ == 0) _first = fmt::format("{} was {}, now {}", path, was, v);
+    }
+    void Count(int& v, const std::string& path) { Value(v, 0, MaxStoredCount, path); }
+    void Counts(std::vector<int>& list, const std::string& path) {
+        for (std::size_t i = 0; i < list.size(); ++i) Count(list[i], fmt::format("{}[{}]", path, i));
+    }
+    void Stock(std::optional<PlayerStock>& stock, const std::string& path) {
+        if (!stock) return;
+        Count(stock->money, path + ".money");
+        Counts(stock->fieldItems, path + ".fieldItems");
+    }
+    void Contributable(BaseContributableState& c, const std::string& path) {
+        Count(c.maxGrade, path + ".maxGrade");
+        Count(c.grade, path + ".grade");
+        Counts(c.contributions, path + ".contributions");
+    }
+    int Corrected() const { return _count; }
+    const std::string& First() const { return _first; }
+
+private:
+    int _count = 0;
+    std::string _first;
+};
 }  // namespace
 
 PermanentStore& PermanentStore::Instance() { return GameContext::Get().Progress(); }
@@ -148,13 +186,49 @@ void PermanentStore::LoadFromPlayerPrefs() {
             assistants = std::move(stored->assistants);
             stageTutorialClearFlags = std::move(stored->stageTutorialClearFlags);
             customerMove = std::move(stored->customerMove);
+            ClampStoredValues();
         }
         FillLackedElements();
     } catch (const std::exception& e) {
-        engine::Log::Warning("The saved progress could not be read ({}); starting a new game", e.what());
+        // Before anything can overwrite it: the next periodic save would replace the only copy.
+        const std::string kept = PlayerPrefsRepository::KeepAside(PlayerPrefsKey, "progress");
+        engine::Log::Warning("The saved progress could not be read ({}); {}; starting a new game", e.what(), kept);
         Initialize();
         FillLackedElements();
     }
+}
+
+// Values that fit their fields but that the game cannot use: a negative count, a grade beyond the grade
+// table, a count so large that adding to it would overflow.
+void PermanentStore::ClampStoredValues() {
+    Clamp clamp;
+    const int grades = static_cast<int>(MasterData::PlayerMaxStackHeightOfGrade().size());
+    const int topGrade = grades > 0 ? grades - 1 : MaxStoredCount;
+    clamp.Stock(player.stock, "player.stock");
+    clamp.Count(player.maxTotalStock, "player.maxTotalStock");
+    clamp.Value(player.grade, 0, topGrade, "player.grade");
+    clamp.Counts(player.soldItems, "player.soldItems");
+    for (std::size_t i = 0; i < openConditions.size(); ++i) {
+        const std::string path = fmt::format("openConditions[{}]", i);
+        OpenConditionState& area = openConditions[i];
+        clamp.Contributable(area, path);
+        clamp.Counts(area.stock.sources, path + ".stock.sources");
+        clamp.Count(area.stock.processing, path + ".stock.processing");
+        clamp.Count(area.stock.distributions, path + ".stock.distributions");
+    }
+    clamp.Contributable(factoryShop, "factoryShop");
+    if (assistants) {
+        for (std::size_t i = 0; i < assistants->size(); ++i) {
+            const std::string path = fmt::format("assistants[{}]", i);
+            AssistantState& assistant = (*assistants)[i];
+            clamp.Stock(assistant.stock, path + ".stock");
+            clamp.Count(assistant.maxTotalStock, path + ".maxTotalStock");
+            clamp.Value(assistant.grade, 0, topGrade, path + ".grade");
+        }
+    }
+    if (clamp.Corrected() > 0)
+        engine::Log::Warning("The saved progress held {} value{} the game cannot use ({}); brought into range",
+                             clamp.Corrected(), clamp.Corrected() == 1 ? "" : "s", clamp.First());
 }
 
 void PermanentStore::Save() {

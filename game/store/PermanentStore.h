@@ -58,6 +58,7 @@ private:
     void Initialize();
     void ResetPlayerSoldItems();
     void FillLackedElements();
+    void ClampStoredValues();
     static PlayerState NewPlayer();
     static Stock NewAreaStock();
 };

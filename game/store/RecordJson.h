@@ -80,6 +80,7 @@ void Read(const nlohmann::json& in, const char* key, std::optional<R>& record) {
 template <typename R>
 std::vector<R> ReadListOf(const nlohmann::json& j, const char* key) {
     if (!j.is_array()) throw RecordParseError(std::string("\"") + key + "\" is not a list");
+    CheckRecordListLength(j, key);
     std::vector<R> list;
     for (const auto& element : j) {
         R r{};
@@ -99,6 +100,7 @@ void ReadList(const nlohmann::json& in, const char* key, std::optional<std::vect
 template <typename V>
 void ReadValue(const nlohmann::json& in, const char* key, std::optional<V>& value) {
     if (const auto* j = Find(in, key)) {
+        CheckRecordListLength(*j, key);
         if (!JsonNumberFits<V>(*j)) throw RecordParseError(std::string("\"") + key + "\" is out of range");
         value = j->get<V>();
     }

@@ -2,6 +2,7 @@
 // dirty beds. With LINENDASH_SHOTS_DIR set the frame is also written there as customers.png.
 #include <gtest/gtest.h>
 
+#include "game/core/GameContext.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -12,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UISystem.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/customers/CustomerMove.h"
@@ -30,12 +32,10 @@ using namespace engine;
 constexpr int W = 720, H = 1280;
 
 TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
-    testing_support::ShopEnvironment environment;
     testing_support::GpuFrame frame{W, H};
     Engine engine;
-    [[maybe_unused]] PhysicsWorld& physics = engine.Physics();
-    [[maybe_unused]] Input& input = engine.GetInput();
-    UISystem ui;
+    testing_support::ShopEnvironment environment;
+    UISystem& ui = engine.UI();
     engine.AddSystem(ui);
     if (std::string why = frame.Open(engine, ui); !why.empty()) {
         engine.RemoveSystem(ui);
@@ -43,11 +43,13 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     }
     {
         // A later stage: three customer templates, every linen kind, and the stage's own dirt patterns.
+        game::GameContext setup;  // saved by a game of its own
         game::PermanentStore& store = game::PermanentStore::Instance();
         store.LoadFromPlayerPrefs();
         store.stageIndex = 10;
         store.Save();
     }
+    game::GameContext relaunch;  // a new process: only the stored record is left
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();

@@ -1,14 +1,20 @@
 // The executable's contract: flags, a bounded headless run, and a clean stop on SIGINT/SIGTERM.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
+
+#include "engine/storage/SqlitePrefs.h"
 
 namespace {
 
@@ -75,34 +81,107 @@ TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     std::filesystem::remove_all(data);
 }
 
+pid_t StartEndlessRun(const std::filesystem::path& data) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        std::string dir = data.string();
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(kBinary.c_str(), kBinary.c_str(), "--headless", "--seconds", "100000000", "--data-dir", dir.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The wait status, or nothing when the process was still running after 20 s (it is killed then).
+std::optional<int> WaitBriefly(pid_t pid) {
+    int status = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+bool HasSavedProgress(const std::filesystem::path& data) {
+    if (!std::filesystem::exists(data / "prefs.sqlite")) return false;
+    auto prefs = engine::SqlitePrefs::Open(data / "prefs.sqlite");
+    return prefs->Get("PermanentStore").has_value();
+}
+
 TEST(CommandLineTest, SignalsEndAnEndlessRunCleanly) {
     for (int sig : {SIGINT, SIGTERM}) {
         auto data = TempDir("signal");
-        pid_t pid = ::fork();
+        pid_t pid = StartEndlessRun(data);
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::string dir = data.string();
-            ::execl(kBinary.c_str(), kBinary.c_str(), "--headless", "--seconds", "100000000", "--data-dir",
-                    dir.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ::kill(pid, sig);
-        int status = 0;
+        // In play once the first periodic save is there.
         auto start = std::chrono::steady_clock::now();
-        pid_t done = 0;
-        while ((done = ::waitpid(pid, &status, WNOHANG)) == 0 &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (done == 0) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            FAIL() << "signal " << sig << " did not end the run";
-        }
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << sig;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << sig;
+        while (!HasSavedProgress(data) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::kill(pid, sig);
+        auto status = WaitBriefly(pid);
+        ASSERT_TRUE(status) << "signal " << sig << " did not end the run";
+        EXPECT_TRUE(WIFEXITED(*status)) << "signal " << sig;
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << "signal " << sig;
         std::filesystem::remove_all(data);
     }
+}
+
+// Before the first frame there is nothing to save: the run ends at once instead of finishing its start.
+TEST(CommandLineTest, ASignalDuringStartUpEndsItAtOnce) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        auto data = TempDir("early-signal");
+        pid_t pid = StartEndlessRun(data);
+        ASSERT_GE(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ::kill(pid, sig);
+        auto status = WaitBriefly(pid);
+        ASSERT_TRUE(status) << "signal " << sig << " did not end the run";
+        // Either the default action (before the handler is in place) or the start-up's own exit; a run that
+        // went on to play would have exited 0.
+        const bool byDefault = WIFSIGNALED(*status) && WTERMSIG(*status) == sig;
+        const bool byHandler = WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + sig;
+        EXPECT_TRUE(byDefault || byHandler) << "signal " << sig << " status " << *status;
+        EXPECT_FALSE(HasSavedProgress(data));
+        std::filesystem::remove_all(data);
+    }
+}
+
+TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) {
+    auto data = TempDir("numbers");
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--headless --seconds nan", "--seconds: \"nan\" is not a number"},
+        {"--headless --seconds inf", "--seconds: \"inf\" is not a number"},
+        {"--headless --seconds 1e999", "--seconds: \"1e999\" is not a finite number"},
+        {"--headless --seconds soon", "--seconds: \"soon\" is not a number"},
+        {"--headless --seconds -2", "--seconds: -2 is not above 0"},
+        {"--headless --frames 1.5", "--frames: \"1.5\" is not a whole number"},
+        {"--headless --frames 1e400", "--frames: \"1e400\" is not a finite number"},
+        {"--headless --screenshot shot.png --frames 2", "--screenshot needs a rendered frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const std::string out = (data / "out.txt").string();
+        int status = std::system((kBinary + " " + c.args + " --data-dir " + data.string() + " >" + out + " 2>&1").c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+        std::ifstream in(out);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_LT(text.size(), 400u) << text;  // a sentence, not a 309-digit limit
+    }
+    EXPECT_FALSE(std::filesystem::exists(data / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite"));
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

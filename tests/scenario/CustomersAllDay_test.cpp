@@ -3,6 +3,7 @@
 // logged as an error.
 #include <gtest/gtest.h>
 
+#include "game/core/GameContext.h"
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/BedService.h"
 #include "game/customers/Customer.h"
@@ -27,18 +29,19 @@ namespace {
 using namespace game;
 
 TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
+    engine::Engine engine;
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
     engine::Random::InitState(14);
     {
         // The VIP tutorial is pending, so the run also switches VIP customers on.
+        game::GameContext setup;  // saved by a game of its own
         PermanentStore& store = PermanentStore::Instance();
         store.LoadFromPlayerPrefs();
         store.customerMove.isTutorial = true;
         store.Save();
     }
-    engine::Engine engine;
-    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
+    game::GameContext relaunch;  // a new process: only the stored record is left
     Game& game = testing_support::LoadShop(engine);
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
     auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();
@@ -53,6 +56,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     const std::size_t beds = game.BedList().size();
     std::vector<float> serveAt(beds, -1.0f);  // when the dirty bed gets its item; -1 while not dirty
     std::vector<int> served(beds, 0);
+    std::vector<float> lastServed(beds, 0.0f);
     std::vector<float> emptySince(beds, -1.0f);
     float longestEmpty = 0.0f;
     int vipsSeen = 0, givenUp = 0, units = 0;
@@ -74,6 +78,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
                 player->PutItem(bed.TargetItemType, nullptr);
                 ASSERT_TRUE(BedService::HandOver(*player, bed)) << "bed " << i;
                 ++served[i];
+                lastServed[i] = now;
                 serveAt[i] = -1.0f;
             }
         }
@@ -115,9 +120,11 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     for (const auto& line : log.Lines())
         if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
-    // About 22 a bed on average (a cycle of some 27 s with the random serving delay); well below that
-    // would mean a bed that stops getting customers, a little below is just the draw.
-    for (std::size_t i = 0; i < beds; ++i) EXPECT_GT(served[i], 15) << "bed " << i;
+    // A round (walk in, three seconds lying, up to 22 s before the item comes) takes about half a minute.
+    for (std::size_t i = 0; i < beds; ++i) {
+        EXPECT_GT(served[i], 12) << "bed " << i;
+        EXPECT_GT(lastServed[i], 540.0f) << "bed " << i << " was still in use at the end";
+    }
     EXPECT_TRUE(PermanentStore::Instance().customerMove.vipEnable) << "the VIP tutorial completed";
     EXPECT_GT(vipsSeen, 5);
     EXPECT_GT(givenUp, 0) << "some VIPs were served too late";

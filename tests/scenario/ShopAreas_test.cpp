@@ -7,11 +7,14 @@
 #include "engine/scene/Scene.h"
 #include "game/contribution/ContributionArea.h"
 #include "game/contribution/OpenConditionController.h"
+#include "game/core/GameContext.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
 #include "game/player/Player.h"
+#include "game/publishing/PublishingState.h"
 #include "game/stage/Game.h"
 #include "game/store/PermanentStore.h"
+#include "support/PublisherFixture.h"
 #include "support/ShopFixture.h"
 
 namespace {
@@ -39,9 +42,22 @@ protected:
         return n;
     }
 
+    // The attribution SDK hears tokens; the publisher configuration says whose they are.
+    std::vector<std::string> Events() {
+        const auto& tokens = PublishingState::Current().Config().eventTokens;
+        std::vector<std::string> names;
+        for (const std::string& tracked : sdks.GetAttribution().TrackedEvents()) {
+            std::string name = "unknown token " + tracked;
+            for (const auto& [operation, token] : tokens)
+                if (token == tracked) name = operation;
+            names.push_back(name);
+        }
+        return names;
+    }
+
     testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
+    engine::sdk::Sdks sdks{engine, testing_support::QuickSdkOptions()};
     Game* game = nullptr;
     Player* player = nullptr;
 };
@@ -83,6 +99,7 @@ TEST_F(ShopAreas, PayingOpensTheRoomItsBedGetsACustomerAndTheCameraShowsIt) {
         engine.Frame(Step);
     }
     ASSERT_TRUE(room.IsOpen());
+    EXPECT_EQ(Events(), std::vector<std::string>{"Stage01BedAreaOpen01"});
     EXPECT_EQ(player->State().stock->money, 30);
     EXPECT_FALSE(room.unOpenModel->ActiveSelf());
     EXPECT_TRUE(room.completeModel->ActiveSelf());
@@ -99,8 +116,11 @@ TEST_F(ShopAreas, PayingOpensTheRoomItsBedGetsACustomerAndTheCameraShowsIt) {
 
 TEST_F(ShopAreas, ARoomOpenedBeforeARestartStartsOpenWithItsBedDirtyAndNoCustomer) {
     {
+        // The run before: the room is paid for and the record saved, then the application goes.
+        engine::Engine before;
+        GameContext beforeGame;
+        testing_support::LoadShop(before);
         PermanentStore& store = PermanentStore::Instance();
-        Load();
         store.openConditions[1].grade = store.openConditions[1].maxGrade;
         ASSERT_FALSE(store.customerMove.vipEnable);
         store.Save();
@@ -117,6 +137,7 @@ TEST_F(ShopAreas, ARoomOpenedBeforeARestartStartsOpenWithItsBedDirtyAndNoCustome
     EXPECT_FALSE(game->IsFocusing());
     engine.Run(60, Step);
     EXPECT_EQ(CustomersFor(bed), 0);
+    EXPECT_TRUE(Events().empty());  // the opening was reported the first time, not again
 }
 
 }  // namespace

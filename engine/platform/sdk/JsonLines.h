@@ -19,7 +19,6 @@ public:
 
 private:
     std::filesystem::path _file;
-    bool _reportedFailure = false;
 };
 
 }  // namespace engine::sdk

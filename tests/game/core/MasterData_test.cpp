@@ -42,13 +42,13 @@ TEST_F(MasterDataTest, GradesDropNonPositiveRowsAndIndexFromTheSmallest) {
     MasterData::LoadPlayerGradesFromText(R"({"payload":[
         {"grade":2,"speed":6.5,"maxStocks":10,"maxStackHeight":5},
         {"grade":0,"speed":1,"maxStocks":1,"maxStackHeight":1},
-        {"grade":1,"speed":5,"maxStocks":6},
-        {"grade":-1,"speed":9,"maxStocks":9,"maxStackHeight":9}
+        {"grade":1,"speed":5,"maxStocks":6,"maxStackHeight":3},
+        {"grade":-1,"speed":-9,"maxStocks":9}
     ]})",
                                          "test");
     EXPECT_EQ(MasterData::PlayerSpeedOfGrade(), (std::vector<float>{5.0f, 6.5f}));
     EXPECT_EQ(MasterData::PlayerMaxStocksOfGrade(), (std::vector<int>{6, 10}));
-    EXPECT_EQ(MasterData::PlayerMaxStackHeightOfGrade(), (std::vector<int>{0, 5}));  // missing key reads 0
+    EXPECT_EQ(MasterData::PlayerMaxStackHeightOfGrade(), (std::vector<int>{3, 5}));
 }
 
 TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
@@ -70,10 +70,14 @@ TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
         {"[1,2]", "payload"},
         {"{\"rows\":[]}", "payload"},
         {"{\"payload\":[{\"stageNumber\":\"one\"}]}", "stageNumber"},
-        {"{\"payload\":[7]}", "row 0"},
+        {"{\"payload\":[7]}", "payload[0]: not an object"},
         {"{\"payload\":[{\"stageNumber\":1e300,\"goalMoneyNumber\":1}]}", "stageNumber"},
         {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":-3e9}]}", "goalMoneyNumber"},
         {"{\"payload\":[{\"stageNumber\":0,\"goalMoneyNumber\":1}]}", "no stage row"},
+        {"{\"payload\":[{\"stageNumber\":1.5,\"goalMoneyNumber\":1}]}", "payload[0].stageNumber: 1.5 is not a whole"},
+        {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":1e308}]}", "payload[0].goalMoneyNumber: 1e+308 does"},
+        {"{\"payload\":[{\"stageNumber\":9223372036854775808}]}", "payload[0].stageNumber: 9223372036854775808"},
+        {"{\"payload\":[{\"stageNumber\":1,\"goalMoneyNumber\":2000000000}]}", "goalMoneyNumber: 2000000000 is not"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,6 +93,26 @@ TEST_F(MasterDataTest, BadResourcesNameThePathAndKeepThePreviousTables) {
     }
 
     testing_support::WriteFile(stages, R"({"payload":[{"stageNumber":1,"goalMoneyNumber":10}]})");
+    // A grade the player could not move or carry at is a broken table, not a design.
+    const Case badGrades[] = {
+        {R"({"grade":1,"speed":0,"maxStocks":5,"maxStackHeight":5})", "payload[0].speed: 0 is not within"},
+        {R"({"grade":1,"speed":1e39,"maxStocks":5,"maxStackHeight":5})", "payload[0].speed: 1e+39 is not within"},
+        {R"({"grade":1,"maxStocks":5,"maxStackHeight":5})", "payload[0].speed: missing"},
+        {R"({"grade":1,"speed":5,"maxStocks":-2,"maxStackHeight":5})", "payload[0].maxStocks: -2 is not within"},
+        {R"({"grade":1,"speed":5,"maxStocks":5})", "payload[0].maxStackHeight: 0 is not within"},
+        {R"({"grade":1,"speed":5,"maxStocks":2.5,"maxStackHeight":5})", "payload[0].maxStocks: 2.5 is not a whole"},
+    };
+    for (const Case& c : badGrades) {
+        SCOPED_TRACE(c.text);
+        testing_support::WriteFile(grades, std::string(R"({"payload":[)") + c.text + "]}");
+        try {
+            MasterData::Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const MasterDataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(MasterData::PlayerSpeedOfGrade(), std::vector<float>{5.0f});
+    }
     std::filesystem::remove(grades);
     try {
         MasterData::Load();

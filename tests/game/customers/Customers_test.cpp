@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Material.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -92,9 +93,8 @@ protected:
         return t;
     }
 
-    testing_support::ShopEnvironment environment;
     engine::Engine engine;
-    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
+    testing_support::ShopEnvironment environment;
     Game* game = nullptr;
     CustomerMove* scheduler = nullptr;
     Player* player = nullptr;
@@ -323,6 +323,26 @@ TEST_F(Customers, ARegularCustomerNeverWaitsBesideADirtyBed) {
     EXPECT_FALSE(c.IsVipWaiting());
 }
 
+TEST_F(Customers, GettingUpDirtiesTheBedBeforeDrawingItsNextKindSoAVipSentThenTakesThePreviousOne) {
+    Bed& bed = BedAt(0);
+    bed.TargetItemType = ItemType::FieldItem3;  // the stage offers only FieldItem1 from now on
+    Open(bed);
+    Customer& c = OnlyCustomerOf(bed);
+    EXPECT_EQ(c.targeItemType, ItemType::FieldItem3);
+    RunUntil([&] { return Sleeping(c); }, 30.0f);
+    bed.enabledVip = true;
+    bed.VipRate = 100.0f;
+    RunUntil([&] { return !bed.IsBlank(); }, 5.0f);
+    ASSERT_FALSE(bed.IsBlank());
+    Customer* vip = nullptr;
+    for (Customer* other : ActiveCustomers(&bed))
+        if (other->IsVip()) vip = other;
+    ASSERT_NE(vip, nullptr);
+    EXPECT_EQ(vip->targeItemType, ItemType::FieldItem3);
+    EXPECT_EQ(bed.TargetItemType, ItemType::FieldItem1);
+    EXPECT_EQ(bed.TargetVipCustomer.Get(), vip);
+}
+
 TEST_F(VipCustomers, TheTipCannotBePickedUpDuringItsJumpButCanOnceItLands) {
     Customer& vip = WaitingVip();
     Serve(BedAt(0));
@@ -473,6 +493,23 @@ TEST_F(Customers, DirtModelsFollowThePatternsAndTheRecordingMode) {
     EXPECT_EQ(bed.YogosiPattern2(), 1);
 }
 
+TEST_F(Customers, EachSheetMaterialSetterPaintsOnlyItsOwnGroup) {
+    Bed& bed = BedAt(0);
+    using Setter = void (Bed::*)(const engine::MaterialRef&);
+    const std::pair<Setter, const std::vector<engine::Ref<engine::Renderer>>*> groups[] = {
+        {&Bed::SetSheetsMaterial, &bed.sheetsRendererList},
+        {&Bed::SetCoffeeSheetsMaterial, &bed.coffeeSheetsRendererList},
+        {&Bed::SetIceSheetsMaterial, &bed.iceSheetsRendererList},
+    };
+    for (const auto& [set, painted] : groups) {
+        ASSERT_FALSE(painted->empty());
+        const engine::MaterialRef material = engine::MakeMaterial("Striped", {0.2f, 0.4f, 0.9f, 1.0f});
+        (bed.*set)(material);
+        for (const auto& [otherSet, other] : groups)
+            for (const auto& r : *other) EXPECT_EQ(r->GetMaterial() == material, other == painted);
+    }
+}
+
 TEST_F(Customers, VipRateZeroNeverDrawsAVipAndHundredAlwaysDoes) {
     Bed& bed = BedAt(0);
     bed.enabledVip = true;
@@ -559,10 +596,9 @@ TEST_F(Customers, TheWantedKindBalloonShowsOverADirtyBedAndShrinksAwayWhenItIsCl
 namespace {
 
 TEST(CustomersConfiguration, AStageWithoutUsableCustomerNumbersIsReportedOnceAndRequestsAreSkipped) {
+    engine::Engine engine;
     testing_support::ShopEnvironment environment;
     engine::LogCapture log;
-    engine::Engine engine;
-    [[maybe_unused]] engine::PhysicsWorld& physics = engine.Physics();
     engine.Scenes().Register("NoCustomers", [](engine::Scene& scene) {
         game::ShopLevel level = game::ShopLevel::Load();
         level.stageCustomerList[0] = {0, 99};  // no template has these numbers

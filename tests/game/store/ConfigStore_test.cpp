@@ -70,9 +70,15 @@ TEST_F(ConfigStoreTest, StoredRecordsLoadByTheSchemaRule) {
         EXPECT_EQ(config.vibrationEnabled, c.vibration) << c.stored;
         EXPECT_EQ(config.schemeVersion, "0.1") << c.stored;
         EXPECT_EQ(log.Contains("ConfigStore"), c.warns) << c.stored;
-        // Reading never rewrites what the player saved.
+        // Reading never rewrites what the player saved, and what cannot be read is kept before a save can.
         EXPECT_EQ(engine::PlayerPrefs::GetString("ConfigStore"), c.stored);
+        if (c.warns) {
+            ASSERT_FALSE(prefs->KeptTexts().empty()) << c.stored;
+            EXPECT_EQ(prefs->KeptTexts().back(), (std::pair<std::string, std::string>{"settings", c.stored}));
+            EXPECT_TRUE(log.Contains("the stored text was kept as settings")) << c.stored;
+        }
     }
+    EXPECT_EQ(prefs->KeptTexts().size(), 4u);
 }
 
 TEST_F(ConfigStoreTest, SaveWritesCompactJsonAndFlushesAtOnce) {

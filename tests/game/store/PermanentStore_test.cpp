@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
@@ -13,6 +14,12 @@ using game::MasterData;
 using game::PermanentStore;
 
 namespace {
+
+std::string AllOf(const engine::LogCapture& log) {
+    std::string text;
+    for (const auto& line : log.Lines()) text += line.text + "\n";
+    return text;
+}
 
 std::string Repeat(const std::string& item, int n) {
     std::string out;
@@ -40,7 +47,9 @@ std::string FirstLaunch(int stageIndex = 0, int areaMaxGrade = 0) {
 class PermanentStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+        auto backend = std::make_unique<engine::MemoryPrefs>();
+        prefs = backend.get();
+        _previous = engine::PlayerPrefs::UseBackend(std::move(backend));
         NewProcess();
     }
     void TearDown() override {
@@ -78,6 +87,20 @@ protected:
         return engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey);
     }
 
+    // A stage start on a record of its own, as a new process would make it.
+    static void Start(PermanentStore& record, const std::string& stored) {
+        engine::PlayerPrefs::SetString(PermanentStore::PlayerPrefsKey, stored);
+        PermanentStore::SetItemTypesCount(1);
+        PermanentStore::SetFieldItemTypesCount(4);
+        PermanentStore::SetOpenConditionCount(5);
+        PermanentStore::DoneCount(2);
+        PermanentStore::SetMaxAssistantsCount(3);
+        record.LoadFromPlayerPrefs();
+        if (!record.stageIsInitialized) record.InitializeStage();
+        record.ResetPlayerStock();
+    }
+
+    engine::MemoryPrefs* prefs = nullptr;
     std::unique_ptr<engine::PrefsBackend> _previous;
     std::optional<game::GameContext> _context;
 };
@@ -199,4 +222,100 @@ TEST_F(PermanentStoreTest, ClearDeletesTheRecordAndStartsAFreshGame) {
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(PermanentStore::PlayerPrefsKey));
     EXPECT_EQ(store.stageIndex, 0);
     EXPECT_EQ(Saved(store), FirstLaunch(0, 1));
+}
+
+// What cannot be read starts a fresh game, but the text is kept first: the next periodic save would
+// otherwise replace the only copy of the player's progress.
+TEST_F(PermanentStoreTest, UnreadableRecordsAreKeptAsideBeforeAnythingCanOverwriteThem) {
+    const std::string good = FirstLaunch(3);
+    std::string flipped = good;
+    flipped[flipped.find("\"stageIndex\":3") + 13] = '#';
+    std::string manySold = R"({"schemeVersion":"0.2","stageIndex":3,"player":{"soldItems":[)" + Repeat("1", 10001) + "]}}";
+    const std::pair<const char*, std::string> cases[] = {
+        {"one character cut off", good.substr(0, good.size() - 1)},
+        {"a field of the wrong type", R"({"schemeVersion":"0.2","stageIndex":3,"customerMove":{"vipEnable":7}})"},
+        {"a byte flipped inside a value", flipped},
+        // Numbers that do not fit their 32-bit fields; reading them as they are would be undefined.
+        {"1e308 for an integer", R"({"schemeVersion":"0.2","stageIndex":1e308})"},
+        {"1.5 for an integer", R"({"schemeVersion":"0.2","stageIndex":3,"player":{"grade":1.5}})"},
+        {"2^63 for an integer", R"({"schemeVersion":"0.2","stageIndex":3,"player":{"maxTotalStock":9223372036854775808}})"},
+        {"-2^31-1 for an integer", R"({"schemeVersion":"0.2","stageIndex":-2147483649})"},
+        // Far beyond any shop: a damaged or hostile record, not one to spend seconds and gigabytes on.
+        {"a list of 10,001 entries", manySold},
+        {"a record of 5 MB", R"({"schemeVersion":"0.2","stageIndex":3,"note":")" + std::string(5 << 20, 'x') + "\"}"},
+    };
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(name);
+        const std::size_t keptBefore = prefs->KeptTexts().size();
+        engine::LogCapture log;
+        PermanentStore record;
+        Start(record, stored);
+        EXPECT_EQ(record.stageIndex, 0);
+        ASSERT_EQ(prefs->KeptTexts().size(), keptBefore + 1);
+        EXPECT_EQ(prefs->KeptTexts().back().first, "progress");
+        EXPECT_TRUE(prefs->KeptTexts().back().second == stored);
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+        EXPECT_TRUE(log.Contains("the stored text was kept as progress")) << AllOf(log);
+        EXPECT_EQ(Saved(record), FirstLaunch(0, 1));
+    }
+    // A readable record is never copied.
+    PermanentStore record;
+    Start(record, good);
+    EXPECT_EQ(record.stageIndex, 3);
+    EXPECT_EQ(prefs->KeptTexts().size(), std::size(cases));
+}
+
+// The bound is far beyond the scene: a long list within it stays whole, as the design says of longer lists.
+TEST_F(PermanentStoreTest, ListsUpToTheBoundStayWhole) {
+    const std::string areas = R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":true,"openConditions":[)" +
+                              Repeat(Area(3), 10000) + "]}";
+    PermanentStore record;
+    Start(record, areas);
+    EXPECT_EQ(record.stageIndex, 2);
+    EXPECT_EQ(record.openConditions.size(), 10000u);
+    EXPECT_TRUE(prefs->KeptTexts().empty());
+}
+
+// Values that fit their fields but that the game cannot use are brought into range, with one warning.
+TEST_F(PermanentStoreTest, StoredValuesTheGameCannotUseAreClampedWithOneWarning) {
+    MasterData::LoadPlayerGradesFromText(
+        R"({"payload":[{"grade":1,"speed":5,"maxStocks":5,"maxStackHeight":5},{"grade":2,"speed":5,"maxStocks":8,"maxStackHeight":8},
+                       {"grade":3,"speed":6,"maxStocks":12,"maxStackHeight":6},{"grade":4,"speed":6,"maxStocks":16,"maxStackHeight":8}]})",
+        "test grades");
+    const std::string stored =
+        R"({"schemeVersion":"0.2","stageIndex":2,"stageIsInitialized":true,)"
+        R"("player":{"stock":{"money":-5,"fieldItems":[-1,0,0,0]},"maxTotalStock":-7,"grade":9,"soldDonuts":[],"soldItems":[-2147483648]},)"
+        R"("openConditions":[{"maxGrade":-1,"grade":-3,"contributions":[-4,2147483647],"isActive":true,"stock":{"sources":[-1],"processing":-2,"distributions":2147483647}}],)"
+        R"("factoryShop":{"maxGrade":-1,"grade":0,"contributions":[]},)"
+        R"("assistants":[{"stock":{"money":-1,"fieldItems":[]},"maxTotalStock":-9,"grade":99},{"stock":null,"maxTotalStock":4,"grade":-1}]})";
+    engine::LogCapture log;
+    PermanentStore record;
+    Start(record, stored);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("held 17 values the game cannot use (player.stock.money was -5, now 0)")) << AllOf(log);
+    EXPECT_TRUE(prefs->KeptTexts().empty());
+    EXPECT_EQ(record.stageIndex, 2);
+    EXPECT_EQ(record.player.grade, 3);
+    EXPECT_EQ(record.player.maxTotalStock, 0);
+    EXPECT_EQ(record.player.soldItems, std::vector<int>{0});
+    const auto& area = record.openConditions[0];
+    EXPECT_EQ(area.maxGrade, 0);
+    EXPECT_EQ(area.grade, 0);
+    EXPECT_EQ(area.contributions, (std::vector<int>{0, 1'000'000'000}));
+    EXPECT_EQ(area.stock.sources, std::vector<int>{0});
+    EXPECT_EQ(area.stock.processing, 0);
+    EXPECT_EQ(area.stock.distributions, 1'000'000'000);
+    EXPECT_EQ(record.factoryShop.maxGrade, 0);
+    EXPECT_EQ((*record.assistants)[0].grade, 3);
+    EXPECT_EQ((*record.assistants)[0].maxTotalStock, 0);
+    EXPECT_EQ((*record.assistants)[0].stock->money, 0);
+    EXPECT_EQ((*record.assistants)[1].grade, 0);
+    EXPECT_EQ((*record.assistants)[1].maxTotalStock, 4);
+    // What is saved back is in range too, so the next start loads it without a word.
+    const std::string saved = Saved(record);
+    engine::LogCapture again;
+    PermanentStore reloaded;
+    Start(reloaded, saved);
+    EXPECT_EQ(again.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Saved(reloaded), saved);
 }

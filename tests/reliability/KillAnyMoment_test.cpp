@@ -1,0 +1,143 @@
+// The real game, writing its record, killed at random moments (during its first launch as well as in
+// play): after every kill the database passes SQLite's full integrity check and the record loads.
+// LINENDASH_KILLS sets how many kills (50 here, scripts/kill-test runs 1,000); LINENDASH_KILL_WORKERS how
+// many games are killed side by side, each in its own data directory.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/storage/SqlitePrefs.h"
+#include "game/store/PermanentStore.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path Binary = fs::path(LINENDASH_BINARY_DIR) / "app" / "linendash";
+
+int FromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+pid_t StartGame(const fs::path& data) {
+    const std::string dir = data.string();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// What is wrong with the data directory after a kill; empty when nothing is.
+std::string Check(const fs::path& data, bool& saved) {
+    saved = false;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().filename().string().find("damaged") != std::string::npos)
+            return "something was kept aside as damaged: " + entry.path().filename().string();
+    const fs::path file = data / "prefs.sqlite";
+    if (!fs::exists(file)) return "";  // killed before the store was made
+    const std::string integrity = engine::SqlitePrefs::IntegrityCheck(file);
+    if (integrity != "ok") return "integrity check: " + integrity;
+    auto prefs = engine::SqlitePrefs::Open(file);
+    if (!prefs->IsPersistent()) return "the store does not open for writing";
+    auto value = prefs->Get(game::PermanentStore::PlayerPrefsKey);
+    if (!value) return "";  // killed before the first save
+    saved = true;
+    const auto* text = std::get_if<std::string>(&*value);
+    if (!text) return "the record is not text";
+    // The reader the game uses, without the process-wide facade (workers run side by side).
+    nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return "the record is not a JSON object: " + text->substr(0, 80);
+    game::PermanentStore record;
+    try {
+        record.FromJson(j);
+    } catch (const std::exception& e) {
+        return std::string("the record does not read: ") + e.what();
+    }
+    if (record.schemeVersion != std::optional<std::string>("0.2")) return "the record has another schema";
+    if (record.openConditions.size() != 9u) return "the record lost its areas";
+    return "";
+}
+
+}  // namespace
+
+TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
+    const int kills = FromEnvironment("LINENDASH_KILLS", 50);
+    const int workers = std::min(FromEnvironment("LINENDASH_KILL_WORKERS", 1), kills);
+    std::mutex lock;
+    std::vector<std::string> failures;
+    int killedAfterASave = 0, killedAtAll = 0;
+
+    auto work = [&](int worker, int count) {
+        testing_support::TempDir data;
+        std::mt19937 random(static_cast<unsigned>(1234 + worker));
+        // Most kills land in the first second, where the first launch makes the store; the rest in play,
+        // where the record is saved every game second (many times a real second, headless).
+        std::uniform_int_distribution<int> early(0, 400), late(400, 2500);
+        for (int i = 0; i < count; ++i) {
+            const int ms = i % 2 == 0 ? early(random) : late(random);
+            // Every fourth is a first launch: the store is made while the kill may land.
+            if (i % 4 == 0)
+                for (const auto& entry : fs::directory_iterator(data.Path())) fs::remove_all(entry.path());
+            pid_t pid = StartGame(data.Path());
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            bool saved = false;
+            std::string problem = Check(data.Path(), saved);
+            if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+                problem = "the game failed on its own (status " + std::to_string(status) + ")";
+            std::lock_guard<std::mutex> guard(lock);
+            killedAtAll += killed ? 1 : 0;
+            killedAfterASave += killed && saved ? 1 : 0;
+            if (!problem.empty())
+                failures.push_back("worker " + std::to_string(worker) + ", kill " + std::to_string(i) + " after " +
+                                   std::to_string(ms) + " ms: " + problem);
+        }
+        // And the game still starts and saves over whatever the last kill left.
+        pid_t pid = StartGame(data.Path());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        bool saved = false;
+        std::string problem = Check(data.Path(), saved);
+        std::lock_guard<std::mutex> guard(lock);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            failures.push_back("worker " + std::to_string(worker) + ": the last run did not end cleanly");
+        if (!problem.empty()) failures.push_back("worker " + std::to_string(worker) + " at the end: " + problem);
+    };
+
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) threads.emplace_back(work, w, kills / workers + (w < kills % workers ? 1 : 0));
+    for (auto& t : threads) t.join();
+
+    for (const auto& f : failures) ADD_FAILURE() << f;
+    EXPECT_EQ(killedAtAll, kills) << "some runs ended before their kill";
+    EXPECT_GT(killedAfterASave, 0);
+    std::printf("%d kills (%d before the first save, %d after), %zu problems\n", killedAtAll,
+                killedAtAll - killedAfterASave, killedAfterASave, failures.size());
+}
