@@ -3,13 +3,13 @@
 
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
 #include "app/DemoScene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
@@ -82,8 +82,8 @@ void BuildWorld(Scene& scene) {
     // Beds with sheets and pillows, in a row.
     for (int i = 0; i < 3; ++i) {
         const float x = -4.5f + 3.0f * static_cast<float>(i);
-        GameObject& bed = Part(scene, "Bed", PrimitiveType::RoundedBox, {x, 0.35f, 6}, {1.6f, 0.7f, 2.6f},
-                               {0.55f, 0.38f, 0.25f, 1});
+        GameObject& bed =
+            Part(scene, "Bed", PrimitiveType::RoundedBox, {x, 0.35f, 6}, {1.6f, 0.7f, 2.6f}, {0.55f, 0.38f, 0.25f, 1});
         (void)bed;
         Part(scene, "Sheet", PrimitiveType::RoundedBox, {x, 0.75f, 5.8f}, {1.5f, 0.18f, 2.0f},
              i == 1 ? Vector4(0.75f, 0.72f, 0.55f, 1) : Vector4(0.97f, 0.97f, 1.0f, 1));
@@ -234,7 +234,9 @@ void BuildHud(Scene& scene) {
 
 }  // namespace
 
-const char* DemoSceneName() { return "RenderDemo"; }
+const char* DemoSceneName() {
+    return "RenderDemo";
+}
 
 void RegisterDemoScene(Engine& engine) {
     engine.Scenes().Register(DemoSceneName(), [](Scene& scene) {

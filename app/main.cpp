@@ -1,6 +1,6 @@
 // linendash: the game's executable. Windowed by default; --headless runs the same loop without a window.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -21,10 +21,10 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/core/GameContext.h"
 #include "game/publishing/GameAnalyticsSettings.h"
 #include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
-#include "game/core/GameContext.h"
 
 namespace {
 
@@ -84,8 +84,9 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
     cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
     cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--scene", sceneName, std::string("Start in this scene instead of the game's (\"") +
-                                             demo::DemoSceneName() + "\" shows the renderer's demo)");
+    cli.add_option("--scene", sceneName,
+                   std::string("Start in this scene instead of the game's (\"") + demo::DemoSceneName() +
+                       "\" shows the renderer's demo)");
     auto* fpsOpt = cli.add_option("--fps", fps, "Windowed: at most this many frames a second (0 = uncapped)")
                        ->check(CLI::NonNegativeNumber);
     cli.add_option("--battery-mode", battery, "Windowed: on draws 30 frames a second instead of 60; remembered")

@@ -46,7 +46,8 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
 
     for (int i = 0; i < 100; ++i) {
         GameObject& go = scene.CreateGameObject("zone");
-        go.transform.SetPosition({-18.0f + 4.0f * static_cast<float>(i % 10), 0.0f, -18.0f + 4.0f * static_cast<float>(i / 10)});
+        go.transform.SetPosition(
+            {-18.0f + 4.0f * static_cast<float>(i % 10), 0.0f, -18.0f + 4.0f * static_cast<float>(i / 10)});
         ColliderDef d;
         d.size = {1.5f, 1.0f, 1.5f};
         d.isTrigger = true;
@@ -56,7 +57,8 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 200; ++i) {
         GameObject& go = scene.CreateGameObject("body");
-        go.transform.SetPosition({-19.0f + 2.7f * static_cast<float>(i % 14), 0.0f, -19.0f + 2.7f * static_cast<float>(i / 14)});
+        go.transform.SetPosition(
+            {-19.0f + 2.7f * static_cast<float>(i % 14), 0.0f, -19.0f + 2.7f * static_cast<float>(i / 14)});
         RigidbodyDef rd;
         rd.constraints = RigidbodyConstraints::FreezeRotation;
         rd.isKinematic = kinematic;
@@ -75,8 +77,8 @@ void BM_PhysicsStep200Bodies100Triggers(benchmark::State& state) {
             const Vector3 v{4.0f * std::cos(a), -1.5f, 4.0f * std::sin(a)};
             if (kinematic) {
                 Transform& t = bodies[i]->transform;
-                t.SetPosition(glm::clamp(t.Position() + Vector3(v.x, 0.0f, v.z) * 0.02f, Vector3(-19.5f),
-                                         Vector3(19.5f)));
+                t.SetPosition(
+                    glm::clamp(t.Position() + Vector3(v.x, 0.0f, v.z) * 0.02f, Vector3(-19.5f), Vector3(19.5f)));
             } else {
                 bodies[i]->SetVelocity(v);
             }

@@ -1,11 +1,11 @@
 // CPU cost of a frame's scene walk and batching for a shop-sized scene (no GPU involved).
 #include <benchmark/benchmark.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -39,7 +39,7 @@ struct ShopLike {
 
     explicit ShopLike(int renderers) {
         Scene& s = engine.GetScene();
-        meshes = {Mesh::Primitive(PrimitiveType::Box),     Mesh::Primitive(PrimitiveType::RoundedBox),
+        meshes = {Mesh::Primitive(PrimitiveType::Box),      Mesh::Primitive(PrimitiveType::RoundedBox),
                   Mesh::Primitive(PrimitiveType::Cylinder), Mesh::Primitive(PrimitiveType::Sphere),
                   Mesh::Primitive(PrimitiveType::Capsule),  Mesh::Primitive(PrimitiveType::Plane)};
         for (int i = 0; i < 6; ++i) meshes.push_back(MakeMesh(Mesh::RoundedBox({1, 0.2f + 0.1f * float(i), 1}, 0.1f)));

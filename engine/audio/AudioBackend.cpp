@@ -38,8 +38,12 @@ std::unique_ptr<AudioBackend> AudioBackend::Use(std::unique_ptr<AudioBackend> ba
     return previous;
 }
 
-std::uint64_t AudioBackend::Generation() { return TheSlot().generation; }
+std::uint64_t AudioBackend::Generation() {
+    return TheSlot().generation;
+}
 
-bool AudioBackend::Available() { return !g_tornDown; }
+bool AudioBackend::Available() {
+    return !g_tornDown;
+}
 
 }  // namespace engine

@@ -14,8 +14,12 @@ constexpr sf_count_t MaxFrames = sf_count_t{48000} * 60 * 10;
 }  // namespace
 
 AudioClip::AudioClip(std::string name, PcmData pcm)
-    : _name(std::move(name)), _pcm(std::move(pcm)), _length(_pcm.Seconds()), _channels(_pcm.channels),
-      _frequency(_pcm.sampleRate), _frames(_pcm.Frames()) {}
+    : _name(std::move(name)),
+      _pcm(std::move(pcm)),
+      _length(_pcm.Seconds()),
+      _channels(_pcm.channels),
+      _frequency(_pcm.sampleRate),
+      _frames(_pcm.Frames()) {}
 
 AudioClip::~AudioClip() {
     if (_id != 0 && AudioBackend::Available() && _generation == AudioBackend::Generation())

@@ -11,7 +11,9 @@ namespace {
 constexpr float MinBackendPitch = 1e-3f;
 }  // namespace
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::Release() {
     if (_id != 0 && AudioBackend::Available() && _generation == AudioBackend::Generation())

@@ -13,8 +13,18 @@ class RecordingAudioBackend final : public AudioBackend {
 public:
     static constexpr std::size_t MaxCalls = 100000;  // the log keeps at most this many of the latest calls
 
-    enum class CallKind { CreateClip, DestroyClip, CreateSource, DestroySource, SetClip, SetVolume, SetPitch,
-                          SetLoop, Play, Stop };
+    enum class CallKind {
+        CreateClip,
+        DestroyClip,
+        CreateSource,
+        DestroySource,
+        SetClip,
+        SetVolume,
+        SetPitch,
+        SetLoop,
+        Play,
+        Stop
+    };
 
     // The source's state as it was right after the call.
     struct Call {

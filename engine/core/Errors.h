@@ -27,6 +27,8 @@ public:
 }
 
 // A required argument that was not given: the message is the argument's name.
-[[noreturn]] inline void ThrowArgumentNull(const std::string& argument) { throw std::invalid_argument(argument); }
+[[noreturn]] inline void ThrowArgumentNull(const std::string& argument) {
+    throw std::invalid_argument(argument);
+}
 
 }  // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 
 namespace {
 void StderrSink(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(Log::LevelName(level).size()),
-                 Log::LevelName(level).data(), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(Log::LevelName(level).size()), Log::LevelName(level).data(),
+                 static_cast<int>(message.size()), message.data());
 }
 Log::Sink& CurrentSink() {
     static Log::Sink sink = StderrSink;
@@ -32,15 +32,23 @@ Log::Sink Log::SetSink(Sink sink) {
     return previous;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { CurrentLevel() = level; }
-LogLevel Log::MinimumLevel() { return CurrentLevel(); }
+void Log::SetMinimumLevel(LogLevel level) {
+    CurrentLevel() = level;
+}
+LogLevel Log::MinimumLevel() {
+    return CurrentLevel();
+}
 
 std::string_view Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

@@ -36,7 +36,9 @@ inline Quaternion Euler(float xDeg, float yDeg, float zDeg) {
     Quaternion qz = glm::angleAxis(zDeg * Deg2Rad, Forward);
     return qy * qx * qz;
 }
-inline Quaternion Euler(const Vector3& deg) { return Euler(deg.x, deg.y, deg.z); }
+inline Quaternion Euler(const Vector3& deg) {
+    return Euler(deg.x, deg.y, deg.z);
+}
 
 // Inverse of Euler(): degrees in [0, 360).
 Vector3 EulerAngles(const Quaternion& q);
@@ -47,8 +49,12 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Up);
 // Signed angle in degrees from `from` to `to` about `axis` (positive is counter-clockwise seen from +axis).
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + std::copysign(maxDelta, target - current);

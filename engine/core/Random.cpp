@@ -14,8 +14,12 @@ void Random::InitState(std::uint64_t seed) {
     g_seed = seed;
     Gen().seed(seed);
 }
-std::uint64_t Random::Seed() { return g_seed; }
-std::mt19937_64& Random::Engine() { return Gen(); }
+std::uint64_t Random::Seed() {
+    return g_seed;
+}
+std::mt19937_64& Random::Engine() {
+    return Gen();
+}
 
 float Random::Value() {
     // 24 bits give every float in [0, 1] with 1 reachable.

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/core/Errors.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/Errors.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 namespace {
-Input& Context() { return *EngineContext::Get().input; }
+Input& Context() {
+    return *EngineContext::Get().input;
+}
 }  // namespace
 
 Input::Input() = default;
@@ -21,18 +23,34 @@ Input* Input::Current() {
 
 // --- Reading
 
-bool Input::GetPointerDown() { return Context()._down; }
-bool Input::GetPointer() { return Context()._held; }
-bool Input::GetPointerUp() { return Context()._up; }
-Vector2 Input::PointerPosition() { return Context()._position; }
+bool Input::GetPointerDown() {
+    return Context()._down;
+}
+bool Input::GetPointer() {
+    return Context()._held;
+}
+bool Input::GetPointerUp() {
+    return Context()._up;
+}
+Vector2 Input::PointerPosition() {
+    return Context()._position;
+}
 Vector2 Input::PointerViewportPosition() {
     const Input& in = Context();
     return in._position / in._screen;
 }
-Vector2 Input::ScreenSize() { return Context()._screen; }
-bool Input::MultiTouchEnabled() { return Context()._multiTouch; }
-void Input::SetMultiTouchEnabled(bool enabled) { Context()._multiTouch = enabled; }
-int Input::TouchCount() { return static_cast<int>(Context()._touches.size()); }
+Vector2 Input::ScreenSize() {
+    return Context()._screen;
+}
+bool Input::MultiTouchEnabled() {
+    return Context()._multiTouch;
+}
+void Input::SetMultiTouchEnabled(bool enabled) {
+    Context()._multiTouch = enabled;
+}
+int Input::TouchCount() {
+    return static_cast<int>(Context()._touches.size());
+}
 Touch Input::GetTouch(int index) {
     const Input& in = Context();
     if (index < 0 || index >= static_cast<int>(in._touches.size()))
@@ -54,7 +72,9 @@ void Input::SetScreenSize(Vector2 pixels) {
 void Input::FeedMouseButton(bool down, Vector2 pixels) {
     _queue.push_back({down ? Raw::Kind::MouseDown : Raw::Kind::MouseUp, pixels});
 }
-void Input::FeedMouseMotion(Vector2 pixels) { _queue.push_back({Raw::Kind::MouseMove, pixels}); }
+void Input::FeedMouseMotion(Vector2 pixels) {
+    _queue.push_back({Raw::Kind::MouseMove, pixels});
+}
 void Input::FeedTouch(std::int64_t fingerId, TouchPhase phase, Vector2 pixels) {
     Raw e{Raw::Kind::Touch, pixels};
     e.finger = fingerId;
@@ -71,7 +91,9 @@ void Input::FeedKey(Key key, bool down) {
 void Input::FeedStick(Vector2 deflection) {
     _queue.push_back({Raw::Kind::Stick, glm::clamp(deflection, Vector2(-1.0f), Vector2(1.0f))});
 }
-void Input::FeedFocusLost() { _queue.push_back({Raw::Kind::FocusLost}); }
+void Input::FeedFocusLost() {
+    _queue.push_back({Raw::Kind::FocusLost});
+}
 
 void Input::Play(InputScript script) {
     _script = std::move(script);
@@ -79,7 +101,9 @@ void Input::Play(InputScript script) {
     _scriptStart = Time::unscaledTimeAsDouble();
 }
 
-bool Input::ScriptFinished() const { return !_script || _scriptNext >= _script->Events().size(); }
+bool Input::ScriptFinished() const {
+    return !_script || _scriptNext >= _script->Events().size();
+}
 
 void Input::FeedScript() {
     if (!_script) return;
@@ -90,18 +114,34 @@ void Input::FeedScript() {
         const InputScriptEvent& e = events[_scriptNext];
         const Vector2 pixels = e.value * _screen;
         switch (e.kind) {
-        case Kind::PointerDown:
-            FeedMouseMotion(pixels);
-            FeedMouseButton(true, pixels);
-            break;
-        case Kind::PointerMove: FeedMouseMotion(pixels); break;
-        case Kind::PointerUp: FeedMouseButton(false, _mouse); break;
-        case Kind::TouchDown: FeedTouch(e.finger, TouchPhase::Began, pixels); break;
-        case Kind::TouchMove: FeedTouch(e.finger, TouchPhase::Moved, pixels); break;
-        case Kind::TouchUp: FeedTouch(e.finger, TouchPhase::Ended, Vector2(-1.0f)); break;
-        case Kind::KeyDown: FeedKey(e.key, true); break;
-        case Kind::KeyUp: FeedKey(e.key, false); break;
-        case Kind::Stick: FeedStick(e.value); break;
+            case Kind::PointerDown:
+                FeedMouseMotion(pixels);
+                FeedMouseButton(true, pixels);
+                break;
+            case Kind::PointerMove:
+                FeedMouseMotion(pixels);
+                break;
+            case Kind::PointerUp:
+                FeedMouseButton(false, _mouse);
+                break;
+            case Kind::TouchDown:
+                FeedTouch(e.finger, TouchPhase::Began, pixels);
+                break;
+            case Kind::TouchMove:
+                FeedTouch(e.finger, TouchPhase::Moved, pixels);
+                break;
+            case Kind::TouchUp:
+                FeedTouch(e.finger, TouchPhase::Ended, Vector2(-1.0f));
+                break;
+            case Kind::KeyDown:
+                FeedKey(e.key, true);
+                break;
+            case Kind::KeyUp:
+                FeedKey(e.key, false);
+                break;
+            case Kind::Stick:
+                FeedStick(e.value);
+                break;
         }
     }
 }
@@ -143,49 +183,54 @@ Vector2 Input::VirtualDirection() const {
 
 void Input::Apply(const Raw& e) {
     switch (e.kind) {
-    case Raw::Kind::MouseDown:
-        _mouse = e.value;
-        _mouseHeld = true;
-        if (_source == Source::None) PointerPress(Source::Mouse, 0, e.value);
-        break;
-    case Raw::Kind::MouseUp:
-        _mouseHeld = false;
-        if (_source == Source::Mouse) PointerRelease();
-        break;
-    case Raw::Kind::MouseMove:
-        _mouse = e.value;
-        if (_source == Source::Mouse || _source == Source::None) MovePointer(e.value);
-        break;
-    case Raw::Kind::Touch: {
-        auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
-        const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
-        if (it == _touches.end()) {
-            if (ending || (!_multiTouch && !_touches.empty())) break;  // a finger we are not tracking
-            _touches.push_back({e.finger, e.value, TouchPhase::Began});
-            if (_source == Source::None) PointerPress(Source::Touch, e.finger, e.value);
+        case Raw::Kind::MouseDown:
+            _mouse = e.value;
+            _mouseHeld = true;
+            if (_source == Source::None) PointerPress(Source::Mouse, 0, e.value);
+            break;
+        case Raw::Kind::MouseUp:
+            _mouseHeld = false;
+            if (_source == Source::Mouse) PointerRelease();
+            break;
+        case Raw::Kind::MouseMove:
+            _mouse = e.value;
+            if (_source == Source::Mouse || _source == Source::None) MovePointer(e.value);
+            break;
+        case Raw::Kind::Touch: {
+            auto it =
+                std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+            const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+            if (it == _touches.end()) {
+                if (ending || (!_multiTouch && !_touches.empty())) break;  // a finger we are not tracking
+                _touches.push_back({e.finger, e.value, TouchPhase::Began});
+                if (_source == Source::None) PointerPress(Source::Touch, e.finger, e.value);
+                break;
+            }
+            if (ending) {
+                it->phase = e.phase;
+            } else {
+                it->position = e.value;
+                if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+            }
+            if (_source == Source::Touch && _finger == e.finger) {
+                if (!ending) MovePointer(e.value);
+                if (ending) PointerRelease();
+            }
             break;
         }
-        if (ending) {
-            it->phase = e.phase;
-        } else {
-            it->position = e.value;
-            if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
-        }
-        if (_source == Source::Touch && _finger == e.finger) {
-            if (!ending) MovePointer(e.value);
-            if (ending) PointerRelease();
-        }
-        break;
-    }
-    case Raw::Kind::Key: _keys[static_cast<std::size_t>(e.key)] = e.down; break;
-    case Raw::Kind::Stick: _stick = e.value; break;
-    case Raw::Kind::FocusLost:
-        _keys.fill(false);
-        _stick = Vector2(0.0f);
-        _mouseHeld = false;
-        for (Touch& t : _touches) t.phase = TouchPhase::Canceled;
-        if (_source != Source::None) PointerRelease();
-        break;
+        case Raw::Kind::Key:
+            _keys[static_cast<std::size_t>(e.key)] = e.down;
+            break;
+        case Raw::Kind::Stick:
+            _stick = e.value;
+            break;
+        case Raw::Kind::FocusLost:
+            _keys.fill(false);
+            _stick = Vector2(0.0f);
+            _mouseHeld = false;
+            for (Touch& t : _touches) t.phase = TouchPhase::Canceled;
+            if (_source != Source::None) PointerRelease();
+            break;
     }
 }
 
@@ -194,7 +239,8 @@ void Input::BeginFrame() {
     // What waited behind last frame's press or release shows now.
     _settled = false;
     _position = _latest;
-    std::erase_if(_touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(_touches,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : _touches) t.phase = TouchPhase::Stationary;
 
     FeedScript();

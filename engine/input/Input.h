@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputScript.h"
-#include "engine/core/EngineSystem.h"
 
 namespace engine {
 
@@ -41,9 +41,9 @@ public:
     static Input* Current();
 
     // --- What game code reads from the engine context's input (MissingContextError without a context)
-    static bool GetPointerDown();  // went down this frame
-    static bool GetPointer();      // held
-    static bool GetPointerUp();    // released this frame
+    static bool GetPointerDown();              // went down this frame
+    static bool GetPointer();                  // held
+    static bool GetPointerUp();                // released this frame
     static Vector2 PointerPosition();          // pixels
     static Vector2 PointerViewportPosition();  // viewport units
     static Vector2 ScreenSize();               // pixels

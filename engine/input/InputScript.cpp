@@ -14,9 +14,15 @@ InputScript& InputScript::Add(InputScriptEvent e) {
     return *this;
 }
 
-InputScript& InputScript::Press(float time, Vector2 viewport) { return Add({time, Kind::PointerDown, viewport}); }
-InputScript& InputScript::MoveTo(float time, Vector2 viewport) { return Add({time, Kind::PointerMove, viewport}); }
-InputScript& InputScript::Release(float time) { return Add({time, Kind::PointerUp, {}}); }
+InputScript& InputScript::Press(float time, Vector2 viewport) {
+    return Add({time, Kind::PointerDown, viewport});
+}
+InputScript& InputScript::MoveTo(float time, Vector2 viewport) {
+    return Add({time, Kind::PointerMove, viewport});
+}
+InputScript& InputScript::Release(float time) {
+    return Add({time, Kind::PointerUp, {}});
+}
 
 InputScript& InputScript::Drag(float time, Vector2 from, Vector2 to, float seconds) {
     Press(time, from);
@@ -34,9 +40,17 @@ InputScript& InputScript::TouchDown(float time, std::int64_t finger, Vector2 vie
 InputScript& InputScript::TouchMove(float time, std::int64_t finger, Vector2 viewport) {
     return Add({time, Kind::TouchMove, viewport, finger});
 }
-InputScript& InputScript::TouchUp(float time, std::int64_t finger) { return Add({time, Kind::TouchUp, {}, finger}); }
-InputScript& InputScript::KeyDown(float time, Key key) { return Add({time, Kind::KeyDown, {}, 0, key}); }
-InputScript& InputScript::KeyUp(float time, Key key) { return Add({time, Kind::KeyUp, {}, 0, key}); }
-InputScript& InputScript::Stick(float time, Vector2 deflection) { return Add({time, Kind::Stick, deflection}); }
+InputScript& InputScript::TouchUp(float time, std::int64_t finger) {
+    return Add({time, Kind::TouchUp, {}, finger});
+}
+InputScript& InputScript::KeyDown(float time, Key key) {
+    return Add({time, Kind::KeyDown, {}, 0, key});
+}
+InputScript& InputScript::KeyUp(float time, Key key) {
+    return Add({time, Kind::KeyUp, {}, 0, key});
+}
+InputScript& InputScript::Stick(float time, Vector2 deflection) {
+    return Add({time, Kind::Stick, deflection});
+}
 
 }  // namespace engine

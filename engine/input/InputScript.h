@@ -12,7 +12,7 @@ enum class Key { W, A, S, D, Up, Down, Left, Right, Count };
 
 struct InputScriptEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Stick };
-    float time = 0.0f;        // seconds of unscaled time after the script was started
+    float time = 0.0f;  // seconds of unscaled time after the script was started
     Kind kind = Kind::PointerMove;
     Vector2 value{0.0f};      // viewport position (pointer, touch) or stick deflection
     std::int64_t finger = 0;  // touches

@@ -34,7 +34,9 @@ Collider::~Collider() {
     }
 }
 
-Rigidbody* Collider::AttachedRigidbody() const { return _rigidbody; }
+Rigidbody* Collider::AttachedRigidbody() const {
+    return _rigidbody;
+}
 
 void Collider::OnEnable() {
     PhysicsWorld* world = PhysicsWorld::Current();

@@ -24,15 +24,15 @@ using ColliderOutline = std::vector<std::vector<Vector2>>;
 
 struct ColliderDef {
     ColliderShape shape = ColliderShape::Box;
-    Vector3 center{0.0f};        // local offset from the transform
-    Vector3 size{1.0f};          // box: full extents; y is its height (for ground: its top)
-    float radius = 0.5f;         // circle and capsule
-    float height = 2.0f;         // capsule: full length along its direction
-    int direction = 1;           // capsule axis: 0 x, 1 y (upright: a circle on the floor), 2 z
-    bool isTrigger = false;      // reports overlaps, never blocks
-    bool isGround = false;       // a walkable top (platforms, bridges): holds bodies up, never blocks
-    float friction = 0.0f;       // bodies slide along walls rather than stick to them
-    ColliderOutline outline;     // outline: its loops; size.y is its height. Never a trigger
+    Vector3 center{0.0f};     // local offset from the transform
+    Vector3 size{1.0f};       // box: full extents; y is its height (for ground: its top)
+    float radius = 0.5f;      // circle and capsule
+    float height = 2.0f;      // capsule: full length along its direction
+    int direction = 1;        // capsule axis: 0 x, 1 y (upright: a circle on the floor), 2 z
+    bool isTrigger = false;   // reports overlaps, never blocks
+    bool isGround = false;    // a walkable top (platforms, bridges): holds bodies up, never blocks
+    float friction = 0.0f;    // bodies slide along walls rather than stick to them
+    ColliderOutline outline;  // outline: its loops; size.y is its height. Never a trigger
 };
 
 // Shapes meet only where their heights meet too (a box's size.y, a circle's diameter, an upright capsule's

@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 
-
 constexpr float MinExtent = 0.005f;
 // A kinematic body asked to cover more than this in one step is put there, not swept through the scene.
 constexpr float KinematicTeleportDistance = 1.0f;
@@ -47,7 +46,9 @@ b2Vec2 Rotate(b2Vec2 v, float angle) {
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 struct Pair {
     Collider* a;  // the one created first
@@ -69,9 +70,9 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     std::vector<Collider*> colliders;  // simulated, in registration order
     std::vector<Collider*> grounds;
     std::vector<Rigidbody*> bodies;
-    std::vector<Pair> live;       // sorted by creation order of (a, b)
-    std::vector<Pair> found;      // this step's overlaps, reused
-    std::vector<Pair> events;     // this step's enters and stays, reused
+    std::vector<Pair> live;    // sorted by creation order of (a, b)
+    std::vector<Pair> found;   // this step's overlaps, reused
+    std::vector<Pair> events;  // this step's enters and stays, reused
     std::vector<Pair> pendingExits;
     Collider* querying = nullptr;
     bool matrixChanged = false;
@@ -110,7 +111,9 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     static bool Sees(const Impl& impl, const Collider& a, const Collider& b);
 };
 
-int PhysicsWorld::Impl::LayerOf(const Collider& c) { return c._layer; }
+int PhysicsWorld::Impl::LayerOf(const Collider& c) {
+    return c._layer;
+}
 
 namespace {
 // The collider's extent along y in world units: a box's height, a circle's diameter, a capsule's length
@@ -120,10 +123,18 @@ Vector2 VerticalRange(const Collider& c) {
     const float mid = c.transform.Position().y + c.center.y * scale;
     float half = 0.0f;
     switch (c.shape) {
-    case ColliderShape::Box: half = c.size.y * 0.5f * scale; break;
-    case ColliderShape::Circle: half = c.radius * scale; break;
-    case ColliderShape::Capsule: half = (c.direction == 1 ? std::max(c.height * 0.5f, c.radius) : c.radius) * scale; break;
-    case ColliderShape::Outline: half = c.size.y * 0.5f * scale; break;
+        case ColliderShape::Box:
+            half = c.size.y * 0.5f * scale;
+            break;
+        case ColliderShape::Circle:
+            half = c.radius * scale;
+            break;
+        case ColliderShape::Capsule:
+            half = (c.direction == 1 ? std::max(c.height * 0.5f, c.radius) : c.radius) * scale;
+            break;
+        case ColliderShape::Outline:
+            half = c.size.y * 0.5f * scale;
+            break;
     }
     return {mid - half, mid + half};
 }
@@ -146,7 +157,7 @@ bool PhysicsWorld::Impl::Overlap(const Collider& a, const Collider& b) {
 
 bool PhysicsWorld::Impl::Sees(const Impl& impl, const Collider& a, const Collider& b) {
     if (&a == &b) return false;
-    if (!a._rigidbody && !b._rigidbody) return false;      // two static colliders never meet
+    if (!a._rigidbody && !b._rigidbody) return false;                // two static colliders never meet
     if (a._rigidbody && a._rigidbody == b._rigidbody) return false;  // parts of one body
     return impl.Collides(a._layer, b._layer);
 }
@@ -238,9 +249,15 @@ bool PhysicsWorld::AreTouching(const Collider& a, const Collider& b) const {
     auto it = std::lower_bound(_impl->live.begin(), _impl->live.end(), key);
     return it != _impl->live.end() && it->SameAs(key);
 }
-std::size_t PhysicsWorld::LiveTriggerPairCount() const { return _impl->live.size(); }
-std::size_t PhysicsWorld::ColliderCount() const { return _impl->colliders.size() + _impl->grounds.size(); }
-std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
+std::size_t PhysicsWorld::LiveTriggerPairCount() const {
+    return _impl->live.size();
+}
+std::size_t PhysicsWorld::ColliderCount() const {
+    return _impl->colliders.size() + _impl->grounds.size();
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return _impl->bodies.size();
+}
 
 // --- Shapes
 
@@ -278,50 +295,51 @@ void AddFixtures(b2Body* body, Collider& c, b2Vec2 offset, float angle, std::vec
     };
     const float planeScale = std::max(scale.x, scale.z);
     switch (c.shape) {
-    case ColliderShape::Box:
-        addBox(c.size.x * scale.x * 0.5f, c.size.z * scale.z * 0.5f, offset, angle);
-        break;
-    case ColliderShape::Circle:
-        addCircle(offset, c.radius * planeScale);
-        break;
-    case ColliderShape::Capsule: {
-        float r = c.radius * planeScale;
-        if (c.direction != 0 && c.direction != 2) {  // upright: its footprint is a circle
-            addCircle(offset, r);
+        case ColliderShape::Box:
+            addBox(c.size.x * scale.x * 0.5f, c.size.z * scale.z * 0.5f, offset, angle);
+            break;
+        case ColliderShape::Circle:
+            addCircle(offset, c.radius * planeScale);
+            break;
+        case ColliderShape::Capsule: {
+            float r = c.radius * planeScale;
+            if (c.direction != 0 && c.direction != 2) {  // upright: its footprint is a circle
+                addCircle(offset, r);
+                break;
+            }
+            float axisScale = c.direction == 0 ? scale.x : scale.z;
+            float half = std::max(c.height * axisScale * 0.5f - r, 0.0f);
+            float axisAngle = angle + (c.direction == 0 ? 0.0f : 1.5707963f);
+            b2Vec2 axis = Rotate(b2Vec2(1.0f, 0.0f), axisAngle);
+            if (half > MinExtent) addBox(half, r, offset, axisAngle);
+            addCircle(offset + half * axis, r);
+            addCircle(offset - half * axis, r);
             break;
         }
-        float axisScale = c.direction == 0 ? scale.x : scale.z;
-        float half = std::max(c.height * axisScale * 0.5f - r, 0.0f);
-        float axisAngle = angle + (c.direction == 0 ? 0.0f : 1.5707963f);
-        b2Vec2 axis = Rotate(b2Vec2(1.0f, 0.0f), axisAngle);
-        if (half > MinExtent) addBox(half, r, offset, axisAngle);
-        addCircle(offset + half * axis, r);
-        addCircle(offset - half * axis, r);
-        break;
-    }
-    case ColliderShape::Outline: {
-        // A chain has no inside for overlap tests, so an outline only ever blocks.
-        fd.isSensor = false;
-        std::vector<b2Vec2> points;
-        for (const std::vector<Vector2>& loop : c.outline) {
-            points.clear();
-            for (const Vector2& p : loop) {
-                b2Vec2 q = offset + Rotate(b2Vec2(p.x * scale.x, p.y * scale.z), angle);
-                // Box2D refuses chain points closer than its linear slop.
-                if (!points.empty() && b2DistanceSquared(points.back(), q) <= b2_linearSlop * b2_linearSlop)
-                    continue;
-                points.push_back(q);
+        case ColliderShape::Outline: {
+            // A chain has no inside for overlap tests, so an outline only ever blocks.
+            fd.isSensor = false;
+            std::vector<b2Vec2> points;
+            for (const std::vector<Vector2>& loop : c.outline) {
+                points.clear();
+                for (const Vector2& p : loop) {
+                    b2Vec2 q = offset + Rotate(b2Vec2(p.x * scale.x, p.y * scale.z), angle);
+                    // Box2D refuses chain points closer than its linear slop.
+                    if (!points.empty() && b2DistanceSquared(points.back(), q) <= b2_linearSlop * b2_linearSlop)
+                        continue;
+                    points.push_back(q);
+                }
+                while (points.size() > 1 &&
+                       b2DistanceSquared(points.back(), points.front()) <= b2_linearSlop * b2_linearSlop)
+                    points.pop_back();
+                if (points.size() < 3) continue;
+                b2ChainShape s;
+                s.CreateLoop(points.data(), static_cast<int>(points.size()));
+                fd.shape = &s;
+                out.push_back(body->CreateFixture(&fd));
             }
-            while (points.size() > 1 && b2DistanceSquared(points.back(), points.front()) <= b2_linearSlop * b2_linearSlop)
-                points.pop_back();
-            if (points.size() < 3) continue;
-            b2ChainShape s;
-            s.CreateLoop(points.data(), static_cast<int>(points.size()));
-            fd.shape = &s;
-            out.push_back(body->CreateFixture(&fd));
+            break;
         }
-        break;
-    }
     }
 }
 
@@ -490,15 +508,15 @@ void DeliverTo(GameObject& receiver, Collider& other, TriggerKind kind) {
         Component& c = *components[i];
         if (!c.IsAlive() || !c.IsActiveAndEnabled()) continue;
         switch (kind) {
-        case TriggerKind::Enter:
-            Scene::Guard(c, "OnTriggerEnter", [&c, &other] { c.OnTriggerEnter(other); });
-            break;
-        case TriggerKind::Stay:
-            Scene::Guard(c, "OnTriggerStay", [&c, &other] { c.OnTriggerStay(other); });
-            break;
-        case TriggerKind::Exit:
-            Scene::Guard(c, "OnTriggerExit", [&c, &other] { c.OnTriggerExit(other); });
-            break;
+            case TriggerKind::Enter:
+                Scene::Guard(c, "OnTriggerEnter", [&c, &other] { c.OnTriggerEnter(other); });
+                break;
+            case TriggerKind::Stay:
+                Scene::Guard(c, "OnTriggerStay", [&c, &other] { c.OnTriggerStay(other); });
+                break;
+            case TriggerKind::Exit:
+                Scene::Guard(c, "OnTriggerExit", [&c, &other] { c.OnTriggerExit(other); });
+                break;
         }
     }
 }
@@ -609,8 +627,7 @@ void PhysicsWorld::FixedStep(float dt) {
         b2Vec2 pos = body->GetPosition();
         if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionX)) pos.x = before.x;
         if (HasAny(rb->_constraints, RigidbodyConstraints::FreezePositionZ)) pos.y = before.z;
-        if (pos.x != body->GetPosition().x || pos.y != body->GetPosition().y)
-            body->SetTransform(pos, body->GetAngle());
+        if (pos.x != body->GetPosition().x || pos.y != body->GetPosition().y) body->SetTransform(pos, body->GetAngle());
         const b2Vec2 v = body->GetLinearVelocity();
         float y = before.y;
         float vy = rb->_velocity.y;
@@ -646,8 +663,9 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     im.querying = nullptr;
     std::sort(im.found.begin(), im.found.end());
-    im.found.erase(std::unique(im.found.begin(), im.found.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-                   im.found.end());
+    im.found.erase(
+        std::unique(im.found.begin(), im.found.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+        im.found.end());
 
     // Merge: what left the set exits now, what joined enters, what stayed stays.
     im.events.clear();

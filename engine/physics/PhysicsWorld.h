@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

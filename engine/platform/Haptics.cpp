@@ -13,7 +13,6 @@
 #include <jni.h>
 #endif
 
-
 namespace engine {
 
 namespace {
@@ -126,8 +125,14 @@ std::unique_ptr<HapticsBackend> Haptics::Use(std::unique_ptr<HapticsBackend> bac
     return previous;
 }
 
-bool Haptics::CanVibrate() { return Backend().CanVibrate(); }
-void Haptics::Vibrate(std::int64_t milliseconds) { Backend().Vibrate(milliseconds); }
-void Haptics::DefaultVibration() { Backend().DefaultVibration(); }
+bool Haptics::CanVibrate() {
+    return Backend().CanVibrate();
+}
+void Haptics::Vibrate(std::int64_t milliseconds) {
+    Backend().Vibrate(milliseconds);
+}
+void Haptics::DefaultVibration() {
+    Backend().DefaultVibration();
+}
 
 }  // namespace engine

@@ -40,7 +40,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         return v && *v;
     };
     // With no display at all, asking SDL would only make it probe (and complain about) every backend.
-    if (options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (!options.allowOffscreen) return fail("no display");
         // A test without a display can still render through the EGL off-screen driver.
@@ -52,7 +53,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the choice was for this window only
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
-    if (!options.allowOffscreen && driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+    if (!options.allowOffscreen && driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error) *error = "no display (only the " + std::string(driver) + " video driver is available)";
         return nullptr;
@@ -77,8 +79,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    w->_impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width, height, flags);
+    w->_impl->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->_impl->window) return fail("cannot create the window");
     w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
     if (!w->_impl->context) return fail("cannot create an OpenGL 3.3 core context");
@@ -96,37 +98,57 @@ Window::Events Window::Poll(Input* input) {
     while (SDL_PollEvent(&e)) {
         if (input) FeedSdlEvent(e, *input);
         switch (e.type) {
-        case SDL_QUIT:
-            out.quit = true;
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: d.focused = false; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: d.focused = true; break;
-            case SDL_WINDOWEVENT_MINIMIZED: d.minimised = true; break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_SHOWN: d.minimised = false; break;
-            case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
-            default: break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
-            break;
-        default: break;
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        d.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        d.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        d.minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        d.minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.quit = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) ToggleFullscreen();
+                break;
+            default:
+                break;
         }
     }
     out.pauseChanged = Paused() != wasPaused;
     return out;
 }
 
-bool Window::Paused() const { return !_impl->focused || _impl->minimised; }
-bool Window::Minimised() const { return _impl->minimised; }
+bool Window::Paused() const {
+    return !_impl->focused || _impl->minimised;
+}
+bool Window::Minimised() const {
+    return _impl->minimised;
+}
 
-void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(_impl->window, &width, &height); }
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_impl->window, &width, &height);
+}
 
-void Window::WindowSize(int& width, int& height) const { SDL_GetWindowSize(_impl->window, &width, &height); }
+void Window::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_impl->window, &width, &height);
+}
 
 float Window::Dpi() const {
     float ddpi = 96.0f;
@@ -144,9 +166,13 @@ void Window::ToggleFullscreen() {
     }
 }
 
-bool Window::IsFullscreen() const { return _impl->fullscreen; }
+bool Window::IsFullscreen() const {
+    return _impl->fullscreen;
+}
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_impl->window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(_impl->window);
+}
 
 std::string Window::Renderer() const {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

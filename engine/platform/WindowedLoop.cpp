@@ -7,6 +7,7 @@
 
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
@@ -14,7 +15,6 @@
 #include "engine/runtime/App.h"
 #include "engine/runtime/FramePacer.h"
 #include "engine/runtime/LoopSystems.h"
-#include "engine/core/Screen.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -34,7 +34,9 @@ void Pace(FramePacer& pacer) {
 
 }  // namespace
 
-void InstallWindowedLoop(App& app) { app.windowedLoop = [](App& a) { return RunWindowed(a); }; }
+void InstallWindowedLoop(App& app) {
+    app.windowedLoop = [](App& a) { return RunWindowed(a); };
+}
 
 int RunWindowed(App& app) {
     const AppOptions& options = app.Options();
@@ -61,8 +63,10 @@ int RunWindowed(App& app) {
     }
     Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
     if (!screenshot) {
-        if (cap > 0) Log::Info("Frames are capped at {} a second", cap);
-        else Log::Info("Frames are not capped");
+        if (cap > 0)
+            Log::Info("Frames are capped at {} a second", cap);
+        else
+            Log::Info("Frames are not capped");
     }
 
     Engine& engine = app.GetEngine();
@@ -98,8 +102,10 @@ int RunWindowed(App& app) {
         if (events.quit) break;
         if (events.pauseChanged) {
             engine.SendApplicationPause(window->Paused());
-            if (window->Paused()) Log::Info("In the background: {} frames a second", BackgroundFramesPerSecond);
-            else Log::Info("Back in front");
+            if (window->Paused())
+                Log::Info("In the background: {} frames a second", BackgroundFramesPerSecond);
+            else
+                Log::Info("Back in front");
         }
         if (window->Minimised() && !screenshot) {
             // Nothing to draw into: no frame runs until the window is back.

@@ -23,7 +23,9 @@ Matrix4 ViewMatrixFor(const Vector3& position, const Quaternion& rotation) {
     return v;
 }
 
-Matrix4 Camera::ViewMatrix() const { return ViewMatrixFor(transform.Position(), transform.Rotation()); }
+Matrix4 Camera::ViewMatrix() const {
+    return ViewMatrixFor(transform.Position(), transform.Rotation());
+}
 
 Matrix4 OrthographicProjection(float halfHeight, float aspect, float n, float f) {
     Matrix4 p(0.0f);

@@ -194,7 +194,8 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
@@ -358,8 +359,9 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Initialise(std::string* error) {
     if (epoxy_gl_version() < 33) {
-        if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) +
-                            "." + std::to_string(epoxy_gl_version() % 10);
+        if (error)
+            *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                     std::to_string(epoxy_gl_version() % 10);
         return false;
     }
     Impl& d = *_impl;
@@ -373,11 +375,13 @@ bool GlRenderer::Initialise(std::string* error) {
     glBindVertexArray(d.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.overlayIbo);
     glBindVertexArray(0);
     glGenTextures(1, &d.whiteTexture);
@@ -455,7 +459,8 @@ void GlRenderer::Submit(const Camera* camera) {
     const Vector3 lightDir = glm::normalize(light.direction);
     const Quaternion lightRot = math::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? math::Forward : math::Up);
     const Vector3 lightPos = focus - lightDir * 60.0f;
-    const Matrix4 lightViewProjection = OrthographicProjection(reach, 1.0f, 0.0f, 120.0f) * ViewMatrixFor(lightPos, lightRot);
+    const Matrix4 lightViewProjection =
+        OrthographicProjection(reach, 1.0f, 0.0f, 120.0f) * ViewMatrixFor(lightPos, lightRot);
 
     // --- Instances, once for both passes
     const auto& instances = _queue.Instances();
@@ -580,7 +585,8 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     rgba.resize(bottomUp.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row,
+                    &rgba[static_cast<std::size_t>(y) * row]);
     return glGetError() == GL_NO_ERROR;
 }
 

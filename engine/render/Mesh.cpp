@@ -92,8 +92,8 @@ void Mesh::SmoothNormals() {
 Mesh Mesh::Box(const Vector3& size) {
     Mesh m;
     const Vector3 h = size * 0.5f;
-    const std::array<Vector3, 6> normals{Vector3(1, 0, 0), Vector3(-1, 0, 0), Vector3(0, 1, 0),
-                                         Vector3(0, -1, 0), Vector3(0, 0, 1), Vector3(0, 0, -1)};
+    const std::array<Vector3, 6> normals{Vector3(1, 0, 0),  Vector3(-1, 0, 0), Vector3(0, 1, 0),
+                                         Vector3(0, -1, 0), Vector3(0, 0, 1),  Vector3(0, 0, -1)};
     for (const Vector3& n : normals) {
         // Two axes spanning the face.
         Vector3 u = std::fabs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
@@ -159,7 +159,8 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
         m.vertices.push_back({n * radius + Vector3(0, hy, 0), n});
         m.vertices.push_back({n * radius - Vector3(0, hy, 0), n});
     }
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) AddQuad(m, 2 * s, 2 * s + 2, 2 * s + 3, 2 * s + 1);
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s)
+        AddQuad(m, 2 * s, 2 * s + 2, 2 * s + 3, 2 * s + 1);
     for (float side : {1.0f, -1.0f}) {
         Vector3 n{0.0f, side, 0.0f};
         auto centre = static_cast<std::uint32_t>(m.vertices.size());
@@ -213,12 +214,9 @@ Mesh Mesh::Quad(float width, float height) {
 
 const MeshRef& Mesh::Primitive(PrimitiveType type) {
     static const std::array<MeshRef, 7> shared{
-        MakeMesh(Box(Vector3(1.0f))),
-        MakeMesh(RoundedBox(Vector3(1.0f), 0.15f, 3)),
-        MakeMesh(Cylinder(0.5f, 1.0f, 24)),
-        MakeMesh(Sphere(0.5f, 20, 14)),
-        MakeMesh(Capsule(0.5f, 2.0f, 16, 8)),
-        MakeMesh(Plane(1.0f, 1.0f)),
+        MakeMesh(Box(Vector3(1.0f))),         MakeMesh(RoundedBox(Vector3(1.0f), 0.15f, 3)),
+        MakeMesh(Cylinder(0.5f, 1.0f, 24)),   MakeMesh(Sphere(0.5f, 20, 14)),
+        MakeMesh(Capsule(0.5f, 2.0f, 16, 8)), MakeMesh(Plane(1.0f, 1.0f)),
         MakeMesh(Quad(1.0f, 1.0f)),
     };
     return shared[static_cast<std::size_t>(type)];

@@ -61,6 +61,8 @@ private:
 
 using MeshRef = std::shared_ptr<const Mesh>;
 
-inline MeshRef MakeMesh(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+inline MeshRef MakeMesh(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 }  // namespace engine

@@ -25,9 +25,13 @@ void ParticleSystem::Play() {
     _age = 0.0f;
 }
 
-void ParticleSystem::Stop() { _playing = false; }
+void ParticleSystem::Stop() {
+    _playing = false;
+}
 
-void ParticleSystem::OnEnable() { _age = 0.0f; }
+void ParticleSystem::OnEnable() {
+    _age = 0.0f;
+}
 
 void ParticleSystem::Update() {
     if (!_playing) return;

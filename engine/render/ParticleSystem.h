@@ -18,10 +18,10 @@ public:
     Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
     int burstCount = 12;
     // --- Look of each particle: flung out and up, falling, shrinking and fading over its life.
-    float startSpeed = 3.0f;    // world units per second
-    float startSize = 0.18f;    // world units
-    float gravity = 6.0f;       // world units per second squared, downwards
-    float lifetime = 1.0f;      // seconds each particle lives
+    float startSpeed = 3.0f;  // world units per second
+    float startSize = 0.18f;  // world units
+    float gravity = 6.0f;     // world units per second squared, downwards
+    float lifetime = 1.0f;    // seconds each particle lives
 
     void Play();
     void Stop();

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-RenderStats& RenderStats::Last() { return *EngineContext::Get().renderStats; }
+RenderStats& RenderStats::Last() {
+    return *EngineContext::Get().renderStats;
+}
 
 RenderQueue::RenderQueue() {
     _items.reserve(4096);
@@ -45,9 +47,8 @@ void RenderQueue::Build(const Scene& scene) {
     }
     AddParticles(scene);
 
-    std::sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) {
-        return a.key != b.key ? a.key < b.key : a.source < b.source;
-    });
+    std::sort(_items.begin(), _items.end(),
+              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.source < b.source; });
     std::uint64_t currentKey = ~std::uint64_t{0};
     for (const Item& item : _items) {
         const Source& s = _sources[item.source];
@@ -74,8 +75,8 @@ void RenderQueue::AddParticles(const Scene& scene) {
             for (int i = 0; i < ps->burstCount; ++i) {
                 ParticleSystem::Particle p = ps->ParticleAt(i);
                 if (!p.alive) continue;
-                Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) *
-                            glm::mat4_cast(p.rotation) * glm::scale(Matrix4(1.0f), Vector3(p.size));
+                Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) * glm::mat4_cast(p.rotation) *
+                            glm::scale(Matrix4(1.0f), Vector3(p.size));
                 const std::uint64_t key = (std::uint64_t{1} << 63) | cube->Id();
                 _items.push_back({key, static_cast<std::uint32_t>(_sources.size())});
                 _sources.push_back({cube, m, p.color, Vector4(0.0f), false});

@@ -15,7 +15,9 @@ std::atomic<std::uint32_t> g_nextTextureId{1};
 }
 
 Texture2D::Texture2D(int width, int height)
-    : _width(std::max(width, 1)), _height(std::max(height, 1)), _id(g_nextTextureId.fetch_add(1)),
+    : _width(std::max(width, 1)),
+      _height(std::max(height, 1)),
+      _id(g_nextTextureId.fetch_add(1)),
       _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
 
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,

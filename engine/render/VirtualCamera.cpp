@@ -28,6 +28,8 @@ void VirtualCamera::UpdateRig(float deltaTime) {
     transform.SetPosition(next);
 }
 
-void VirtualCamera::SnapToTarget() { transform.SetPosition(DesiredPosition()); }
+void VirtualCamera::SnapToTarget() {
+    transform.SetPosition(DesiredPosition());
+}
 
 }  // namespace engine

@@ -2,11 +2,11 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -36,7 +36,9 @@ extern "C" void OnSignal(int sig) {
 double CpuSeconds() {
     rusage u{};
     if (getrusage(RUSAGE_SELF, &u) != 0) return 0.0;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(u.ru_utime) + seconds(u.ru_stime);
 }
 }  // namespace
@@ -54,7 +56,9 @@ App::~App() {
     std::signal(SIGTERM, SIG_DFL);
 }
 
-bool App::QuitRequested() const { return _quit || g_signalled != 0; }
+bool App::QuitRequested() const {
+    return _quit || g_signalled != 0;
+}
 
 bool App::LimitReached() const {
     if (_options.frames && Time::frameCount() >= *_options.frames) return true;

@@ -15,8 +15,8 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;
-    std::optional<double> seconds;   // stop after this much game time
-    std::optional<long> frames;      // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
+    std::optional<long> frames;     // stop after this many frames
     std::uint64_t seed = 1;
     float headlessStep = 1.0f / 60.0f;
     std::filesystem::path dataDir;    // where saves live
@@ -59,7 +59,6 @@ public:
     int RunHeadless();
 
 private:
-
     AppOptions _options;
     Engine _engine;
     bool _quit = false;

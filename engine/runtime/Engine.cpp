@@ -21,8 +21,8 @@
 namespace engine {
 
 Engine::Engine()
-    : EngineContext(Pieces{&_scene, &_scenes, &_scheduler, &_tweens, &_time, &_input, &_physics, &_ui, &_screen,
-                           &_renderStats}),
+    : EngineContext(
+          Pieces{&_scene, &_scenes, &_scheduler, &_tweens, &_time, &_input, &_physics, &_ui, &_screen, &_renderStats}),
       _scenes(_scene) {
     _systems.reserve(16);
     _systems.push_back(&_input);
@@ -45,7 +45,9 @@ Engine::~Engine() {
 void Engine::AddSystem(EngineSystem& system) {
     if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) _systems.push_back(&system);
 }
-void Engine::RemoveSystem(EngineSystem& system) { std::erase(_systems, &system); }
+void Engine::RemoveSystem(EngineSystem& system) {
+    std::erase(_systems, &system);
+}
 
 void Engine::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
@@ -81,6 +83,8 @@ void Engine::Run(int frames, float step) {
     for (int i = 0; i < frames; ++i) Frame(step);
 }
 
-void Engine::SendApplicationPause(bool paused) { _scene.SendApplicationPause(paused); }
+void Engine::SendApplicationPause(bool paused) {
+    _scene.SendApplicationPause(paused);
+}
 
 }  // namespace engine

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderQueue.h"
-#include "engine/core/EngineSystem.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Scheduler.h"

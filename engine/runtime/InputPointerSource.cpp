@@ -1,7 +1,7 @@
 #include "engine/runtime/InputPointerSource.h"
 
-#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 

@@ -12,8 +12,8 @@ class Engine;
 class SceneRenderer;
 
 // Joins `renderer` (GL in a window, null headless) to `engine` for its lifetime and gives the engine's UI
-// the pointer, the UI drawn as the renderer's first overlay. The camera is not among them: a scene that wants one driven brings its brain
-// (the shop's camera rig does), so a window and a headless run move every camera the same way.
+// the pointer, the UI drawn as the renderer's first overlay. The camera is not among them: a scene that wants one
+// driven brings its brain (the shop's camera rig does), so a window and a headless run move every camera the same way.
 class LoopSystems {
 public:
     LoopSystems(Engine& engine, SceneRenderer& renderer);

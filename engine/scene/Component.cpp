@@ -21,7 +21,9 @@ Component::Component() : gameObject(TakeOwner()), transform(gameObject.transform
 
 Component::~Component() = default;
 
-Scene& Component::GetScene() const { return gameObject.GetScene(); }
+Scene& Component::GetScene() const {
+    return gameObject.GetScene();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

@@ -20,7 +20,9 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
-void GameObject::SetLayer(int layer) { _layer = layer; }
+void GameObject::SetLayer(int layer) {
+    _layer = layer;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
@@ -72,7 +74,9 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : children) child->gameObject.RefreshActiveInHierarchy();
 }
 
-void GameObject::OnParentChanged() { RefreshActiveInHierarchy(); }
+void GameObject::OnParentChanged() {
+    RefreshActiveInHierarchy();
+}
 
 void GameObject::DontDestroyOnLoad() {
     if (transform.Parent()) transform.SetParent(nullptr, true);

@@ -107,8 +107,7 @@ private:
         if (!includeInactive && !_activeInHierarchy) return;
         for (const auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
-        for (Transform* child : transform.Children())
-            child->gameObject.CollectInChildren<T>(out, includeInactive);
+        for (Transform* child : transform.Children()) child->gameObject.CollectInChildren<T>(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
     void OnParentChanged();

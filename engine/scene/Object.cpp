@@ -22,7 +22,9 @@ struct Registry {
     std::size_t live = 0;
 };
 Registry g_registry;
-inline Registry& Reg() { return g_registry; }
+inline Registry& Reg() {
+    return g_registry;
+}
 }  // namespace
 
 Object::Object() {
@@ -40,7 +42,9 @@ Object::Object() {
     ++r.live;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 bool Object::IsAlive() const {
     const Registry& r = Reg();
@@ -58,7 +62,9 @@ void Object::MarkDestroyed() {
 }
 
 namespace internal {
-std::size_t LiveObjectCount() { return Reg().live; }
+std::size_t LiveObjectCount() {
+    return Reg().live;
+}
 
 void ThrowDeadRef(const std::type_info& type) {
     int status = 0;

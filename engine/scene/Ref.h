@@ -15,8 +15,7 @@ public:
     Ref(T* target) : _ptr(target), _id(target ? static_cast<const Object*>(target)->Id() : ObjectId{}) {}
     Ref(T& target) : Ref(&target) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     bool IsAlive() const { return _ptr != nullptr && internal::ResolveObject(_id) == _ptr; }
     explicit operator bool() const { return IsAlive(); }

@@ -14,16 +14,24 @@ namespace {
 bool g_rethrow = false;  // a test policy for the whole process, like the log level
 }  // namespace
 
-Scene::Scene() { _dispatch.reserve(4096); }
+Scene::Scene() {
+    _dispatch.reserve(4096);
+}
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 Scene* Scene::Current() {
     EngineContext* context = EngineContext::Current();
     return context ? context->scene : nullptr;
 }
-void Scene::SetRethrowCallbackErrors(bool rethrow) { g_rethrow = rethrow; }
-bool Scene::RethrowCallbackErrors() { return g_rethrow; }
+void Scene::SetRethrowCallbackErrors(bool rethrow) {
+    g_rethrow = rethrow;
+}
+bool Scene::RethrowCallbackErrors() {
+    return g_rethrow;
+}
 
 void Scene::Guard(const Component& component, std::string_view callback, const std::function<void()>& fn) {
     try {
@@ -82,7 +90,9 @@ void Scene::EndConstruction() {
     }
 }
 
-void Scene::QueueLifecycle(Component& c) { _pendingLifecycle.push_back(Ref<Component>(&c)); }
+void Scene::QueueLifecycle(Component& c) {
+    _pendingLifecycle.push_back(Ref<Component>(&c));
+}
 
 void Scene::ActivateComponent(Component& c) {
     if (!c._awoken) {

@@ -13,8 +13,12 @@ SceneManager* SceneManager::Current() {
     return context ? context->scenes : nullptr;
 }
 
-void SceneManager::Register(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
-bool SceneManager::Has(const std::string& name) const { return _builders.count(name) != 0; }
+void SceneManager::Register(const std::string& name, Builder builder) {
+    _builders[name] = std::move(builder);
+}
+bool SceneManager::Has(const std::string& name) const {
+    return _builders.count(name) != 0;
+}
 
 void SceneManager::Load(const std::string& name) {
     if (!Has(name)) {
@@ -52,6 +56,8 @@ bool SceneManager::LoadNow(const std::string& name) {
     return true;
 }
 
-const std::string& SceneManager::ActiveSceneName() const { return _scene.Name(); }
+const std::string& SceneManager::ActiveSceneName() const {
+    return _scene.Name();
+}
 
 }  // namespace engine

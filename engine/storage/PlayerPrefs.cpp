@@ -45,12 +45,24 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     return defaultValue;
 }
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Backend().Get(key).has_value(); }
-bool PlayerPrefs::SetString(const std::string& key, const std::string& value) { return Backend().Set(key, value); }
-bool PlayerPrefs::SetFloat(const std::string& key, float value) { return Backend().Set(key, value); }
-bool PlayerPrefs::Delete(const std::string& key) { return Backend().Delete(key); }
-bool PlayerPrefs::DeleteAll() { return Backend().DeleteAll(); }
-bool PlayerPrefs::Flush() { return Backend().Flush(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Backend().Get(key).has_value();
+}
+bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    return Backend().Set(key, value);
+}
+bool PlayerPrefs::SetFloat(const std::string& key, float value) {
+    return Backend().Set(key, value);
+}
+bool PlayerPrefs::Delete(const std::string& key) {
+    return Backend().Delete(key);
+}
+bool PlayerPrefs::DeleteAll() {
+    return Backend().DeleteAll();
+}
+bool PlayerPrefs::Flush() {
+    return Backend().Flush();
+}
 KeptAside PlayerPrefs::KeepAside(const std::string& key, const std::string& name) {
     return Backend().KeepAside(key, name, GetString(key));
 }
@@ -61,6 +73,8 @@ std::unique_ptr<PrefsBackend> PlayerPrefs::UseBackend(std::unique_ptr<PrefsBacke
     return previous;
 }
 
-PrefsBackend& PlayerPrefs::Backend() { return *Current(); }
+PrefsBackend& PlayerPrefs::Backend() {
+    return *Current();
+}
 
 }  // namespace engine

@@ -12,8 +12,12 @@ std::filesystem::path& RootPath() {
 }
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { RootPath() = std::move(root); }
-const std::filesystem::path& Resources::Root() { return RootPath(); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootPath() = std::move(root);
+}
+const std::filesystem::path& Resources::Root() {
+    return RootPath();
+}
 
 std::optional<std::filesystem::path> Resources::Find(const std::string& resourcePath,
                                                      const std::vector<std::string>& extensions) {

@@ -99,8 +99,10 @@ bool WriteFileDurably(const fs::path& target, const std::string& text, std::stri
     while (ok && done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     if (!ok) error = std::string("cannot write ") + temp.string() + ": " + std::strerror(errno);

@@ -11,24 +11,39 @@
 
 namespace engine {
 
-Scheduler::Scheduler() { _entries.reserve(256); }
+Scheduler::Scheduler() {
+    _entries.reserve(256);
+}
 
 Scheduler* Scheduler::Current() {
     EngineContext* context = EngineContext::Current();
     return context ? context->scheduler : nullptr;
 }
 
-double Scheduler::Now(bool unscaled) const { return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble(); }
+double Scheduler::Now(bool unscaled) const {
+    return unscaled ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
+}
 
 // Measured from the start, so the slack grows with the wait and a repeating call stays on its frames.
-bool Scheduler::IsDue(const Entry& e, double now) { return HasElapsed(now - e.started, e.due - e.started); }
+bool Scheduler::IsDue(const Entry& e, double now) {
+    return HasElapsed(now - e.started, e.due - e.started);
+}
 
 RoutineHandle Scheduler::StartRoutine(Component& owner, Routine routine) {
     std::uint64_t id = _nextId++;
     const double now = Now(routine.unscaled);
     double due = now + static_cast<double>(std::max(0.0f, routine.seconds));
-    _entries.push_back(Entry{id, Kind::Routine, Ref<Component>(&owner), &owner, now, due, -1.0f, routine.unscaled,
-                             false, {}, std::move(routine.action)});
+    _entries.push_back(Entry{id,
+                             Kind::Routine,
+                             Ref<Component>(&owner),
+                             &owner,
+                             now,
+                             due,
+                             -1.0f,
+                             routine.unscaled,
+                             false,
+                             {},
+                             std::move(routine.action)});
     return {id};
 }
 
@@ -126,7 +141,9 @@ void Scheduler::Run() {
     std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
 }
 
-void Scheduler::Clear() { _entries.clear(); }
+void Scheduler::Clear() {
+    _entries.clear();
+}
 
 void Scheduler::ClearExceptSurvivors() {
     std::erase_if(_entries, [](const Entry& e) {

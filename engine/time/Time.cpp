@@ -49,6 +49,8 @@ void Time::BeginFixedStep() {
     s.fixedTime += static_cast<double>(s.fixedDeltaTime);
 }
 
-void Time::EndFixedStep() { S().inFixedStep = false; }
+void Time::EndFixedStep() {
+    S().inFixedStep = false;
+}
 
 }  // namespace engine

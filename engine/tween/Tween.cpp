@@ -13,14 +13,18 @@ using Kind = TweenManager::Kind;
 using Property = TweenManager::Property;
 
 // Without an engine context this fails loudly (MissingContextError) rather than making a tween nothing runs.
-TweenManager& Manager() { return *EngineContext::Get().tweens; }
+TweenManager& Manager() {
+    return *EngineContext::Get().tweens;
+}
 
 Data* Slot(const Tween& t) {
     TweenManager* m = TweenManager::Current();
     return m ? m->Resolve(t) : nullptr;
 }
 
-Vector4 QuatToVec(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
+Vector4 QuatToVec(const Quaternion& q) {
+    return Vector4(q.x, q.y, q.z, q.w);
+}
 
 Tween TransformTween(Transform& t, Kind kind, Property property, const Vector4& to, float duration) {
     Tween tween = Manager().Create(kind, duration);
@@ -37,7 +41,9 @@ Tween TransformTween(Transform& t, Kind kind, Property property, const Vector4& 
 
 // --- Handle
 
-bool Tween::IsActive() const { return Slot(*this) != nullptr; }
+bool Tween::IsActive() const {
+    return Slot(*this) != nullptr;
+}
 bool Tween::IsPlaying() const {
     const Data* d = Slot(*this);
     return d && d->playing && !d->complete;
@@ -190,8 +196,8 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     return t;
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
-                 const Vector3& endValue, float duration) {
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter, const Vector3& endValue,
+                 float duration) {
     Tween t = Manager().Create(Kind::Vector, duration);
     Data* d = Manager().Resolve(t);
     Manager().ExtraOf(*d).getter = [g = std::move(getter)] { return Vector4(g(), 0); };
@@ -258,17 +264,29 @@ Tween Tweens::PunchScale(Transform& t, const Vector3& punch, float duration, int
     Manager().Resolve(tw)->numJumps = std::max(1, vibrato);
     return tw;
 }
-Sequence Tweens::NewSequence() { return Manager().CreateSequence(); }
+Sequence Tweens::NewSequence() {
+    return Manager().CreateSequence();
+}
 Tween Tweens::Delay(float seconds, std::function<void()> callback) {
     Tween t = Manager().Create(Kind::Interval, seconds);
     Manager().ExtraAt(t.SlotIndex()).onComplete = std::move(callback);
     return t;
 }
 
-int Tweens::Kill(const void* target, bool complete) { return Manager().Kill(target, complete); }
-int Tweens::KillAll(bool complete) { return Manager().KillAll(complete); }
-int Tweens::ActiveCount() { return Manager().ActiveCount(); }
-void Tweens::SetCapacity(int tweens, int sequences) { Manager().SetCapacity(tweens, sequences); }
-void Tweens::Clear() { Manager().Clear(); }
+int Tweens::Kill(const void* target, bool complete) {
+    return Manager().Kill(target, complete);
+}
+int Tweens::KillAll(bool complete) {
+    return Manager().KillAll(complete);
+}
+int Tweens::ActiveCount() {
+    return Manager().ActiveCount();
+}
+void Tweens::SetCapacity(int tweens, int sequences) {
+    Manager().SetCapacity(tweens, sequences);
+}
+void Tweens::Clear() {
+    Manager().Clear();
+}
 
 }  // namespace engine

@@ -76,8 +76,7 @@ private:
 // Factories. Transform tweens end silently when their transform is destroyed.
 class Tweens {
 public:
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
-                    float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration);
     static Tween To(std::function<Vector3()> getter, std::function<void(const Vector3&)> setter,
                     const Vector3& endValue, float duration);
     static Tween Move(Transform& t, const Vector3& endValue, float duration);

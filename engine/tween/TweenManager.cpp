@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "engine/core/Elapsed.h"
-#include "engine/core/Errors.h"
 #include "engine/core/EngineContext.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -15,8 +15,12 @@
 namespace engine {
 
 namespace {
-Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
-Vector4 FromQuat(const Quaternion& q) { return Vector4(q.x, q.y, q.z, q.w); }
+Quaternion ToQuat(const Vector4& v) {
+    return Quaternion(v.w, v.x, v.y, v.z);
+}
+Vector4 FromQuat(const Quaternion& q) {
+    return Vector4(q.x, q.y, q.z, q.w);
+}
 
 }  // namespace
 
@@ -132,11 +136,16 @@ Vector4 TweenManager::Read(const Data& d) const {
             const Extra& e = ExtraOf(d);
             return e.getter ? e.getter() : Vector4(0.0f);
         }
-        case Property::Position: return t ? Vector4(t->Position(), 0.0f) : Vector4(0.0f);
-        case Property::LocalPosition: return t ? Vector4(t->LocalPosition(), 0.0f) : Vector4(0.0f);
-        case Property::Rotation: return t ? FromQuat(t->Rotation()) : Vector4(0, 0, 0, 1);
-        case Property::LocalRotation: return t ? FromQuat(t->LocalRotation()) : Vector4(0, 0, 0, 1);
-        case Property::LocalScale: return t ? Vector4(t->LocalScale(), 0.0f) : Vector4(1.0f);
+        case Property::Position:
+            return t ? Vector4(t->Position(), 0.0f) : Vector4(0.0f);
+        case Property::LocalPosition:
+            return t ? Vector4(t->LocalPosition(), 0.0f) : Vector4(0.0f);
+        case Property::Rotation:
+            return t ? FromQuat(t->Rotation()) : Vector4(0, 0, 0, 1);
+        case Property::LocalRotation:
+            return t ? FromQuat(t->LocalRotation()) : Vector4(0, 0, 0, 1);
+        case Property::LocalScale:
+            return t ? Vector4(t->LocalScale(), 0.0f) : Vector4(1.0f);
     }
     return Vector4(0.0f);
 }
@@ -156,12 +165,23 @@ Vector4 TweenManager::Read(const Data& d) const {
     Transform* t = d.hasTransform ? d.transformPtr : nullptr;
     if (!t) return;
     switch (d.property) {
-        case Property::Position: t->SetPosition(Vector3(v)); break;
-        case Property::LocalPosition: t->SetLocalPosition(Vector3(v)); break;
-        case Property::Rotation: t->SetRotation(ToQuat(v)); break;
-        case Property::LocalRotation: t->SetLocalRotation(ToQuat(v)); break;
-        case Property::LocalScale: t->SetLocalScale(Vector3(v)); break;
-        case Property::Custom: break;
+        case Property::Position:
+            t->SetPosition(Vector3(v));
+            break;
+        case Property::LocalPosition:
+            t->SetLocalPosition(Vector3(v));
+            break;
+        case Property::Rotation:
+            t->SetRotation(ToQuat(v));
+            break;
+        case Property::LocalRotation:
+            t->SetLocalRotation(ToQuat(v));
+            break;
+        case Property::LocalScale:
+            t->SetLocalScale(Vector3(v));
+            break;
+        case Property::Custom:
+            break;
     }
 }
 
@@ -172,8 +192,11 @@ void TweenManager::CaptureStart(Data& d) {
         case Kind::Quaternion:
         case Kind::RotateBy:
         case Kind::Jump:
-        case Kind::Punch: d.from = Read(d); break;
-        default: break;
+        case Kind::Punch:
+            d.from = Read(d);
+            break;
+        default:
+            break;
     }
 }
 
@@ -181,9 +204,15 @@ void TweenManager::CaptureStart(Data& d) {
 [[gnu::always_inline]] inline void TweenManager::ApplyAt(Data& d, float loopTime, float p) {
     switch (d.kind) {
         case Kind::Float:
-        case Kind::Vector: Write(d, d.from + (d.to - d.from) * p); break;
-        case Kind::Quaternion: Write(d, FromQuat(glm::slerp(ToQuat(d.from), ToQuat(d.to), p))); break;
-        case Kind::RotateBy: Write(d, FromQuat(ToQuat(d.from) * math::Euler(Vector3(d.to) * p))); break;
+        case Kind::Vector:
+            Write(d, d.from + (d.to - d.from) * p);
+            break;
+        case Kind::Quaternion:
+            Write(d, FromQuat(glm::slerp(ToQuat(d.from), ToQuat(d.to), p)));
+            break;
+        case Kind::RotateBy:
+            Write(d, FromQuat(ToQuat(d.from) * math::Euler(Vector3(d.to) * p)));
+            break;
         case Kind::Jump: {
             Vector4 v = d.from + (d.to - d.from) * p;
             float linear = d.duration > 0.0f ? std::clamp(loopTime / d.duration, 0.0f, 1.0f) : 1.0f;
@@ -202,7 +231,8 @@ void TweenManager::CaptureStart(Data& d) {
         }
         case Kind::Interval:
         case Kind::Callback:
-        case Kind::Sequence: break;
+        case Kind::Sequence:
+            break;
     }
 }
 

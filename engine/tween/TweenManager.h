@@ -111,7 +111,7 @@ private:
     // Runs one of the slot's callbacks (`what` names it in the log if it throws).
     void Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what);
 
-    std::vector<Data> _slots;  // slot 0 unused so a default handle is never valid
+    std::vector<Data> _slots;   // slot 0 unused so a default handle is never valid
     std::vector<Extra> _extra;  // parallel to _slots
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;  // top-level tweens in creation order

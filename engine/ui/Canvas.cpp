@@ -34,15 +34,17 @@ bool Project(const Vector3& world, Vector2& pixel, float& pixelsPerUnit, float& 
         const Vector3 p = cam->WorldToScreenPoint(world, w, h);
         pixel = Vector2(p.x, p.y);
         depth = p.z;
-        pixelsPerUnit = cam->orthographic ? h / (2.0f * std::max(cam->orthographicSize, 1e-4f))
-                                          : h / (2.0f * std::max(p.z, 1e-3f) * std::tan(cam->fieldOfView * Deg2Rad * 0.5f));
+        pixelsPerUnit = cam->orthographic
+                            ? h / (2.0f * std::max(cam->orthographicSize, 1e-4f))
+                            : h / (2.0f * std::max(p.z, 1e-3f) * std::tan(cam->fieldOfView * Deg2Rad * 0.5f));
         return true;
     }
     Vector3 pos;
     Quaternion rot;
     float size;
     SceneRenderer::DefaultView(pos, rot, size);
-    const Vector4 clip = OrthographicProjection(size, w / h, 0.3f, 200.0f) * ViewMatrixFor(pos, rot) * Vector4(world, 1.0f);
+    const Vector4 clip =
+        OrthographicProjection(size, w / h, 0.3f, 200.0f) * ViewMatrixFor(pos, rot) * Vector4(world, 1.0f);
     pixel = Vector2((clip.x * 0.5f + 0.5f) * w, (clip.y * 0.5f + 0.5f) * h);
     depth = (ViewMatrixFor(pos, rot) * Vector4(world, 1.0f)).z;
     pixelsPerUnit = h / (2.0f * size);

@@ -28,15 +28,18 @@ void Dropdown::SetValueWithoutNotify(int value) {
 
 void Dropdown::RefreshShownValue() {
     _value = Clean(_value);
-    if (Text* t = captionText.Get()) t->SetText(options.empty() ? std::string() : options[static_cast<std::size_t>(_value)]);
+    if (Text* t = captionText.Get())
+        t->SetText(options.empty() ? std::string() : options[static_cast<std::size_t>(_value)]);
 }
 
 void Dropdown::OnPointerUp(const Vector2& position, bool inside) {
     const bool wasPressed = IsPressed();
     Selectable::OnPointerUp(position, inside);
     if (wasPressed && inside && IsInteractable()) {
-        if (IsExpanded()) Hide();
-        else Show();
+        if (IsExpanded())
+            Hide();
+        else
+            Show();
     }
 }
 

@@ -15,11 +15,10 @@ namespace engine {
 std::filesystem::path Font::FindSystemFont() {
     std::error_code ec;
     if (const char* env = std::getenv("LINENDASH_FONT"); env && *env && std::filesystem::exists(env, ec)) return env;
-    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                          "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
-                          "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-                          "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"})
+    for (const char* p :
+         {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+          "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+          "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"})
         if (std::filesystem::exists(p, ec)) return p;
     return {};
 }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return gameObject.GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+    return gameObject.GetComponent<RectTransform>();
+}
 
 void Graphic::AddQuad(Batch2D& batch, const Affine2D& m, const Texture2D* texture, const Vector2& min,
                       const Vector2& max, const Vector2& uvMin, const Vector2& uvMax, const Vector4& colour) {

@@ -30,7 +30,9 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->gameObject.GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::GetCanvas() const { return gameObject.GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return gameObject.GetComponentInParent<Canvas>();
+}
 
 Vector2 RectTransform::Size() const {
     if (Canvas* own = gameObject.GetComponent<Canvas>(); own && own->renderMode == CanvasRenderMode::ScreenSpace)

@@ -69,25 +69,41 @@ std::vector<Token> Tokenise(std::string_view s, bool rich) {
     while (i < s.size()) {
         if (rich && s[i] == '<' && ReadTag(s, i, scale, out)) continue;
         char32_t cp = DecodeUtf8(s, i);
-        if (cp == U'\n') out.push_back({Token::Break, 0, -1, scale});
-        else if (cp != U'\r') out.push_back({Token::Char, cp, -1, scale});
+        if (cp == U'\n')
+            out.push_back({Token::Break, 0, -1, scale});
+        else if (cp != U'\r')
+            out.push_back({Token::Char, cp, -1, scale});
     }
     return out;
 }
 
 float VerticalAnchor(TextAlignment a) {
     switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::UpperCenter: case TextAlignment::UpperRight: return 1.0f;
-    case TextAlignment::MiddleLeft: case TextAlignment::MiddleCenter: case TextAlignment::MiddleRight: return 0.5f;
-    default: return 0.0f;
+        case TextAlignment::UpperLeft:
+        case TextAlignment::UpperCenter:
+        case TextAlignment::UpperRight:
+            return 1.0f;
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::MiddleCenter:
+        case TextAlignment::MiddleRight:
+            return 0.5f;
+        default:
+            return 0.0f;
     }
 }
 
 float HorizontalAnchor(TextAlignment a) {
     switch (a) {
-    case TextAlignment::UpperLeft: case TextAlignment::MiddleLeft: case TextAlignment::LowerLeft: return 0.0f;
-    case TextAlignment::UpperCenter: case TextAlignment::MiddleCenter: case TextAlignment::LowerCenter: return 0.5f;
-    default: return 1.0f;
+        case TextAlignment::UpperLeft:
+        case TextAlignment::MiddleLeft:
+        case TextAlignment::LowerLeft:
+            return 0.0f;
+        case TextAlignment::UpperCenter:
+        case TextAlignment::MiddleCenter:
+        case TextAlignment::LowerCenter:
+            return 0.5f;
+        default:
+            return 1.0f;
     }
 }
 
@@ -133,7 +149,7 @@ void Text::Relayout() const {
         return;
     }
     const float lineUnits = font.Ascent() - font.Descent();  // bake pixels of one line at scale 1
-    const float k = fontSize / lineUnits;                      // canvas units per bake pixel
+    const float k = fontSize / lineUnits;                    // canvas units per bake pixel
 
     const std::vector<Token> tokens = Tokenise(_text, richText);
     auto advanceOf = [&](const Token& t) {
@@ -171,7 +187,8 @@ void Text::Relayout() const {
         }
         width += advanceOf(t);
         if (t.kind == Token::Char && t.codepoint == U' ') lastSpace = j;
-        if (wordWrap && rect.width > 0.0f && width > rect.width && lastSpace != std::string::npos && lastSpace > begin) {
+        if (wordWrap && rect.width > 0.0f && width > rect.width && lastSpace != std::string::npos &&
+            lastSpace > begin) {
             finish(lastSpace);
             begin = lastSpace + 1;
             lastSpace = std::string::npos;
@@ -202,8 +219,13 @@ void Text::Relayout() const {
                     const Sprite& sp = sprites[static_cast<std::size_t>(t.sprite)];
                     // Sprites sit on the line like a capital letter, a little below the baseline.
                     const float bottom = baseline + font.Descent() * k * t.scale * 0.5f;
-                    _pieces.push_back({{pen + s * 0.025f, bottom}, {pen + s * 1.025f, bottom + s}, sp.uvMin, sp.uvMax,
-                                       sp.texture, true, 0});
+                    _pieces.push_back({{pen + s * 0.025f, bottom},
+                                       {pen + s * 1.025f, bottom + s},
+                                       sp.uvMin,
+                                       sp.uvMax,
+                                       sp.texture,
+                                       true,
+                                       0});
                 }
                 pen += advanceOf(t);
                 continue;
@@ -213,8 +235,12 @@ void Text::Relayout() const {
             const float gk = k * t.scale;
             if (g->max.x > g->min.x && g->max.y > g->min.y)
                 _pieces.push_back({{pen + g->min.x * gk, baseline + g->min.y * gk},
-                                   {pen + g->max.x * gk, baseline + g->max.y * gk}, g->uvMin, g->uvMax,
-                                   &atlas.Texture(), false, t.codepoint});
+                                   {pen + g->max.x * gk, baseline + g->max.y * gk},
+                                   g->uvMin,
+                                   g->uvMax,
+                                   &atlas.Texture(),
+                                   false,
+                                   t.codepoint});
             pen += g->advance * gk;
         }
         top -= lineHeight;

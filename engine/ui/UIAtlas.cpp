@@ -22,7 +22,9 @@ float RoundRect(Vector2 p, Vector2 centre, Vector2 half, float radius) {
     return glm::length(glm::max(q, Vector2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
 }
 
-float Circle(Vector2 p, Vector2 centre, float radius) { return glm::length(p - centre) - radius; }
+float Circle(Vector2 p, Vector2 centre, float radius) {
+    return glm::length(p - centre) - radius;
+}
 
 // A five-pointed star, outer radius `r`, inner radius `r * 0.45`; approximated by the distance to its polygon.
 float Star(Vector2 p, Vector2 centre, float r) {
@@ -44,7 +46,9 @@ float Star(Vector2 p, Vector2 centre, float r) {
     return inside ? -d : d;
 }
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 // Draws into one icon cell; y grows upwards inside the cell (as the UI does).
 class Cell {
@@ -111,8 +115,8 @@ UIAtlas::UIAtlas() : _texture(AtlasSize, AtlasSize) {
 
 void UIAtlas::DrawIcons() {
     const int count = static_cast<int>(Icon::Count);
-    const char* names[] = {"money", "fieldItem1", "fieldItem2", "fieldItem3", "fieldItem4",
-                           "grade1", "grade2", "grade3", "disc"};
+    const char* names[] = {"money",  "fieldItem1", "fieldItem2", "fieldItem3", "fieldItem4",
+                           "grade1", "grade2",     "grade3",     "disc"};
     _icons.clear();
     for (int i = 0; i < count; ++i) {
         const int ox = i * IconSize, oy = IconTop;
@@ -152,8 +156,11 @@ void UIAtlas::DrawIcons() {
             const Vector2 centre(c.x + float(layer % 2) * 3.0f - 1.5f, 22.0f + float(layer) * 24.0f);
             cell.Fill([&](Vector2 p) { return RoundRect(p, centre, {40.0f, 13.0f}, 8.0f); }, edge);
             cell.Fill([&](Vector2 p) { return RoundRect(p, centre, {36.5f, 9.5f}, 6.0f); }, body);
-            cell.Fill([&](Vector2 p) { return RoundRect(p, centre + Vector2(18.0f, 0.0f), {4.0f, 9.5f}, 1.5f); },
-                      stripe);
+            cell.Fill(
+                [&](Vector2 p) {
+                    return RoundRect(p, centre + Vector2(18.0f, 0.0f), {4.0f, 9.5f}, 1.5f);
+                },
+                stripe);
         }
     }
     // Player grades 1–3: stars in bronze, silver and gold with the grade's number.

@@ -35,9 +35,11 @@ void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) co
     for (Canvas* c : Canvas::All())
         if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->Visible()) out.push_back(c);
     // The registry keeps no order; creation order keeps canvases of equal sorting order steady between frames.
-    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->CreationOrder() < b->CreationOrder(); });
+    std::sort(out.begin(), out.end(),
+              [](const Canvas* a, const Canvas* b) { return a->CreationOrder() < b->CreationOrder(); });
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aw = a->renderMode == CanvasRenderMode::WorldSpace, bw = b->renderMode == CanvasRenderMode::WorldSpace;
+        const bool aw = a->renderMode == CanvasRenderMode::WorldSpace,
+                   bw = b->renderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return aw && a->Depth() > b->Depth();

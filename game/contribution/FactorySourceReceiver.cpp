@@ -25,7 +25,8 @@ void FactorySourceReceiver::ReceiveSource(Collectable* source) {
     if (!factoryController) return;
     if (!source) {
         const game::ItemType kind = ItemType();
-        if (kind == game::ItemType::None) engine::ThrowArgumentOutOfRange("itemType", "this receiver has no source kind");
+        if (kind == game::ItemType::None)
+            engine::ThrowArgumentOutOfRange("itemType", "this receiver has no source kind");
         if (!_gameScript) {
             engine::Log::Warning("{}: no stage controller to make a source from", gameObject.Name());
             return;

@@ -19,7 +19,9 @@ namespace game {
 
 namespace {
 
-MasterDataTables& T() { return GameContext::Get().Master(); }
+MasterDataTables& T() {
+    return GameContext::Get().Master();
+}
 
 // Far more rows than any game has, well inside what a stage start can build.
 constexpr std::size_t MaxRows = 1000;
@@ -97,9 +99,9 @@ private:
 };
 
 // What a grade row may hold: a speed the player can be steered at, and capacities the stack can show.
-constexpr float MaxSpeed = 100.0f;       // metres per second
-constexpr int MaxCarried = 1000;         // items carried at once
-constexpr int MaxGoal = 1'000'000'000;   // money units of a stage goal
+constexpr float MaxSpeed = 100.0f;      // metres per second
+constexpr int MaxCarried = 1000;        // items carried at once
+constexpr int MaxGoal = 1'000'000'000;  // money units of a stage goal
 
 std::string OriginOf(const engine::TextResource& r) {
     return r.file.string();
@@ -150,13 +152,15 @@ void MasterData::LoadStagesFromText(const std::string& text, const std::string& 
     auto rows = Rows(text, origin);
     std::map<int, std::size_t> rowOfNumber;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        Stage s{Cell(rows[i], "stageNumber", i, origin).Int(), Cell(rows[i], "goalMoneyNumber", i, origin).Int(std::numeric_limits<int>::min(), MaxGoal)};
+        Stage s{Cell(rows[i], "stageNumber", i, origin).Int(),
+                Cell(rows[i], "goalMoneyNumber", i, origin).Int(std::numeric_limits<int>::min(), MaxGoal)};
         if (s.stageNumber <= 0) continue;
         // Rows of one number keep their order in the file; that is more likely a slip than a design.
         if (auto [it, added] = rowOfNumber.emplace(s.stageNumber, i); !added)
-            engine::Log::Warning("{}: payload[{}].stageNumber: {} is the stageNumber of payload[{}] too; the two "
-                                 "stages keep their order in the file",
-                                 origin, i, s.stageNumber, it->second);
+            engine::Log::Warning(
+                "{}: payload[{}].stageNumber: {} is the stageNumber of payload[{}] too; the two "
+                "stages keep their order in the file",
+                origin, i, s.stageNumber, it->second);
         stages.push_back(s);
     }
     // Nothing downstream can run without a stage, so an empty table is as fatal as a missing one.
@@ -189,9 +193,10 @@ void MasterData::LoadPlayerGradesFromText(const std::string& text, const std::st
             continue;
         }
         if (auto [it, added] = rowOfGrade.emplace(g.grade, i); !added)
-            engine::Log::Warning("{}: payload[{}].grade: {} is the grade of payload[{}] too; the two rows keep "
-                                 "their order in the file",
-                                 origin, i, g.grade, it->second);
+            engine::Log::Warning(
+                "{}: payload[{}].grade: {} is the grade of payload[{}] too; the two rows keep "
+                "their order in the file",
+                origin, i, g.grade, it->second);
         g.speed = Cell(rows[i], "speed", i, origin).Number(0.01f, MaxSpeed);
         g.maxStocks = Cell(rows[i], "maxStocks", i, origin).Int(1, MaxCarried);
         g.maxStackHeight = Cell(rows[i], "maxStackHeight", i, origin).Int(1, MaxCarried);

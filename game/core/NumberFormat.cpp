@@ -33,7 +33,9 @@ std::locale DefaultCulture() {
     return environment;
 }
 
-std::optional<std::locale>& Current() { return GameContext::Get().Culture().culture; }
+std::optional<std::locale>& Current() {
+    return GameContext::Get().Culture().culture;
+}
 
 }  // namespace
 
@@ -46,9 +48,13 @@ const std::locale& NumberFormat::Culture() {
     return *Current();
 }
 
-void NumberFormat::SetCulture(const std::locale& culture) { Current() = culture; }
+void NumberFormat::SetCulture(const std::locale& culture) {
+    Current() = culture;
+}
 
-std::string NumberFormat::N0(long long value) { return N0(value, Culture()); }
+std::string NumberFormat::N0(long long value) {
+    return N0(value, Culture());
+}
 
 std::string NumberFormat::N0(long long value, const std::locale& culture) {
     return fmt::format(culture, "{:L}", value);

@@ -8,7 +8,9 @@
 namespace game {
 
 namespace {
-std::vector<engine::Ref<engine::GameObject>>& List() { return GameContext::Get().Pools().pools; }
+std::vector<engine::Ref<engine::GameObject>>& List() {
+    return GameContext::Get().Pools().pools;
+}
 }  // namespace
 
 engine::GameObject& ObjectPoolManager::GetObjectPool(const std::string& name) {

@@ -1,4 +1,5 @@
-// Named pool roots kept for the whole game (in its context), and pooled copies of templates reused by their "(Clone)" name.
+// Named pool roots kept for the whole game (in its context), and pooled copies of templates reused by their "(Clone)"
+// name.
 #pragma once
 
 #include <string>

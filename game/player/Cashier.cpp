@@ -24,7 +24,9 @@ void Cashier::Start() {
     if (!_moneys.empty()) LayOutHeap();
 }
 
-int Cashier::WaitingMoney() const { return std::accumulate(_moneys.begin(), _moneys.end(), 0); }
+int Cashier::WaitingMoney() const {
+    return std::accumulate(_moneys.begin(), _moneys.end(), 0);
+}
 
 void Cashier::AddMoney(int addMoney) {
     _moneys.push_back(addMoney);
@@ -54,7 +56,8 @@ int Cashier::GetMoney() {
         const float x = engine::Random::InsideUnitCircle().x;
         const float z = engine::Random::InsideUnitCircle().y;
         const engine::Vector3 facing{x, 0.0f, z};
-        if (glm::length(facing) > 1e-6f) model->transform.SetRotation(engine::math::LookRotation(glm::normalize(facing)));
+        if (glm::length(facing) > 1e-6f)
+            model->transform.SetRotation(engine::math::LookRotation(glm::normalize(facing)));
         engine::Transform* player = _player.Get();
         if (!player) {
             // Nobody to fly to: the money is still paid out, the heap just empties.

@@ -7,15 +7,21 @@
 
 namespace game {
 
-void ItemCountRow::Show(ItemType itemType, int count) { ShowText(itemType, std::to_string(count)); }
+void ItemCountRow::Show(ItemType itemType, int count) {
+    ShowText(itemType, std::to_string(count));
+}
 
 void ItemCountRow::ShowAsFraction(ItemType itemType, int numerator, int denominator) {
     ShowText(itemType, NumberFormat::N0(numerator) + "/" + NumberFormat::N0(denominator));
 }
 
-void ItemCountRow::Hide() { gameObject.SetActive(false); }
+void ItemCountRow::Hide() {
+    gameObject.SetActive(false);
+}
 
-void ItemCountRow::OnEnable() { ShowText(_currentItemType, _currentText); }
+void ItemCountRow::OnEnable() {
+    ShowText(_currentItemType, _currentText);
+}
 
 void ItemCountRow::ShowText(ItemType itemType, const std::string& text) {
     gameObject.SetActive(true);

@@ -6,10 +6,14 @@ namespace game {
 
 using engine::Vector2;
 
-void Joystick::Start() { SetVisible(false); }
+void Joystick::Start() {
+    SetVisible(false);
+}
 
 // The joystick's rectangle is the screen, so its size is the screen's at the time of the call.
-Vector2 Joystick::RectSize() const { return engine::Input::ScreenSize(); }
+Vector2 Joystick::RectSize() const {
+    return engine::Input::ScreenSize();
+}
 
 void Joystick::SetVisible(bool isVisible) {
     if (_visible == isVisible) return;
@@ -30,7 +34,9 @@ void Joystick::SetInnerPosition(Vector2 vector) {
     Changed();
 }
 
-Vector2 Joystick::RingScreenPosition() const { return _outer + RectSize() * 0.5f; }
+Vector2 Joystick::RingScreenPosition() const {
+    return _outer + RectSize() * 0.5f;
+}
 
 void Joystick::Changed() {
     if (onChanged) onChanged(*this);

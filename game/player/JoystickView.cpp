@@ -1,7 +1,7 @@
 #include "game/player/JoystickView.h"
 
-#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 

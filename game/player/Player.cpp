@@ -74,15 +74,17 @@ void Player::Start() {
     PlaceBackpackContainer();
 }
 
-void Player::Update() { _effectTimeoutMoney = std::max(0.0f, _effectTimeoutMoney - engine::Time::deltaTime()); }
+void Player::Update() {
+    _effectTimeoutMoney = std::max(0.0f, _effectTimeoutMoney - engine::Time::deltaTime());
+}
 
 // --- Selling at the goal counter
 
 void Player::OnSellItemToGoal(game::ItemType itemType) {
     const int itemIndex = ItemTypeExtension::GetItemIndex(itemType);
     if (itemIndex < 0)
-        engine::ThrowArgumentOutOfRange("itemType",
-                                        "sales are counted by item kind: " + std::to_string(static_cast<int>(itemType)));
+        engine::ThrowArgumentOutOfRange(
+            "itemType", "sales are counted by item kind: " + std::to_string(static_cast<int>(itemType)));
     std::vector<int>& sold = State().soldItems;
     const auto index = static_cast<std::size_t>(itemIndex);
     if (index >= sold.size()) sold.resize(index + 1, 0);

@@ -62,7 +62,9 @@ Vector3 PlayerMove::GetMoveVector() const {
     return direction * (DragFactor() * speed);
 }
 
-Vector3 PlayerMove::GetVelocity() const { return _rigidbody ? _rigidbody->Velocity() : engine::math::Zero; }
+Vector3 PlayerMove::GetVelocity() const {
+    return _rigidbody ? _rigidbody->Velocity() : engine::math::Zero;
+}
 
 bool PlayerMove::IsSlowerThan(float threshold) const {
     const float t2 = threshold * threshold;

@@ -21,17 +21,17 @@ class PlayerMove : public engine::Component {
 public:
     static constexpr int NORMAL_LAYER = 10;
     static constexpr int BRIDGE_LAYER = 11;
-    static constexpr float FALL_VELOCITY = -1.5f;     // units per second, holds the character on the ground
+    static constexpr float FALL_VELOCITY = -1.5f;  // units per second, holds the character on the ground
     static constexpr float CLIMB_STEP_SECONDS = 0.2f;
-    static constexpr float CLIMB_THRESHOLD = 0.1f;    // |move.z| that starts the next step
+    static constexpr float CLIMB_THRESHOLD = 0.1f;  // |move.z| that starts the next step
     static constexpr float JUMP_POWER = 2.0f;
     static constexpr float JUMP_SECONDS = 1.0f;
     // The camera is found by this tag when the component starts.
     static constexpr const char* CameraTag = "MainCamera";
 
     // --- Scene configuration
-    float speed = 5.0f;               // units per second at full drag
-    float maxSwipeDistance = 0.15f;   // viewport units of drag that give full speed; more than 0
+    float speed = 5.0f;              // units per second at full drag
+    float maxSwipeDistance = 0.15f;  // viewport units of drag that give full speed; more than 0
     engine::Ref<Joystick> joystick;
 
     // --- Read by the player every frame

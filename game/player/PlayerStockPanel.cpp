@@ -10,7 +10,9 @@ void PlayerStockPanel::FindText() {
         if (engine::Text* text = container->GetComponentInChildren<engine::Text>(true)) _MoneyText = text;
 }
 
-void PlayerStockPanel::OnEnable() { FindText(); }
+void PlayerStockPanel::OnEnable() {
+    FindText();
+}
 
 void PlayerStockPanel::UpdateDisplayTexts(const PlayerStock& stock) {
     // The stage controller may refresh the panel before it was ever enabled.

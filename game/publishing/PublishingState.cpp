@@ -10,7 +10,9 @@ PublishingState::PublishingState(std::filesystem::path dataDir) : _dataDir(std::
 
 PublishingState::~PublishingState() = default;
 
-PublishingState& PublishingState::Current() { return GameContext::Get().Publishing(); }
+PublishingState& PublishingState::Current() {
+    return GameContext::Get().Publishing();
+}
 
 const PublishingConfig& PublishingState::Config() {
     if (!_config) _config = PublishingConfig::Load(_dataDir);

@@ -28,7 +28,6 @@ namespace {
 using engine::Vector2;
 using engine::Vector4;
 
-
 const Vector4 PanelColour{0.10f, 0.12f, 0.20f, 0.72f};
 const Vector4 ButtonColour{1.0f, 0.55f, 0.2f, 1.0f};
 
@@ -60,7 +59,6 @@ engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std:
     return t;
 }
 
-
 struct ButtonParts {
     engine::Button* button;
     engine::Image* image;
@@ -88,8 +86,8 @@ void BuildMoneyPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     auto& icon = coin.AddComponent<engine::Image>();
     icon.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Money);
     icon.raycastTarget = false;
-    engine::GameObject& amount = Ui(scene, "Amount", row.transform, {0.0f, 0.5f}, {92.0f, 0.0f}, {176.0f, 84.0f},
-                                    {0.0f, 0.5f});
+    engine::GameObject& amount =
+        Ui(scene, "Amount", row.transform, {0.0f, 0.5f}, {92.0f, 0.0f}, {176.0f, 84.0f}, {0.0f, 0.5f});
     auto& text = amount.AddComponent<engine::Text>();
     text.fontSize = 52.0f;
     text.alignment = engine::TextAlignment::MiddleLeft;
@@ -139,8 +137,8 @@ void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& gam
     Label(scene, title, "SETTINGS", 56.0f).color = {0.2f, 0.22f, 0.3f, 1.0f};
     ButtonParts sound =
         MakeButton(scene, "SoundButton", box.transform, {0.5f, 0.5f}, {0.0f, 60.0f}, {400.0f, 100.0f}, "", 44.0f);
-    ButtonParts vibration = MakeButton(scene, "VibrationButton", box.transform, {0.5f, 0.5f}, {0.0f, -70.0f},
-                                       {400.0f, 100.0f}, "", 44.0f);
+    ButtonParts vibration =
+        MakeButton(scene, "VibrationButton", box.transform, {0.5f, 0.5f}, {0.0f, -70.0f}, {400.0f, 100.0f}, "", 44.0f);
     ButtonParts close = MakeButton(scene, "CloseButton", box.transform, {0.5f, 0.0f}, {0.0f, 70.0f}, {240.0f, 90.0f},
                                    "CLOSE", 44.0f, {0.3f, 0.35f, 0.5f, 1.0f});
     close.button->onClick.Add([controller] {

@@ -64,7 +64,7 @@ public:
             if (!std::isfinite(d)) Fail("not a finite number");
             if (d != std::floor(d)) Fail(_j.dump() + " is not a whole number");
         }
-        const bool below = _j.is_number_float()    ? _j.get<double>() < low
+        const bool below = _j.is_number_float()      ? _j.get<double>() < low
                            : _j.is_number_unsigned() ? false
                                                      : _j.get<std::int64_t>() < low;
         const bool above = _j.is_number_float()      ? _j.get<double>() > high
@@ -167,7 +167,8 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
         a.targetPlayerGrade = r.At("targetPlayerGrade").Int(0, 1000);
         a.nextAreas = r.At("nextAreas").Ints(0, static_cast<int>(MaxListLength));
         if (r.Has("areaNum")) a.areaNum = r.At("areaNum").Int(0, 1000);
-        if (r.Has("bed")) a.bed = BedSpot{r.At("bed").At("position").Vec3(), r.At("bed").At("yaw").Number(-MaxAngle, MaxAngle)};
+        if (r.Has("bed"))
+            a.bed = BedSpot{r.At("bed").At("position").Vec3(), r.At("bed").At("yaw").Number(-MaxAngle, MaxAngle)};
         level.areas.push_back(std::move(a));
     }
     const int areaCount = static_cast<int>(level.areas.size());
@@ -208,7 +209,8 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
         for (int k : r.Ints(0, 1000)) kinds.push_back(static_cast<ItemType>(k));
         level.stageItemList.push_back(std::move(kinds));
     }
-    for (const Reader& r : root.At("_stageCustomerList").Items()) level.stageCustomerList.push_back(r.Ints(0, MaxTemplates));
+    for (const Reader& r : root.At("_stageCustomerList").Items())
+        level.stageCustomerList.push_back(r.Ints(0, MaxTemplates));
     level.yogosiPatterns1 = root.At("yogosiPatterns1").Ints(0, 1000);
     level.yogosiPatterns2 = root.At("yogosiPatterns2").Ints(0, 1000);
     level.fildMaterials = root.At("fildMaterials").Materials();

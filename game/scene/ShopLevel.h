@@ -54,7 +54,7 @@ struct ShopLevel {
         engine::Vector3 position{0.0f};
     };
     // The waypoints every bed's walks are made of, in walking order.
-    static constexpr const char* CustomerWaypoints[] = {"startStep", "firseStep", "secondStep",
+    static constexpr const char* CustomerWaypoints[] = {"startStep", "firseStep",   "secondStep",
                                                         "thirdStep", "cashierStep", "endStep"};
 
     engine::Vector2 floorSize{24.0f, 30.0f};

@@ -25,8 +25,8 @@ engine::MeshRenderer& Part(engine::GameObject& parent, std::string name, Primiti
 }
 
 engine::MeshRenderer& Dress(engine::GameObject& object, PrimitiveType type, const Vector4& colour) {
-    auto& renderer =
-        object.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type), engine::MakeMaterial(object.Name(), colour));
+    auto& renderer = object.AddComponent<engine::MeshRenderer>(engine::Mesh::Primitive(type),
+                                                               engine::MakeMaterial(object.Name(), colour));
     if (type == PrimitiveType::Plane) renderer.castShadows = false;
     return renderer;
 }
@@ -38,25 +38,33 @@ const engine::MeshRef& UnitCapsule() {
 
 const engine::MeshRef& MeshOf(PrimitiveLook::Shape shape) {
     switch (shape) {
-    case PrimitiveLook::Shape::Box: return engine::Mesh::Primitive(PrimitiveType::Box);
-    case PrimitiveLook::Shape::RoundedBox: return engine::Mesh::Primitive(PrimitiveType::RoundedBox);
-    case PrimitiveLook::Shape::Cylinder: return engine::Mesh::Primitive(PrimitiveType::Cylinder);
-    case PrimitiveLook::Shape::Sphere: return engine::Mesh::Primitive(PrimitiveType::Sphere);
-    case PrimitiveLook::Shape::Capsule: return UnitCapsule();
+        case PrimitiveLook::Shape::Box:
+            return engine::Mesh::Primitive(PrimitiveType::Box);
+        case PrimitiveLook::Shape::RoundedBox:
+            return engine::Mesh::Primitive(PrimitiveType::RoundedBox);
+        case PrimitiveLook::Shape::Cylinder:
+            return engine::Mesh::Primitive(PrimitiveType::Cylinder);
+        case PrimitiveLook::Shape::Sphere:
+            return engine::Mesh::Primitive(PrimitiveType::Sphere);
+        case PrimitiveLook::Shape::Capsule:
+            return UnitCapsule();
     }
     return engine::Mesh::Primitive(PrimitiveType::Box);
 }
 
 namespace {
 void DrawUnder(engine::Transform& t) {
-    if (auto* look = t.gameObject.GetComponent<PrimitiveLook>(); look && !t.gameObject.GetComponent<engine::MeshRenderer>())
+    if (auto* look = t.gameObject.GetComponent<PrimitiveLook>();
+        look && !t.gameObject.GetComponent<engine::MeshRenderer>())
         t.gameObject.AddComponent<engine::MeshRenderer>(MeshOf(look->shape),
                                                         engine::MakeMaterial(t.gameObject.Name(), look->colour));
     for (engine::Transform* child : t.Children()) DrawUnder(*child);
 }
 }  // namespace
 
-void DrawPrimitiveLooks(engine::GameObject& root) { DrawUnder(root.transform); }
+void DrawPrimitiveLooks(engine::GameObject& root) {
+    DrawUnder(root.transform);
+}
 
 HumanoidRig BuildHumanoid(engine::GameObject& root, const HumanoidProportions& proportions) {
     HumanoidRig rig = HumanoidRig::Build(root, proportions);

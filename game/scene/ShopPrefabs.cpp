@@ -29,8 +29,9 @@ engine::PrefabRef FieldItem(ItemType kind) {
 }
 
 engine::PrefabRef Customer(int number) {
-    return engine::MakePrefab("Customer" + std::to_string(number),
-                              [number](engine::GameObject& root) { CustomerLooks::BuildCustomer(root, number, false); });
+    return engine::MakePrefab("Customer" + std::to_string(number), [number](engine::GameObject& root) {
+        CustomerLooks::BuildCustomer(root, number, false);
+    });
 }
 
 engine::PrefabRef VipCustomer(int number) {

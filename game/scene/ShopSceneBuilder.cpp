@@ -23,9 +23,7 @@
 #include "game/customers/CustomerMove.h"
 #include "game/effects/ItemRotate.h"
 #include "game/effects/Vibrator.h"
-#include "game/scene/CustomerLooks.h"
 #include "game/player/Cashier.h"
-#include "game/scene/AreaLooks.h"
 #include "game/player/Climb.h"
 #include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
@@ -34,7 +32,9 @@
 #include "game/player/PlayerStockPanel.h"
 #include "game/publishing/PublishingState.h"
 #include "game/publishing/VelkaPublishing.h"
+#include "game/scene/AreaLooks.h"
 #include "game/scene/CollectableLooks.h"
+#include "game/scene/CustomerLooks.h"
 #include "game/scene/MainCameraRig.h"
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
@@ -197,7 +197,8 @@ void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
             continue;
         }
         const float left = -side.size.x * 0.5f, right = side.size.x * 0.5f;
-        const float doorLo = std::clamp(std::min(entrance->position.x, exit->position.x) - 1.0f, left + 1.0f, right - 1.0f);
+        const float doorLo =
+            std::clamp(std::min(entrance->position.x, exit->position.x) - 1.0f, left + 1.0f, right - 1.0f);
         const float doorHi = std::clamp(std::max(entrance->position.x, exit->position.x) + 1.0f, doorLo, right - 1.0f);
         const struct {
             const char* name;
@@ -293,7 +294,8 @@ void BuildRaisedFloors(engine::Scene& scene, const ShopLevel& level) {
                      {{-ex, 0.0f, 0.0f}, {0.12f, 0.9f, a.size.y}}};
         for (const auto& edge : edges) {
             const engine::Vector3 toLadder = level.ladderTop - (a.position + edge.at);
-            const bool ladderEdge = edge.size.x > edge.size.z ? std::fabs(toLadder.z) < 1.5f : std::fabs(toLadder.x) < 1.5f;
+            const bool ladderEdge =
+                edge.size.x > edge.size.z ? std::fabs(toLadder.z) < 1.5f : std::fabs(toLadder.x) < 1.5f;
             if (ladderEdge) continue;
             auto& rail = Place(scene, "Railing", a.position + edge.at, &deck.transform);
             AddBox(rail, edge.size, false, {0.0f, edge.size.y * 0.5f, 0.0f});
@@ -372,8 +374,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     // further on, so the player, who starts by the shop front, does not leave half the view to the street.
     const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
     const engine::Vector3 mainOffset = level.cameraFollowOffset + level.cameraLead;
-    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr,
-                             PlayerMove::CameraTag);
+    auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr, PlayerMove::CameraTag);
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
     // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
@@ -405,15 +406,16 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     ShopLooks::Part(counter, "Register", PrimitiveType::RoundedBox, {0.6f, 1.15f, 0.1f}, {0.5f, 0.3f, 0.4f},
                     {0.3f, 0.35f, 0.45f, 1.0f});
     // The heap: three layers of four by two bundles on the counter top, filled in that order.
-    auto& heap = Place(scene, "Money Heap", level.cashierPosition + engine::Vector3{-0.25f, 1.0f, 0.0f},
-                       &cashier.transform);
+    auto& heap =
+        Place(scene, "Money Heap", level.cashierPosition + engine::Vector3{-0.25f, 1.0f, 0.0f}, &cashier.transform);
     game.cashier->moneyModelsTransform = &heap.transform;
     for (int i = 0; i < 24; ++i) {
         const int col = i % 4, row = (i / 4) % 2, layer = i / 8;
-        auto& bundle = ShopLooks::Part(heap, "Money " + std::to_string(i), PrimitiveType::RoundedBox,
-                                       {-0.45f + 0.3f * static_cast<float>(col), 0.06f + 0.12f * static_cast<float>(layer),
-                                        -0.14f + 0.28f * static_cast<float>(row)},
-                                       {0.26f, 0.11f, 0.24f}, Colour::Money);
+        auto& bundle =
+            ShopLooks::Part(heap, "Money " + std::to_string(i), PrimitiveType::RoundedBox,
+                            {-0.45f + 0.3f * static_cast<float>(col), 0.06f + 0.12f * static_cast<float>(layer),
+                             -0.14f + 0.28f * static_cast<float>(row)},
+                            {0.26f, 0.11f, 0.24f}, Colour::Money);
         bundle.transform.SetLocalEulerAngles({0.0f, static_cast<float>((i * 37) % 11) - 5.0f, 0.0f});
         game.cashier->moneyModels.emplace_back(&bundle.gameObject);
     }
@@ -426,8 +428,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                     Colour::GoalCounter);
     ShopLooks::Part(goalCounter, "Safe", PrimitiveType::RoundedBox, {0.0f, 1.25f, 0.1f}, {0.7f, 0.5f, 0.5f},
                     {0.35f, 0.35f, 0.4f, 1.0f});
-    ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f},
-                    Colour::PaySpot);
+    ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f}, Colour::PaySpot);
     // Over the counter, leaning toward the middle of the shop: the counter stands by the wall, and a balloon
     // straight above it would hang off the edge of a narrow screen.
     const engine::Vector3 balloonOffset{level.goalPosition.x > 0.0f ? -1.0f : 1.0f, 3.0f, 0.0f};
@@ -452,7 +453,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         ShopLooks::Part(drum, "Body", PrimitiveType::RoundedBox, {0.0f, 0.55f, 0.0f}, {0.9f, 1.1f, 0.8f},
                         Colour::Sheet);
         auto& porthole = ShopLooks::Part(drum, "Porthole", PrimitiveType::Cylinder, {0.0f, 0.6f, -0.41f},
-                                     {0.55f, 0.04f, 0.55f}, Colour::Water);
+                                         {0.55f, 0.04f, 0.55f}, Colour::Water);
         porthole.transform.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
         auto& shake = drum.AddComponent<Vibrator>();
         shake.interval = 0.12f;  // a spin cycle: quicker and wider than the default hum
@@ -484,8 +485,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         // The marker spins in place to draw the eye; its turn is per frame, as decorations are tuned.
         auto& spinner = Place(scene, "Spinner", g.position, &go.transform);
         spinner.AddComponent<ItemRotate>().rotateVector3 = {0.0f, 3.0f, 0.0f};
-        ShopLooks::Part(spinner, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f},
-                        Colour::GradeUp);
+        ShopLooks::Part(spinner, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, Colour::GradeUp);
         ShopLooks::Part(spinner, "Arrow Head", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {0.55f, 0.3f, 0.55f},
                         Colour::GradeUp);
     }

@@ -7,14 +7,26 @@
 namespace game {
 
 namespace {
-SoundManager& Instance() { return SoundInstance(); }
+SoundManager& Instance() {
+    return SoundInstance();
+}
 }  // namespace
 
-SoundManager& SoundInstance() { return GameContext::Get().Sound(); }
+SoundManager& SoundInstance() {
+    return GameContext::Get().Sound();
+}
 
-bool Sound::PlayBGM(BGM key) { return Instance().PlayBGM(key); }
-bool Sound::StopBGM() { return Instance().StopBGM(); }
-bool Sound::PlaySE(SE key) { return Instance().PlaySE(key); }
-void Sound::PlayVibration(int milliseconds) { Instance().PlayVibration(milliseconds); }
+bool Sound::PlayBGM(BGM key) {
+    return Instance().PlayBGM(key);
+}
+bool Sound::StopBGM() {
+    return Instance().StopBGM();
+}
+bool Sound::PlaySE(SE key) {
+    return Instance().PlaySE(key);
+}
+void Sound::PlayVibration(int milliseconds) {
+    Instance().PlayVibration(milliseconds);
+}
 
 }  // namespace game

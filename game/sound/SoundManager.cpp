@@ -111,7 +111,9 @@ bool SoundManager::Initialize() {
     return true;
 }
 
-engine::AudioSource* SoundManager::BGMSource() { return Initialize() ? _sourceBGM.Get() : nullptr; }
+engine::AudioSource* SoundManager::BGMSource() {
+    return Initialize() ? _sourceBGM.Get() : nullptr;
+}
 
 engine::AudioSource* SoundManager::Channel(SE key) {
     int c = ChannelOf(key);

@@ -24,8 +24,8 @@
 #include "game/player/Collectable.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
-#include "game/sound/Sound.h"
 #include "game/publishing/PlayEventTracker.h"
+#include "game/sound/Sound.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
 #include "game/stage/Goal.h"
@@ -273,12 +273,23 @@ void Game::ClearStage() {
     _stageIsCleared = true;
     const int cleared = _permanentStore->stageIndex;
     switch (cleared) {
-        case 0: PlayEventTracker::Stage01Clear(); break;
-        case 1: PlayEventTracker::Stage02Clear(); break;
-        case 2: PlayEventTracker::Stage03Clear(); break;
-        case 3: PlayEventTracker::Stage04Clear(); break;
-        case 4: PlayEventTracker::Stage05Clear(); break;
-        default: break;
+        case 0:
+            PlayEventTracker::Stage01Clear();
+            break;
+        case 1:
+            PlayEventTracker::Stage02Clear();
+            break;
+        case 2:
+            PlayEventTracker::Stage03Clear();
+            break;
+        case 3:
+            PlayEventTracker::Stage04Clear();
+            break;
+        case 4:
+            PlayEventTracker::Stage05Clear();
+            break;
+        default:
+            break;
     }
     int next = cleared + 1;
     if (next > MasterData::TotalStageCount() - 1) {

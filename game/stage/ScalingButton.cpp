@@ -24,13 +24,19 @@ void ScalingButton::OnEnable() {
     if (button && button->IsInteractable()) StartPulse();
 }
 
-void ScalingButton::OnDisable() { StopPulse(); }
+void ScalingButton::OnDisable() {
+    StopPulse();
+}
 
 void ScalingButton::SetInteractive(bool isInteractive) {
-    if (auto* button = gameObject.GetComponent<engine::Button>()) button->SetInteractable(isInteractive);
-    else engine::Log::Warning("{}: ScalingButton has no Button on its object", gameObject.Name());
-    if (isInteractive) StartPulse();
-    else StopPulse();
+    if (auto* button = gameObject.GetComponent<engine::Button>())
+        button->SetInteractable(isInteractive);
+    else
+        engine::Log::Warning("{}: ScalingButton has no Button on its object", gameObject.Name());
+    if (isInteractive)
+        StartPulse();
+    else
+        StopPulse();
 }
 
 void ScalingButton::StartPulse() {

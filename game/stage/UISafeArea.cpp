@@ -24,7 +24,9 @@ void UISafeArea::OnEnable() {
     ApplyBanner();
 }
 
-void UISafeArea::Update() { ApplyBanner(); }
+void UISafeArea::Update() {
+    ApplyBanner();
+}
 
 void UISafeArea::ApplyBanner() {
     engine::RectTransform* rect = _rectTransform.Get();

@@ -10,10 +10,12 @@ void ConfigPanelView::Start() {
     _wired = true;
     engine::Ref<ConfigPanel> target = panel;
     // The panel's own switch actions are looked up at click time: it sets them up when it wakes.
-    if (engine::Button* b = sound.button.Get()) b->onClick.Add([target] {
+    if (engine::Button* b = sound.button.Get())
+        b->onClick.Add([target] {
             if (ConfigPanel* p = target.Get()) p->soundButton.Click();
         });
-    if (engine::Button* b = vibration.button.Get()) b->onClick.Add([target] {
+    if (engine::Button* b = vibration.button.Get())
+        b->onClick.Add([target] {
             if (ConfigPanel* p = target.Get()) p->vibrationButton.Click();
         });
 }

@@ -6,7 +6,9 @@
 
 namespace game {
 
-ConfigStore& ConfigStore::Instance() { return GameContext::Get().Settings(); }
+ConfigStore& ConfigStore::Instance() {
+    return GameContext::Get().Settings();
+}
 
 void ConfigStore::Initialize() {
     schemeVersion = SCHEME_VERSION;
@@ -28,7 +30,9 @@ void ConfigStore::LoadFromPlayerPrefs() {
     }
 }
 
-void ConfigStore::Save() { PlayerPrefsRepository::Set(PlayerPrefsKey, *this, true); }
+void ConfigStore::Save() {
+    PlayerPrefsRepository::Set(PlayerPrefsKey, *this, true);
+}
 
 void ConfigStore::Clear() {
     PlayerPrefsRepository::Delete(PlayerPrefsKey);

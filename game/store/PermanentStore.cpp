@@ -15,7 +15,9 @@
 namespace game {
 
 namespace {
-PermanentStoreCounts& Counts() { return GameContext::Get().ProgressCounts(); }
+PermanentStoreCounts& Counts() {
+    return GameContext::Get().ProgressCounts();
+}
 
 template <typename T>
 void GrowTo(std::vector<T>& list, int count, const T& filler) {
@@ -58,7 +60,9 @@ private:
 };
 }  // namespace
 
-PermanentStore& PermanentStore::Instance() { return GameContext::Get().Progress(); }
+PermanentStore& PermanentStore::Instance() {
+    return GameContext::Get().Progress();
+}
 
 void PermanentStore::SetOpenConditionCount(int openConditionCount) {
     Counts().openConditionCount = openConditionCount;

@@ -50,8 +50,8 @@ public:
         std::string text = engine::PlayerPrefs::GetString(key);
         if (text.empty()) return std::nullopt;
         if (text.size() > MaxRecordBytes)
-            throw RecordParseError(fmt::format("the stored \"{}\" is {} bytes long, more than a record can be", key,
-                                               text.size()));
+            throw RecordParseError(
+                fmt::format("the stored \"{}\" is {} bytes long, more than a record can be", key, text.size()));
         nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (j.is_discarded() || !j.is_object())
             throw RecordParseError("the stored \"" + key + "\" is not a JSON object");
@@ -77,7 +77,9 @@ public:
 
 // A 32-bit float as the shortest decimal that reads back as the same float ("0.1", not
 // "0.10000000149011612"), so stored records stay as compact as they were written.
-inline double RecordFloat(float value) { return std::stod(fmt::format("{}", value)); }
+inline double RecordFloat(float value) {
+    return std::stod(fmt::format("{}", value));
+}
 
 // Reads `key` into `field` when present; a value of the wrong type or out of the field's range throws (the
 // caller's parse failure).
@@ -111,8 +113,8 @@ inline int RecordInt(const nlohmann::json& v, const char* key) {
 
 inline void CheckRecordListLength(const nlohmann::json& list, const char* key) {
     if (list.is_array() && list.size() > MaxRecordListLength)
-        throw RecordParseError(fmt::format("\"{}\" has {} entries, more than a record can hold ({})", key,
-                                           list.size(), MaxRecordListLength));
+        throw RecordParseError(fmt::format("\"{}\" has {} entries, more than a record can hold ({})", key, list.size(),
+                                           MaxRecordListLength));
 }
 
 inline void ReadField(const nlohmann::json& in, const char* key, int& field) {

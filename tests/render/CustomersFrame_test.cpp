@@ -2,9 +2,9 @@
 // dirty beds. With LINENDASH_SHOTS_DIR set the frame is also written there as customers.png.
 #include <gtest/gtest.h>
 
-#include "game/core/GameContext.h"
 #include <cstdlib>
 #include <filesystem>
+#include "game/core/GameContext.h"
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"

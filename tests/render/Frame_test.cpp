@@ -1,12 +1,12 @@
 // Draws a small scene on the GPU and checks the picture: something is drawn, and the HUD shows text.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -46,11 +46,13 @@ struct FrameTest : ::testing::Test {
         cam.transform.SetPosition(Vector3(0, 0, 0) - cam.transform.Forward() * 20.0f);
         GameObject& floor = s.CreateGameObject("Floor");
         floor.transform.SetLocalScale({10, 1, 10});
-        floor.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane), MakeMaterial("floor", {0.9f, 0.85f, 0.7f, 1}));
+        floor.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Plane),
+                                         MakeMaterial("floor", {0.9f, 0.85f, 0.7f, 1}));
         GameObject& box = s.CreateGameObject("Box");
         box.transform.SetPosition({0, 1, 0});
         box.transform.SetLocalScale({2, 2, 2});
-        box.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::RoundedBox), MakeMaterial("box", {1, 0.3f, 0.2f, 1}));
+        box.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::RoundedBox),
+                                       MakeMaterial("box", {1, 0.3f, 0.2f, 1}));
 
         GameObject& canvas = s.CreateGameObject("HUD");
         EnsureRect(canvas);
@@ -118,7 +120,8 @@ TEST_F(FrameTest, RepeatedModelsDrawInOneInstancedCall) {
         GameObject& go = engine.GetScene().CreateGameObject("Money");
         go.transform.SetPosition({-3.0f + 0.2f * static_cast<float>(i), 0.2f, -2});
         go.transform.SetLocalScale({0.3f, 0.15f, 0.2f});
-        go.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box), MakeMaterial("money", {0.3f, 0.8f, 0.3f, 1}));
+        go.AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box),
+                                      MakeMaterial("money", {0.3f, 0.8f, 0.3f, 1}));
     }
     Draw();
     // Floor, rounded box, money boxes: three scene draws however many copies there are.

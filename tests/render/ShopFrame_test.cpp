@@ -1,13 +1,13 @@
 // A frame of the real shop on the GPU: the shop is drawn, and the money panel in the corner holds its text.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
@@ -79,7 +79,8 @@ TEST_F(ShopFrame, TheBusiestShopDrawsInAtMostSixtyCalls) {
     Draw(3);
     const RenderStats& s = RenderStats::Last();
     EXPECT_GT(s.sceneBatches, 0);
-    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui " << s.uiBatches;
+    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui "
+                               << s.uiBatches;
     std::printf("[ full shop on the GPU ] draw calls %d (scene %d, shadow %d, ui %d)\n", s.drawCalls, s.sceneBatches,
                 s.shadowBatches, s.uiBatches);
 }

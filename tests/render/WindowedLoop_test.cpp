@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/Log.h"
-#include "engine/runtime/App.h"
-#include "engine/platform/WindowedLoop.h"
 #include "app/DemoScene.h"
+#include "engine/core/Log.h"
+#include "engine/platform/WindowedLoop.h"
+#include "engine/runtime/App.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -88,8 +88,10 @@ TEST_F(WindowedLoopTest, WithoutADisplayTheGameRunsHeadless) {
     InstallWindowedLoop(app);
     LogCapture log;
     const int status = app.Run();
-    if (display.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", display.c_str(), 1);
+    if (display.empty())
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
     if (log.Contains("Rendering with")) GTEST_SKIP() << "a display was found after all";
     EXPECT_EQ(status, 0);

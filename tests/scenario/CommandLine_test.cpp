@@ -37,8 +37,8 @@ std::string Output(const std::string& args) {
 }
 
 std::filesystem::path TempDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("linendash-") + name + "-" +
-                                                          std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / (std::string("linendash-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -74,7 +74,8 @@ TEST(CommandLineTest, StatsPrintOneLineOfFramesSecondsRateAndCpu) {
     EXPECT_GT(seconds, 0.0);
     EXPECT_GE(cpu, 0.0);
     // The rate is printed to a tenth and the seconds to a tenth of a millisecond.
-    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.01 + 0.05 * seconds + 0.0001 * fps) << "the rate is frames over wall seconds";
+    EXPECT_NEAR(fps * seconds, 45.0, 45.0 * 0.01 + 0.05 * seconds + 0.0001 * fps)
+        << "the rate is frames over wall seconds";
     EXPECT_EQ(Output("--headless --frames 5 --data-dir " + data.string()).find("stats:"), std::string::npos);
     EXPECT_NE(RunToEnd("--fps -1"), 0);
     EXPECT_NE(RunToEnd("--battery-mode maybe"), 0);
@@ -171,7 +172,8 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const std::string out = (data / "out.txt").string();
-        int status = std::system((kBinary + " " + c.args + " --data-dir " + data.string() + " >" + out + " 2>&1").c_str());
+        int status =
+            std::system((kBinary + " " + c.args + " --data-dir " + data.string() + " >" + out + " 2>&1").c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_NE(WEXITSTATUS(status), 0);
         std::ifstream in(out);

@@ -3,9 +3,9 @@
 // logged as an error.
 #include <gtest/gtest.h>
 
-#include "game/core/GameContext.h"
 #include <map>
 #include <vector>
+#include "game/core/GameContext.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"

@@ -4,10 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
-#include <sys/resource.h>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -237,8 +237,8 @@ TEST(Executable, ASecondGameOnTheSameDataDirectoryRefusesToStart) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--data-dir",
-              data.Path().c_str(), static_cast<char*>(nullptr));
+        execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--data-dir", data.Path().c_str(),
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     // The first one is in play once its first save is there.
@@ -337,7 +337,8 @@ TEST(Executable, ALevelOfNumbersThePhysicsCannotTakeStopsWithStatus2AndTheFields
         std::function<void(nlohmann::json&)> breakIt;
     };
     const Case cases[] = {
-        {"levels/shop.json: floor.size[0]: 1e+308 is not within", [](nlohmann::json& j) { j["floor"]["size"][0] = 1e308; }},
+        {"levels/shop.json: floor.size[0]: 1e+308 is not within",
+         [](nlohmann::json& j) { j["floor"]["size"][0] = 1e308; }},
         {"levels/shop.json: areas[0].position[0]: 1e+308 is not within",
          [](nlohmann::json& j) { j["areas"][0]["position"][0] = 1e308; }},
         {"levels/shop.json: customerTemplates: 2147483647 is not within",

@@ -5,15 +5,15 @@
 #include <set>
 #include <tuple>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
-#include "engine/runtime/InputPointerSource.h"
-#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/InputPointerSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -179,7 +179,8 @@ TEST_F(ShopLooks, TheFullShopStaysWithinSixtyDrawCalls) {
     for (const auto& go : engine.GetScene().Objects())
         if (auto* r = go->GetComponent<engine::MeshRenderer>(); r && go->ActiveInHierarchy() && r->IsEnabled()) ++shown;
     EXPECT_GE(s.instances, shown) << "every shown renderer is in the queue";
-    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui " << s.uiBatches;
+    EXPECT_LE(s.drawCalls, 60) << "scene " << s.sceneBatches << ", shadow " << s.shadowBatches << ", ui "
+                               << s.uiBatches;
     std::printf("[ full shop ] draw calls %d (scene %d, shadow %d, ui %d), %d instances\n", s.drawCalls, s.sceneBatches,
                 s.shadowBatches, s.uiBatches, s.instances);
 }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -90,9 +90,7 @@ struct ShopStagePanels : ::testing::TestWithParam<Vector2> {
         engine.AddSystem(ui);
         ui.SetPointerSource(nullptr);
     }
-    void TearDown() override {
-        engine.RemoveSystem(ui);
-    }
+    void TearDown() override { engine.RemoveSystem(ui); }
     engine::GameObject& Named(const std::string& name) {
         engine::GameObject* go = engine.GetScene().Find(name);
         if (!go) throw std::runtime_error("the shop has no " + name);

@@ -104,9 +104,16 @@ TEST_F(ShopStage, TheSceneCarriesTheTagsItsPartsFindEachOtherBy) {
     game::RegisterScenes(engine);
     ASSERT_TRUE(engine.Scenes().LoadNow(game::FirstSceneName()));
     const std::pair<const char*, std::size_t> tags[] = {
-        {"GameController", 1}, {"Player", 1}, {"CustomerMove", 1},     {"Cashier", 1},
-        {"Goal", 1},           {"Bed", 6},    {"ContributionArea", 9}, {"PlayerGradeUpArea", 3},
-        {"Climb", 2} /* foot and top */, {"Bridge", 1},
+        {"GameController", 1},
+        {"Player", 1},
+        {"CustomerMove", 1},
+        {"Cashier", 1},
+        {"Goal", 1},
+        {"Bed", 6},
+        {"ContributionArea", 9},
+        {"PlayerGradeUpArea", 3},
+        {"Climb", 2} /* foot and top */,
+        {"Bridge", 1},
     };
     // Closed areas keep their beds out of service and unrevealed payment spots hidden, so count them all.
     auto tagged = [&](std::string_view tag) {

@@ -1,11 +1,11 @@
 #include "support/AudioFixtures.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 #include "engine/audio/WavWriter.h"
 #include "game/sound/SoundTable.h"

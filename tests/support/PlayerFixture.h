@@ -8,9 +8,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/RecordingHaptics.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/time/Time.h"

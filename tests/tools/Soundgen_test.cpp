@@ -22,10 +22,10 @@ struct ClipLength {
 };
 
 const ClipLength Lengths[] = {
-    {"bgm/field", 20.0, 40.0},        {"se/walk", 0.03, 0.3},        {"se/kick_scooter", 0.1, 1.5},
-    {"se/bike", 0.1, 1.5},            {"se/pop", 0.03, 0.3},         {"se/goal", 0.5, 3.0},
-    {"se/build", 0.1, 1.0},           {"se/grade_up", 0.2, 1.5},     {"se/build_garden", 0.2, 1.5},
-    {"se/get_flour", 0.1, 1.0},       {"se/get_donuts", 0.1, 1.0},   {"se/clear_donuts_shop", 1.0, 4.0},
+    {"bgm/field", 20.0, 40.0},     {"se/walk", 0.03, 0.3},      {"se/kick_scooter", 0.1, 1.5},
+    {"se/bike", 0.1, 1.5},         {"se/pop", 0.03, 0.3},       {"se/goal", 0.5, 3.0},
+    {"se/build", 0.1, 1.0},        {"se/grade_up", 0.2, 1.5},   {"se/build_garden", 0.2, 1.5},
+    {"se/get_flour", 0.1, 1.0},    {"se/get_donuts", 0.1, 1.0}, {"se/clear_donuts_shop", 1.0, 4.0},
     {"se/factory_shop", 0.1, 1.0},
 };
 
@@ -52,7 +52,9 @@ TEST(GeneratedSounds, EveryClipIsCleanAndTheMusicLoopsWithoutASeam) {
 
         const std::size_t frames = pcm.Frames();
         for (int c = 0; c < pcm.channels; ++c) {
-            auto at = [&](std::size_t i) { return pcm.samples[i * static_cast<std::size_t>(pcm.channels) + c] / 32768.0; };
+            auto at = [&](std::size_t i) {
+                return pcm.samples[i * static_cast<std::size_t>(pcm.channels) + c] / 32768.0;
+            };
             double sum = 0.0, peak = 0.0;
             std::vector<double> steps;
             steps.reserve(frames);

@@ -27,7 +27,9 @@ private:
     std::uint64_t _s;
 };
 
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // Attack-decay envelope with an exponential tail; zero before 0 and after `length`.
 inline double Envelope(double t, double attack, double decay, double length) {
@@ -55,7 +57,9 @@ private:
 class Buffer {
 public:
     Buffer(double seconds, int channels, bool circular = false)
-        : _channels(channels), _frames(static_cast<std::size_t>(std::lround(seconds * Rate))), _circular(circular),
+        : _channels(channels),
+          _frames(static_cast<std::size_t>(std::lround(seconds * Rate))),
+          _circular(circular),
           _data(_frames * static_cast<std::size_t>(channels), 0.0) {}
 
     std::size_t Frames() const { return _frames; }

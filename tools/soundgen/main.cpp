@@ -51,7 +51,9 @@ void NoiseBurst(Buffer& out, double start, double length, std::uint64_t seed, co
     }
 }
 
-double Sine(double phase, double) { return std::sin(TwoPi * phase); }
+double Sine(double phase, double) {
+    return std::sin(TwoPi * phase);
+}
 
 // Band-limited enough for these pitches: a few odd harmonics.
 double SoftSquare(double phase, double) {
@@ -73,16 +75,17 @@ Wave Brass() {
 Wave Bell(double shine = 1.0) {
     return [shine](double phase, double t) {
         double p = TwoPi * phase;
-        return std::sin(p) + shine * (0.5 * std::exp(-t / 0.12) * std::sin(2.76 * p) +
-                                      0.25 * std::exp(-t / 0.06) * std::sin(5.4 * p) +
-                                      0.3 * std::exp(-t / 0.3) * std::sin(2.0 * p));
+        return std::sin(p) +
+               shine * (0.5 * std::exp(-t / 0.12) * std::sin(2.76 * p) +
+                        0.25 * std::exp(-t / 0.06) * std::sin(5.4 * p) + 0.3 * std::exp(-t / 0.3) * std::sin(2.0 * p));
     };
 }
 
 Wave Marimba() {
     return [](double phase, double t) {
         double p = TwoPi * phase;
-        return std::sin(p) + 0.35 * std::exp(-t / 0.04) * std::sin(3.99 * p) + 0.1 * std::exp(-t / 0.02) * std::sin(10 * p);
+        return std::sin(p) + 0.35 * std::exp(-t / 0.04) * std::sin(3.99 * p) +
+               0.1 * std::exp(-t / 0.02) * std::sin(10 * p);
     };
 }
 
@@ -132,8 +135,8 @@ Buffer GradeUp() {
 Buffer Clink() {
     Buffer b(0.5, 1);
     NoiseBurst(b, 0.0, 0.03, 11, Fixed(6000), Env(0.0005, 0.006, 0.03, 0.5), true);
-    Note(b, 0.0, 100, 0.5, Bell(1.2), 0.8, 0.09);   // E7
-    Note(b, 0.06, 105, 0.44, Bell(1.2), 1.0, 0.14); // A7: the register's "ching"
+    Note(b, 0.0, 100, 0.5, Bell(1.2), 0.8, 0.09);    // E7
+    Note(b, 0.06, 105, 0.44, Bell(1.2), 1.0, 0.14);  // A7: the register's "ching"
     b.Master(0.75);
     b.FadeEdges(0.0005, 0.03);
     return b;
@@ -160,8 +163,9 @@ Buffer Walk() {
 
 Buffer KickScooter() {
     Buffer b(0.6, 1);
-    NoiseBurst(b, 0.0, 0.6, 41, [](double t) { return 500 + 1500 * t; },
-               [](double t) { return Envelope(t, 0.08, 0.3, 0.6) * (0.8 + 0.2 * std::sin(TwoPi * 14 * t)); });
+    NoiseBurst(
+        b, 0.0, 0.6, 41, [](double t) { return 500 + 1500 * t; },
+        [](double t) { return Envelope(t, 0.08, 0.3, 0.6) * (0.8 + 0.2 * std::sin(TwoPi * 14 * t)); });
     Voice(b, 0.0, 0.6, Glide(150, 210, 0.3), SoftSquare, Env(0.06, 0.3, 0.6, 0.15));
     b.Master(0.7);
     b.FadeEdges(0.002, 0.05);
@@ -270,7 +274,8 @@ Buffer Field() {
         const double t0 = bar * 4 * Beat;
 
         // Drums: kick on 1 and 3, a soft clap on 2 and 4, hats on every eighth.
-        for (int beat : {0, 2}) Voice(b, t0 + beat * Beat, 0.2, Glide(160, 48, 0.03), Sine, Env(0.001, 0.07, 0.2, 0.55));
+        for (int beat : {0, 2})
+            Voice(b, t0 + beat * Beat, 0.2, Glide(160, 48, 0.03), Sine, Env(0.001, 0.07, 0.2, 0.55));
         for (int beat : {1, 3})
             NoiseBurst(b, t0 + beat * Beat, 0.14, 1000 + bar * 4 + beat, Fixed(2500), Env(0.001, 0.04, 0.14, 0.22));
         for (int e = 0; e < 8; ++e)
@@ -299,8 +304,7 @@ Buffer Field() {
                   Env(0.004, 0.18 + 0.25 * m.beats, len + 0.25, 0.3), 0.15);
         }
         // A glockenspiel answer an octave up in the B section.
-        if (section == 2)
-            Note(b, t0 + 3.5 * Beat, chords[chord][2] + 12, 0.6, Bell(), 0.08, 0.2, 0.4);
+        if (section == 2) Note(b, t0 + 3.5 * Beat, chords[chord][2] + 12, 0.6, Bell(), 0.08, 0.2, 0.4);
     }
     b.Master(0.7);
     return b;
@@ -310,25 +314,38 @@ Buffer Field() {
 
 Buffer Render(game::SE key) {
     switch (key) {
-        case game::SE::Walk: return Walk();
-        case game::SE::KickScooter: return KickScooter();
-        case game::SE::Bike: return BikeBell();
-        case game::SE::Pop: return Pop();
-        case game::SE::Goal: return GoalFanfare();
-        case game::SE::Build: return Build();
-        case game::SE::GradeUp: return GradeUp();
-        case game::SE::BuildGarden: return BuildGarden();
-        case game::SE::Flour: return Puff();
-        case game::SE::Donuts: return Blips();
-        case game::SE::ClearGame: return ClearFanfare();
-        case game::SE::FactoryShop: return Clink();
+        case game::SE::Walk:
+            return Walk();
+        case game::SE::KickScooter:
+            return KickScooter();
+        case game::SE::Bike:
+            return BikeBell();
+        case game::SE::Pop:
+            return Pop();
+        case game::SE::Goal:
+            return GoalFanfare();
+        case game::SE::Build:
+            return Build();
+        case game::SE::GradeUp:
+            return GradeUp();
+        case game::SE::BuildGarden:
+            return BuildGarden();
+        case game::SE::Flour:
+            return Puff();
+        case game::SE::Donuts:
+            return Blips();
+        case game::SE::ClearGame:
+            return ClearFanfare();
+        case game::SE::FactoryShop:
+            return Clink();
     }
     return Buffer(0.0, 1);
 }
 
 Buffer Render(game::BGM key) {
     switch (key) {
-        case game::BGM::Shop: return Field();
+        case game::BGM::Shop:
+            return Field();
     }
     return Buffer(0.0, 2);
 }
@@ -369,7 +386,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const Buffer buffer = clip.kind == game::SoundKind::Music ? Render(static_cast<game::BGM>(clip.value))
-                                                                 : Render(static_cast<game::SE>(clip.value));
+                                                                  : Render(static_cast<game::SE>(clip.value));
         if (!WriteWav(file, buffer)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
             return 1;

@@ -126,8 +126,8 @@ bool SdkOverlay::Build() {
 
 void SdkOverlay::Refresh() {
     const AdsMediation::BannerView* banner = _ads.FirstVisibleBanner();
-    const bool anything = banner || _ads.FullScreenAdShowing() || _ads.ConsentDialogShowing() ||
-                          _ads.MediationDebuggerShowing();
+    const bool anything =
+        banner || _ads.FullScreenAdShowing() || _ads.ConsentDialogShowing() || _ads.MediationDebuggerShowing();
     if (!_root && !anything) return;
     if (!Build()) return;
 

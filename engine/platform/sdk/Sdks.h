@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/platform/sdk/AdsMediation.h"
 #include "engine/platform/sdk/AdvertisingId.h"
 #include "engine/platform/sdk/Analytics.h"
 #include "engine/platform/sdk/Attribution.h"
-#include "engine/core/EngineSystem.h"
 
 namespace engine {
 class Engine;

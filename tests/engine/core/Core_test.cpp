@@ -53,7 +53,7 @@ TEST(HashTest, IdsAreStableAcrossBuilds) {
         std::string_view text;
         std::uint32_t hash;
     } cases[] = {
-        {"", 0x811c9dc5u},    {"a", 0xe40c292cu},           {"foobar", 0xbf9cf968u},
+        {"", 0x811c9dc5u},      {"a", 0xe40c292cu},           {"foobar", 0xbf9cf968u},
         {"Speed", 0x0a6b8020u}, {"caf\xc3\xa9", 0xa82b5049u},
     };
     for (const auto& c : cases) EXPECT_EQ(static_cast<std::uint32_t>(StringToHash(c.text)), c.hash) << c.text;

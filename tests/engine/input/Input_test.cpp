@@ -67,40 +67,39 @@ TEST_P(SlowFrameTest, EachEventKeepsItsOwnPosition) {
     EXPECT_EQ(Input::PointerPosition(), GetParam().next);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, SlowFrameTest,
-    ::testing::Values(SlowFrameCase{"MousePressThenDrag",
-                                    [](Input& in) {
-                                        in.FeedMouseButton(true, {200.0f, 250.0f});
-                                        in.FeedMouseMotion({215.0f, 260.0f});
-                                        in.FeedMouseMotion({247.0f, 270.0f});
-                                    },
-                                    {200.0f, 250.0f},
-                                    {247.0f, 270.0f}},
-                      SlowFrameCase{"HoverThenPressThenDrag",
-                                    [](Input& in) {
-                                        in.FeedMouseMotion({190.0f, 240.0f});
-                                        in.FeedMouseButton(true, {200.0f, 250.0f});
-                                        in.FeedMouseMotion({230.0f, 250.0f});
-                                    },
-                                    {200.0f, 250.0f},
-                                    {230.0f, 250.0f}},
-                      SlowFrameCase{"FingerDownThenDrag",
-                                    [](Input& in) {
-                                        in.FeedTouch(3, TouchPhase::Began, {300.0f, 400.0f});
-                                        in.FeedTouch(3, TouchPhase::Moved, {340.0f, 420.0f});
-                                    },
-                                    {300.0f, 400.0f},
-                                    {340.0f, 420.0f}},
-                      SlowFrameCase{"TapThenMoveAway",
-                                    [](Input& in) {
-                                        in.FeedMouseButton(true, {100.0f, 100.0f});
-                                        in.FeedMouseButton(false, {100.0f, 100.0f});
-                                        in.FeedMouseMotion({160.0f, 100.0f});
-                                    },
-                                    {100.0f, 100.0f},
-                                    {160.0f, 100.0f}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Input, SlowFrameTest,
+                         ::testing::Values(SlowFrameCase{"MousePressThenDrag",
+                                                         [](Input& in) {
+                                                             in.FeedMouseButton(true, {200.0f, 250.0f});
+                                                             in.FeedMouseMotion({215.0f, 260.0f});
+                                                             in.FeedMouseMotion({247.0f, 270.0f});
+                                                         },
+                                                         {200.0f, 250.0f},
+                                                         {247.0f, 270.0f}},
+                                           SlowFrameCase{"HoverThenPressThenDrag",
+                                                         [](Input& in) {
+                                                             in.FeedMouseMotion({190.0f, 240.0f});
+                                                             in.FeedMouseButton(true, {200.0f, 250.0f});
+                                                             in.FeedMouseMotion({230.0f, 250.0f});
+                                                         },
+                                                         {200.0f, 250.0f},
+                                                         {230.0f, 250.0f}},
+                                           SlowFrameCase{"FingerDownThenDrag",
+                                                         [](Input& in) {
+                                                             in.FeedTouch(3, TouchPhase::Began, {300.0f, 400.0f});
+                                                             in.FeedTouch(3, TouchPhase::Moved, {340.0f, 420.0f});
+                                                         },
+                                                         {300.0f, 400.0f},
+                                                         {340.0f, 420.0f}},
+                                           SlowFrameCase{"TapThenMoveAway",
+                                                         [](Input& in) {
+                                                             in.FeedMouseButton(true, {100.0f, 100.0f});
+                                                             in.FeedMouseButton(false, {100.0f, 100.0f});
+                                                             in.FeedMouseMotion({160.0f, 100.0f});
+                                                         },
+                                                         {100.0f, 100.0f},
+                                                         {160.0f, 100.0f}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(InputTest, AReleaseIsSeenWhereTheDragEndedNotWhereTheMouseWentAfter) {
     input.FeedMouseButton(true, {100.0f, 100.0f});
@@ -178,18 +177,17 @@ TEST_P(VirtualDragTest, KeysAndStickDragFromTheScreenCentre) {
     EXPECT_EQ(Input::GetPointerUp(), moves);
 }
 
-constexpr float R = 0.4f;          // Input::virtualDragReach
+constexpr float R = 0.4f;  // Input::virtualDragReach
 constexpr float D = 0.4f * 0.70710678f;
-INSTANTIATE_TEST_SUITE_P(
-    Directions, VirtualDragTest,
-    ::testing::Values(DragCase{"W", {Key::W}, {0, 0}, {0.5f, 0.5f + R}},
-                      DragCase{"ArrowRight", {Key::Right}, {0, 0}, {0.5f + R, 0.5f}},
-                      DragCase{"WPlusD", {Key::W, Key::D}, {0, 0}, {0.5f + D, 0.5f + D}},
-                      DragCase{"OppositeKeysCancel", {Key::A, Key::D}, {0, 0}, {0.5f, 0.5f}},
-                      DragCase{"StickFullLeft", {}, {-1.0f, 0.0f}, {0.5f - R, 0.5f}},
-                      DragCase{"StickHalfDown", {}, {0.0f, -0.6f}, {0.5f, 0.5f - R * 0.5f}},
-                      DragCase{"StickInDeadZone", {}, {0.1f, 0.1f}, {0.5f, 0.5f}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Directions, VirtualDragTest,
+                         ::testing::Values(DragCase{"W", {Key::W}, {0, 0}, {0.5f, 0.5f + R}},
+                                           DragCase{"ArrowRight", {Key::Right}, {0, 0}, {0.5f + R, 0.5f}},
+                                           DragCase{"WPlusD", {Key::W, Key::D}, {0, 0}, {0.5f + D, 0.5f + D}},
+                                           DragCase{"OppositeKeysCancel", {Key::A, Key::D}, {0, 0}, {0.5f, 0.5f}},
+                                           DragCase{"StickFullLeft", {}, {-1.0f, 0.0f}, {0.5f - R, 0.5f}},
+                                           DragCase{"StickHalfDown", {}, {0.0f, -0.6f}, {0.5f, 0.5f - R * 0.5f}},
+                                           DragCase{"StickInDeadZone", {}, {0.1f, 0.1f}, {0.5f, 0.5f}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(InputTest, VirtualDragWaitsForTheRealPointerAndFocusLossReleases) {
     input.FeedMouseButton(true, {100.0f, 100.0f});

@@ -241,7 +241,7 @@ TEST_F(PhysicsTest, WallStopsTheBodyWhichSlidesAlongIt) {
         engine.Frame(0.02f);
         maxX = std::max(maxX, walker.transform.Position().x);
     }
-    EXPECT_LE(maxX, 1.5f + 0.05f);  // wall face minus the radius, with Box2D's skin
+    EXPECT_LE(maxX, 1.5f + 0.05f);                   // wall face minus the radius, with Box2D's skin
     EXPECT_GT(walker.transform.Position().z, 8.0f);  // most of 3 units/s for 3 s
 }
 

@@ -1,10 +1,10 @@
 // Camera projection conventions and the brain driving the main camera.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ TEST(CameraTest, OrthographicViewPutsWorldAxesWhereThePlayerExpects) {
         Vector2 pixel;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {500, 500}},    // centre
-        {{5, 0, 0}, {1000, 500}},   // +x is to the right
-        {{0, 5, 0}, {500, 1000}},   // +y is up, and the size is half the height
+        {{0, 0, 0}, {500, 500}},          // centre
+        {{5, 0, 0}, {1000, 500}},         // +x is to the right
+        {{0, 5, 0}, {500, 1000}},         // +y is up, and the size is half the height
         {{-2.5f, -2.5f, 3}, {250, 250}},  // depth does not shift an orthographic view
     };
     for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 // The CPU half of drawing: which renderers draw, how they batch, what the null renderer counts.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace {
 
@@ -45,15 +45,15 @@ TEST(RenderQueueTest, RepeatedMeshesShareOneBatchWithTheirOwnPoses) {
 TEST(RenderQueueTest, OnlyVisibleRenderersOfThisSceneDraw) {
     Engine engine;
     Scene& scene = engine.GetScene();
-    Add(scene, PrimitiveType::Box);                                       // drawn
-    Add(scene, PrimitiveType::Box).SetEnabled(false);                     // disabled
-    Add(scene, PrimitiveType::Box).gameObject.SetActive(false);           // inactive
-    Add(scene, PrimitiveType::Box, {1, 1, 1, 0});                         // fully transparent
+    Add(scene, PrimitiveType::Box);                                             // drawn
+    Add(scene, PrimitiveType::Box).SetEnabled(false);                           // disabled
+    Add(scene, PrimitiveType::Box).gameObject.SetActive(false);                 // inactive
+    Add(scene, PrimitiveType::Box, {1, 1, 1, 0});                               // fully transparent
     Add(scene, PrimitiveType::Box).GetMaterial()->SetFloat("_Dissolve", 1.0f);  // dissolved away
-    Add(scene, PrimitiveType::Box).mesh = nullptr;                        // nothing to draw
+    Add(scene, PrimitiveType::Box).mesh = nullptr;                              // nothing to draw
     GameObject& parent = scene.CreateGameObject("Parent");
     Add(scene, PrimitiveType::Box).transform.SetParent(&parent.transform);
-    parent.SetActive(false);                                              // inactive through its parent
+    parent.SetActive(false);  // inactive through its parent
     Scene other;
     other.CreateGameObject("Elsewhere").AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Box));
 

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/runtime/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/Time.h"

@@ -1,11 +1,11 @@
 // A headless run has the UI too: a scripted finger presses a button exactly as a window's mouse would.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputScript.h"
-#include "engine/runtime/App.h"
 #include "engine/core/Screen.h"
-#include "engine/render/RenderQueue.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/runtime/App.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"

@@ -215,8 +215,8 @@ TEST(SqlitePrefs, AFullDiskAtStartStillReadsTheSaveAndLeavesNothingBehind) {
         setrlimit(RLIMIT_FSIZE, &limit);
         LogCapture log;
         auto prefs = SqlitePrefs::Open(file);
-        return StringOf(*prefs, "saved") == "before" && !prefs->IsPersistent() &&
-               log.Count(LogLevel::Warning) == 1 && !prefs->Set("saved", std::string("after"));
+        return StringOf(*prefs, "saved") == "before" && !prefs->IsPersistent() && log.Count(LogLevel::Warning) == 1 &&
+               !prefs->Set("saved", std::string("after"));
     }));
     EXPECT_EQ(Listing(dir.Path()), before);
     EXPECT_EQ(StringOf(*SqlitePrefs::Open(file), "saved"), "before");

@@ -18,7 +18,9 @@ protected:
     GameObject& go = scene.CreateGameObject("Host");
     Host& host = go.AddComponent<Host>();
     int calls = 0;
-    RoutineHandle Delay(float seconds) { return host.StartCoroutine(Routine{seconds, [this] { ++calls; }}); }
+    RoutineHandle Delay(float seconds) {
+        return host.StartCoroutine(Routine{seconds, [this] { ++calls; }});
+    }
 };
 
 TEST_F(SchedulerTest, DelayedCallRunsOnceAfterItsGameTime) {
@@ -51,8 +53,7 @@ TEST_F(SchedulerTest, DelayedCallsEndWithTheirComponent) {
     const CancelCase cases[] = {
         {"destroyed", [](Scene& s, GameObject& g, Host&) { s.Destroy(g); }, 0},
         {"deactivated", [](Scene&, GameObject& g, Host&) { g.SetActive(false); }, 0},
-        {"deactivated and reactivated", [](Scene&, GameObject& g, Host&) { g.SetActive(false), g.SetActive(true); },
-         0},
+        {"deactivated and reactivated", [](Scene&, GameObject& g, Host&) { g.SetActive(false), g.SetActive(true); }, 0},
         {"component destroyed", [](Scene& s, GameObject&, Host& h) { s.Destroy(h); }, 0},
         // Disabling only the component keeps its routines, as engines do.
         {"component disabled", [](Scene&, GameObject&, Host& h) { h.SetEnabled(false); }, 1},
@@ -97,7 +98,9 @@ TEST_F(SchedulerTest, InvokeRepeatingKeepsItsCadenceAndCancels) {
 }
 
 // The first frame whose end is at least `ms` milliseconds in, at `fps` frames a second.
-int FramesToReach(int ms, int fps) { return (ms * fps + 999) / 1000; }
+int FramesToReach(int ms, int fps) {
+    return (ms * fps + 999) / 1000;
+}
 
 // Frames and delays are floats (0.02f x 10 is a hair under 0.2f): no call may come a frame late for it.
 TEST(SchedulerClockTest, DelayedCallsAndInvokesRunOnTheFrameTheirTimeIsReached) {

@@ -19,10 +19,10 @@ TEST(EaseTest, ValuesAtKnownPoints) {
         float t, expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InCubic, 0.5f, 0.125f},  {Ease::InSine, 0.5f, 0.29289f},   {Ease::OutSine, 0.5f, 0.70711f},
+        {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InCubic, 0.5f, 0.125f},      {Ease::InSine, 0.5f, 0.29289f}, {Ease::OutSine, 0.5f, 0.70711f},
         {Ease::InOutSine, 0.25f, 0.14645f}, {Ease::Unset, 0.5f, 0.75f},  // the default is OutQuad
-        {Ease::OutQuad, 0.0f, 0.0f},    {Ease::InCubic, 1.0f, 1.0f},      {Ease::OutBack, 1.2f, 1.0f},
+        {Ease::OutQuad, 0.0f, 0.0f},        {Ease::InCubic, 1.0f, 1.0f},    {Ease::OutBack, 1.2f, 1.0f},
     };
     for (const auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-4f) << static_cast<int>(c.ease);
 }
@@ -37,9 +37,8 @@ protected:
 
 TEST_F(TweenTest, MoveReachesItsEndAndCompletesOnce) {
     int completions = 0;
-    Tween t = Tweens::Move(go.transform, Vector3(10, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] {
-        ++completions;
-    });
+    Tween t =
+        Tweens::Move(go.transform, Vector3(10, 0, 0), 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     Step(5);
     EXPECT_NEAR(go.transform.Position().x, 5.0f, 1e-3f);
     Step(6);
@@ -79,9 +78,9 @@ TEST_F(TweenTest, TweensEndSilentlyWithTheirTransformOrLink) {
     GameObject& doomed = scene.CreateGameObject("Doomed");
     Tweens::Move(doomed.transform, Vector3(1, 0, 0), 1.0f).OnComplete([&] { ++completions; });
     float value = 0;
-    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
-        .SetLink(doomed)
-        .OnComplete([&] { ++completions; });
+    Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).SetLink(doomed).OnComplete([&] {
+        ++completions;
+    });
     Step(2);
     scene.Destroy(doomed);
     Step(20);
@@ -123,10 +122,10 @@ TEST_F(TweenTest, PausedSequenceHoldsAndResumes) {
 TEST_F(TweenTest, InfiniteRestartLoopStartsOverFromTheCapturedStart) {
     int completions = 0;
     go.transform.SetLocalPosition({0, 0, 0});
-    Tween t = Tweens::LocalMove(go.transform, Vector3(0, 1, 0), 1.0f)
-                  .SetEase(Ease::Linear)
-                  .SetLoops(-1)
-                  .OnComplete([&] { ++completions; });
+    Tween t =
+        Tweens::LocalMove(go.transform, Vector3(0, 1, 0), 1.0f).SetEase(Ease::Linear).SetLoops(-1).OnComplete([&] {
+            ++completions;
+        });
     Step(15);  // 1.5 s: half way through the second loop
     EXPECT_NEAR(go.transform.LocalPosition().y, 0.5f, 1e-3f);
     EXPECT_EQ(completions, 0);
@@ -168,7 +167,9 @@ TEST_F(TweenTest, CallbacksMayCreateAndKillTweens) {
 }
 
 // The first frame whose end is at least `ms` milliseconds in, at `fps` frames a second.
-int FramesToReach(int ms, int fps) { return (ms * fps + 999) / 1000; }
+int FramesToReach(int ms, int fps) {
+    return (ms * fps + 999) / 1000;
+}
 
 // Frames and durations are floats (0.02f x 10 is a hair under 0.2f): no wait may end a frame late for it.
 TEST(TweenClockTest, TweensDelaysAndSequencesEndOnTheFrameTheirTimeIsReached) {
@@ -180,9 +181,9 @@ TEST(TweenClockTest, TweensDelaysAndSequencesEndOnTheFrameTheirTimeIsReached) {
             int frame = 0, tweenEnd = -1, delayedEnd = -1, callbackAt = -1;
             float a = 0.0f, b = 0.0f;
             Tweens::To([&] { return a; }, [&](float v) { a = v; }, 1.0f, seconds).OnComplete([&] { tweenEnd = frame; });
-            Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, seconds)
-                .SetDelay(seconds)
-                .OnComplete([&] { delayedEnd = frame; });
+            Tweens::To([&] { return b; }, [&](float v) { b = v; }, 1.0f, seconds).SetDelay(seconds).OnComplete([&] {
+                delayedEnd = frame;
+            });
             Tweens::NewSequence().AppendInterval(seconds).AppendCallback([&] { callbackAt = frame; });
             const int expected = FramesToReach(ms, fps);
             for (frame = 1; frame <= 2 * expected + 2; ++frame) engine.Frame(dt);

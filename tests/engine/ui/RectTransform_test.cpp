@@ -1,9 +1,9 @@
 // Rectangle layout: anchors, pivot, offsets, scale, and where the pointer lands.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,9 +18,7 @@ struct RectTest : ::testing::Test {
         EnsureRect(canvas);
         canvas.AddComponent<Canvas>().ForceScreenSize({1000, 2000});
     }
-    RectTransform& Child(Transform& parent) {
-        return EnsureRect(engine.GetScene().CreateGameObject("Child", &parent));
-    }
+    RectTransform& Child(Transform& parent) { return EnsureRect(engine.GetScene().CreateGameObject("Child", &parent)); }
     static void ExpectCorners(const RectTransform& r, Vector2 lo, Vector2 hi) {
         Vector2 c[4];
         r.GetScreenCorners(c);

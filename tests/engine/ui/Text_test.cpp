@@ -61,12 +61,11 @@ TEST_F(TextTest, MalformedOrUnknownTagsShowAsWritten) {
         std::size_t glyphs, sprites;
     };
     const Case cases[] = {
-        {"<b>x", 4, 0},           // not a tag we know
-        {"<size=abc%>x", 12, 0},  // not a number
-        {"<sprite=-1>", 11, 0},
-        {"<sprite=99>x", 1, 0},   // a sprite the set lacks takes its place but draws nothing
-        {"a<size=50%", 10, 0},    // never closed
-        {"1 < 2", 3, 0},          // spaces lay out no glyph
+        {"<b>x", 4, 0},                                   // not a tag we know
+        {"<size=abc%>x", 12, 0},                          // not a number
+        {"<sprite=-1>", 11, 0},  {"<sprite=99>x", 1, 0},  // a sprite the set lacks takes its place but draws nothing
+        {"a<size=50%", 10, 0},                            // never closed
+        {"1 < 2", 3, 0},                                  // spaces lay out no glyph
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -90,7 +89,7 @@ TEST_F(TextTest, AlignmentAndWrapping) {
     ASSERT_EQ(right.size(), 2u);
     EXPECT_NEAR(left[0].min.x, -300.0f, 6.0f);
     EXPECT_NEAR(right[1].max.x, 300.0f, 6.0f);
-    EXPECT_GT(left[0].min.y, 50.0f);   // near the top of a 200-high box centred on 0
+    EXPECT_GT(left[0].min.y, 50.0f);    // near the top of a 200-high box centred on 0
     EXPECT_LT(right[0].min.y, -50.0f);  // near the bottom
 
     text->alignment = TextAlignment::UpperLeft;

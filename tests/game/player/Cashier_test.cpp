@@ -30,7 +30,8 @@ protected:
         cashier->moneyModelsTransform = &heap.transform;
         for (int i = 0; i < Models; ++i) {
             auto& model = scene.CreateGameObject("Money " + std::to_string(i), &heap.transform);
-            model.transform.SetLocalPosition({0.3f * static_cast<float>(i % 4), 0.2f * static_cast<float>(i / 4), 0.0f});
+            model.transform.SetLocalPosition(
+                {0.3f * static_cast<float>(i % 4), 0.2f * static_cast<float>(i / 4), 0.0f});
             model.transform.SetLocalEulerAngles({0.0f, 10.0f * static_cast<float>(i), 0.0f});
             cashier->moneyModels.emplace_back(&model);
         }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/input/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,9 +21,9 @@
 namespace game {
 namespace {
 
+using engine::Input;
 using engine::Vector2;
 using engine::Vector3;
-using engine::Input;
 
 constexpr float Speed = 4.0f;
 constexpr float Swipe = 0.2f;
@@ -96,9 +96,9 @@ void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
 
 struct DragCase {
     const char* name;
-    Vector2 drag;       // viewport units from the press
-    Vector3 expected;   // move vector, camera turned 90° (its flat forward is +x, its right -z)
-    float knob;         // knob offset as a fraction of the ring's radius
+    Vector2 drag;      // viewport units from the press
+    Vector3 expected;  // move vector, camera turned 90° (its flat forward is +x, its right -z)
+    float knob;        // knob offset as a fraction of the ring's radius
 };
 
 class DragTest : public PlayerMoveTest, public ::testing::WithParamInterface<DragCase> {};

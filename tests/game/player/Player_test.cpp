@@ -301,9 +301,15 @@ TEST_F(PlayerTest, AnItemServerGaugeFillsOverTheGradesCoolTimeOfGameTime) {
         int grade;
         float timeScale;
         int frames;  // frames of 0.02 s until 1 / ((grade + 1) * 1.3) s of game time have passed
-    } rows[] = {{0, 1.0f, 39}, {1, 1.0f, 20}, {2, 1.0f, 13}, {3, 1.0f, 10},
+    } rows[] = {{0, 1.0f, 39},
+                {1, 1.0f, 20},
+                {2, 1.0f, 13},
+                {3, 1.0f, 10},
                 // Half speed takes twice the frames, double speed half (two fixed steps a frame).
-                {0, 0.5f, 78}, {3, 0.5f, 20}, {0, 2.0f, 20}, {2, 2.0f, 7}};
+                {0, 0.5f, 78},
+                {3, 0.5f, 20},
+                {0, 2.0f, 20},
+                {2, 2.0f, 7}};
     auto& server = engine.GetScene().CreateGameObject("Server");
     game::Collectable& c = game::CollectableLooks::BuildItemServer(server, B);
     engine.Run(1, Step);

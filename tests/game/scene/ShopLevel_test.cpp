@@ -29,7 +29,10 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
          [](json& j) {
              j["player"]["position"] = {1, 2};
          }},
-        {"camera.lead: not a list of 3", [](json& j) { j["camera"]["lead"] = {0, 4}; }},
+        {"camera.lead: not a list of 3",
+         [](json& j) {
+             j["camera"]["lead"] = {0, 4};
+         }},
         {"assistants[1].itemServer", [](json& j) { j["assistants"][1]["itemServer"] = 4; }},
         {"areas[0].moneyNum: not a whole number", [](json& j) { j["areas"][0]["moneyNum"] = "free"; }},
         {"waypoints.thirdStep: missing", [](json& j) { j["waypoints"].erase("thirdStep"); }},

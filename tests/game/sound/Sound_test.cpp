@@ -78,9 +78,12 @@ TEST_F(SoundTest, ChannelsHaveTheirFixedVolumesAndTheMusicLoopsQuietly) {
         SE key;
         const char* clip;
         float volume;
-    } cases[] = {{SE::Walk, "Sounds/se/walk", 0.2f},           {SE::KickScooter, "Sounds/se/kick_scooter", 0.1f},
-                 {SE::Bike, "Sounds/se/bike", 0.1f},           {SE::Pop, "Sounds/se/pop", 1.0f},
-                 {SE::Goal, "Sounds/se/goal", 1.0f},           {SE::ClearGame, "Sounds/se/clear_donuts_shop", 1.0f},
+    } cases[] = {{SE::Walk, "Sounds/se/walk", 0.2f},
+                 {SE::KickScooter, "Sounds/se/kick_scooter", 0.1f},
+                 {SE::Bike, "Sounds/se/bike", 0.1f},
+                 {SE::Pop, "Sounds/se/pop", 1.0f},
+                 {SE::Goal, "Sounds/se/goal", 1.0f},
+                 {SE::ClearGame, "Sounds/se/clear_donuts_shop", 1.0f},
                  {SE::FactoryShop, "Sounds/se/factory_shop", 1.0f}};
     for (const auto& c : cases) {
         ASSERT_TRUE(Sound::PlaySE(c.key));
@@ -220,10 +223,18 @@ TEST(SoundLoadOrder, EffectsLoadFirstInTheirOrderThenTheMusic) {
         }
     }
     engine::Resources::SetRoot(previous);
-    const std::vector<std::string> expected = {"se/pop",          "se/goal",          "se/build",
-                                               "se/grade_up",     "se/walk",          "se/kick_scooter",
-                                               "se/bike",         "se/build_garden",  "se/get_flour",
-                                               "se/get_donuts",   "se/clear_donuts_shop", "se/factory_shop",
+    const std::vector<std::string> expected = {"se/pop",
+                                               "se/goal",
+                                               "se/build",
+                                               "se/grade_up",
+                                               "se/walk",
+                                               "se/kick_scooter",
+                                               "se/bike",
+                                               "se/build_garden",
+                                               "se/get_flour",
+                                               "se/get_donuts",
+                                               "se/clear_donuts_shop",
+                                               "se/factory_shop",
                                                "bgm/field"};
     EXPECT_EQ(order, expected);
 }

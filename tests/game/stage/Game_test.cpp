@@ -4,8 +4,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/runtime/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/time/Time.h"
@@ -62,7 +62,6 @@ int CountChildren(const engine::Transform& pool, const std::string& name, bool* 
 // A small stage: five areas with beds in areas 1 and 3, four item servers, two assistants.
 class GameTest : public ::testing::Test {
 protected:
-
     void Build(std::function<void(Game&)> configure = {}) {
         engine::Scene& scene = engine.GetScene();
         scene.BeginConstruction();

@@ -1,15 +1,15 @@
 // The pulse, eased scale, panel scale and safe area widgets the panels and balloons are built from.
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameContext.h"
 #include "game/stage/PanelScaler.h"
 #include "game/stage/ScalingButton.h"
 #include "game/stage/SmoothScaler.h"
-#include "game/core/GameContext.h"
 #include "game/stage/UISafeArea.h"
 #include "support/PublisherFixture.h"
 

@@ -230,7 +230,8 @@ TEST_F(PermanentStoreTest, UnreadableRecordsAreKeptAsideBeforeAnythingCanOverwri
     const std::string good = FirstLaunch(3);
     std::string flipped = good;
     flipped[flipped.find("\"stageIndex\":3") + 13] = '#';
-    std::string manySold = R"({"schemeVersion":"0.2","stageIndex":3,"player":{"soldItems":[)" + Repeat("1", 10001) + "]}}";
+    std::string manySold =
+        R"({"schemeVersion":"0.2","stageIndex":3,"player":{"soldItems":[)" + Repeat("1", 10001) + "]}}";
     const std::pair<const char*, std::string> cases[] = {
         {"one character cut off", good.substr(0, good.size() - 1)},
         {"a field of the wrong type", R"({"schemeVersion":"0.2","stageIndex":3,"customerMove":{"vipEnable":7}})"},
@@ -238,7 +239,8 @@ TEST_F(PermanentStoreTest, UnreadableRecordsAreKeptAsideBeforeAnythingCanOverwri
         // Numbers that do not fit their 32-bit fields; reading them as they are would be undefined.
         {"1e308 for an integer", R"({"schemeVersion":"0.2","stageIndex":1e308})"},
         {"1.5 for an integer", R"({"schemeVersion":"0.2","stageIndex":3,"player":{"grade":1.5}})"},
-        {"2^63 for an integer", R"({"schemeVersion":"0.2","stageIndex":3,"player":{"maxTotalStock":9223372036854775808}})"},
+        {"2^63 for an integer",
+         R"({"schemeVersion":"0.2","stageIndex":3,"player":{"maxTotalStock":9223372036854775808}})"},
         {"-2^31-1 for an integer", R"({"schemeVersion":"0.2","stageIndex":-2147483649})"},
         // Far beyond any shop: a damaged or hostile record, not one to spend seconds and gigabytes on.
         {"a list of 10,001 entries", manySold},

@@ -1,11 +1,11 @@
 // The ads SDK's stand-in: what it answers, when, and what its overlay lets a player do.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
 #include "engine/platform/sdk/AdsMediation.h"
 #include "engine/platform/sdk/SdkOverlay.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/Engine.h"
-#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
