@@ -3,7 +3,6 @@
 // physics, or undefined behaviour.
 #include <memory>
 
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "fuzz/FuzzSupport.h"
@@ -22,10 +21,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     new game::GameContext;
     fuzz::UseShippedAssets();
     engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-    // One engine for the whole run, as a game has; every input reloads the scene in it. It is never
-    // destroyed: at exit it would outlive the engine's own static registries.
+    // One engine (with its own physics world) for the whole run, as a game has; every input reloads the scene
+    // in it. It is never destroyed: at exit it would outlive the engine's own static registries.
     auto* engine = new engine::Engine;
-    new engine::PhysicsWorld(*engine);
     g_engine = engine;
     engine->Scenes().Register("FuzzedShop", [](engine::Scene& scene) { game::BuildShopScene(scene, *g_level); });
     return 0;
