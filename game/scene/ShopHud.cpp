@@ -1,4 +1,5 @@
 #include "game/scene/ShopHud.h"
+#include "game/scene/HudNodes.h"
 
 #include <string>
 
@@ -31,22 +32,8 @@ using engine::Vector4;
 const Vector4 PanelColour{0.10f, 0.12f, 0.20f, 0.72f};
 const Vector4 ButtonColour{1.0f, 0.55f, 0.2f, 1.0f};
 
-engine::GameObject& Ui(engine::Scene& scene, std::string name, engine::Transform& parent, Vector2 anchor,
-                       Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    engine::RectTransform& r = engine::EnsureRect(go);
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = pivot;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return go;
-}
-
-engine::GameObject& Stretched(engine::Scene& scene, std::string name, engine::Transform& parent) {
-    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    engine::EnsureRect(go).Stretch();
-    return go;
-}
+using hud::Stretched;
+using hud::Ui;
 
 engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std::string& text, float size,
                     engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter) {

@@ -1,4 +1,5 @@
 #include "game/scene/StagePanels.h"
+#include "game/scene/HudNodes.h"
 
 #include <string>
 
@@ -41,22 +42,8 @@ const Vector4 Cleared{0.30f, 0.72f, 0.38f, 1.0f};
 const Vector4 Upcoming{1.0f, 0.55f, 0.2f, 1.0f};
 }  // namespace Palette
 
-engine::GameObject& Ui(engine::Scene& scene, std::string name, engine::Transform& parent, Vector2 anchor,
-                       Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    engine::RectTransform& r = engine::EnsureRect(go);
-    r.anchorMin = r.anchorMax = anchor;
-    r.pivot = pivot;
-    r.anchoredPosition = position;
-    r.sizeDelta = size;
-    return go;
-}
-
-engine::GameObject& Stretched(engine::Scene& scene, std::string name, engine::Transform& parent) {
-    engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
-    engine::EnsureRect(go).Stretch();
-    return go;
-}
+using hud::Stretched;
+using hud::Ui;
 
 engine::Image& Fill(engine::GameObject& go, const Vector4& colour, bool takesPointer = false) {
     auto& image = go.AddComponent<engine::Image>();
