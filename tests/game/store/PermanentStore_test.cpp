@@ -62,9 +62,13 @@ protected:
         _context.reset();
         _context.emplace();
         std::string rows;
-        for (int i = 1; i <= 10; ++i)
-            rows += (i > 1 ? "," : "") + std::string(R"({"stageNumber":)") + std::to_string(i) +
-                    R"(,"goalMoneyNumber":100})";
+        // Appended piece by piece: GCC 12 at -O3 sees a false overlap in `"," + std::string(...)`.
+        for (int i = 1; i <= 10; ++i) {
+            if (i > 1) rows += ',';
+            rows += R"({"stageNumber":)";
+            rows += std::to_string(i);
+            rows += R"(,"goalMoneyNumber":100})";
+        }
         MasterData::LoadStagesFromText(R"({"payload":[)" + rows + "]}", "test stages");
     }
 
@@ -195,11 +199,11 @@ TEST_F(PermanentStoreTest, StoredRecordsAreClampedRepairedOrReplaced) {
 TEST_F(PermanentStoreTest, AreaListsGrowToTheSceneButNeverShrink) {
     auto areaList = [](int n) {
         std::string areas;
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            if (i) areas += ',';
             areas +=
-                (i ? "," : "") +
-                std::string(
-                    R"({"maxGrade":2,"grade":2,"contributions":[4],"isActive":false,"stock":{"sources":[0],"processing":0,"distributions":0}})");
+                R"({"maxGrade":2,"grade":2,"contributions":[4],"isActive":false,"stock":{"sources":[0],"processing":0,"distributions":0}})";
+        }
         return R"({"schemeVersion":"0.2","stageIndex":0,"stageIsInitialized":true,"openConditions":[)" + areas + "]}";
     };
     PermanentStore& three = StartStage(areaList(3));
