@@ -18,6 +18,9 @@ class UISystem;
 struct RenderStats;
 struct ScreenState;
 struct TimeState;
+namespace sdk {
+class Sdks;
+}
 
 // Thrown (after an error is logged) when engine or game state is used with no context made: a test
 // that forgot its fixture, or code running after the context went.
@@ -54,6 +57,8 @@ public:
     UISystem* const ui;
     ScreenState* const screen;
     RenderStats* const renderStats;
+    // The platform SDK stand-ins running on this engine, if the owner made them (not owned by the context).
+    sdk::Sdks* sdks = nullptr;
 
 protected:
     struct Pieces {

@@ -1,5 +1,6 @@
 #include "engine/platform/sdk/Sdks.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/platform/sdk/SdkOverlay.h"
 #include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
@@ -7,7 +8,6 @@
 namespace engine::sdk {
 
 namespace {
-Sdks* g_current = nullptr;
 
 JsonLines RecordIn(const std::filesystem::path& dir, const char* file) {
     return JsonLines(dir.empty() ? std::filesystem::path() : dir / file);
@@ -20,19 +20,20 @@ Sdks::Sdks(Engine& engine, SdkOptions options)
       _ads(_options.ads),
       _attribution(RecordIn(_options.dataDir, AttributionFile)),
       _analytics(RecordIn(_options.dataDir, AnalyticsFile)),
-      _previous(g_current) {
+      _previous(engine.sdks) {
     if (_options.overlay) _overlay = std::make_unique<SdkOverlay>(_ads);
-    g_current = this;
+    _engine.sdks = this;
     _engine.AddSystem(*this);
 }
 
 Sdks::~Sdks() {
     _engine.RemoveSystem(*this);
-    if (g_current == this) g_current = _previous;
+    if (_engine.sdks == this) _engine.sdks = _previous;
 }
 
 Sdks* Sdks::Current() {
-    return g_current;
+    EngineContext* context = EngineContext::Current();
+    return context ? context->sdks : nullptr;
 }
 
 void Sdks::BeginFrame() {

@@ -33,7 +33,7 @@ public:
     ~Sdks() override;
     Sdks(const Sdks&) = delete;
     Sdks& operator=(const Sdks&) = delete;
-    // The stand-ins of the running game; none when it runs without them.
+    // The stand-ins of the current engine context; none when it runs without them.
     static Sdks* Current();
 
     AdsMediation& Ads() { return _ads; }
