@@ -20,6 +20,7 @@ namespace game {
 class Game;
 
 class Player : public engine::Component {
+    ENGINE_COMPONENT(Player, engine::Component)
 public:
     // One carried object, with its item box looked up once (re-layouts touch every entry).
     struct BackpackEntry {
@@ -95,7 +96,6 @@ public:
 
     void Start() override;
     void Update() override;
-    std::string_view TypeName() const override { return "Player"; }
 
 private:
     PlayerStock& Stock() const;
