@@ -108,7 +108,7 @@ TEST_F(PlayerInteractions, AnItemServerHandsOutABatchPerCoolTimeOfTheGradeUntilT
         int batches;
     } rows[] = {{0, 0.7f, 0}, {0, 2.0f, 2}, {3, 1.1f, 5}};
     for (const auto& row : rows) {
-        SCOPED_TRACE("grade " + std::to_string(row.grade) + ", " + std::to_string(row.seconds) + " s");
+        SCOPED_TRACE(testing::Message() << "grade " << row.grade << ", " << row.seconds << " s");
         player->UpdatePlayerGrade(row.grade);
         Teleport({0.0f, 0.0f, 4.0f});  // in its trigger, short of the shelf
         Run(row.seconds);
@@ -284,7 +284,7 @@ TEST_F(PlayerInteractions, ThePushOnARaisedFloorStopsShortOfItsOpenEdge) {
 
 TEST_F(PlayerInteractions, APlayerWithoutAStumbleVariantNeverFalls) {
     for (int variant : {0, 5}) {
-        SCOPED_TRACE("stumbleNum " + std::to_string(variant));
+        SCOPED_TRACE(testing::Message() << "stumbleNum " << variant);
         player->stumbleNum = variant;
         Put({A});
         auto& customer = Volume("Customer", "Customer", {0.0f, 0.0f, 0.5f}, {0.6f, 1.6f, 0.6f});
@@ -306,7 +306,9 @@ TEST_F(PlayerInteractions, AGradeUpAreaRaisesTheGradeOnceAndIsSavedAsUsed) {
     records.assign(2, game::OnceOnlyState{});
     for (auto& r : records) r.isActive = true;
     auto makeArea = [&](int index, const Vector3& at) -> game::PlayerGradeUpArea& {
-        auto& go = Volume("Grade-up " + std::to_string(index), "PlayerGradeUpArea", at, {2.0f, 1.0f, 2.0f});
+        std::string name = "Grade-up ";
+        name += std::to_string(index);
+        auto& go = Volume(name, "PlayerGradeUpArea", at, {2.0f, 1.0f, 2.0f});
         go.AddComponent<game::OnceOnlyObject>().index = index;
         auto& chest = engine.GetScene().CreateGameObject("Chest", &go.transform);
         auto& area = go.AddComponent<game::PlayerGradeUpArea>();
