@@ -39,6 +39,7 @@
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
+#include "game/scene/TutorialLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -511,6 +512,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
 
     // --- Screen panels
     BuildShopHud(scene, game);
+    TutorialLooks::Build(scene, level, game, areas);
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;

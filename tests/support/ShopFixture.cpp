@@ -15,6 +15,7 @@
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
 #include "game/stage/Game.h"
+#include "game/stage/Tutorial.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 
@@ -31,6 +32,15 @@ game::Game& LoadShop(engine::Engine& engine) {
     engine::GameObject* go = engine.GetScene().FindWithTag("GameController");
     if (!go || !go->GetComponent<game::Game>()) throw std::runtime_error("the shop has no stage controller");
     return *go->GetComponent<game::Game>();
+}
+
+void PutTutorialBehind(engine::Engine& engine) {
+    auto& flags = game::PermanentStore::Instance().stageTutorialClearFlags;
+    if (!flags) flags.emplace();
+    if (flags->empty()) flags->resize(1, false);
+    (*flags)[0] = true;
+    // Off with its object, so its pending skip check does not switch it back on.
+    if (auto* tutorial = engine.GetScene().FindObjectOfType<game::Tutorial>()) tutorial->gameObject.SetActive(false);
 }
 
 void FillShop(game::Game& game) {
