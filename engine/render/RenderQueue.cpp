@@ -84,8 +84,11 @@ void RenderQueue::Build(const Scene& scene) {
         _stamp = 1;
     }
 
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || !r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
+    // Only the active, enabled renderers of this scene, in creation order; the scene keeps the list as
+    // they are enabled and disabled (pooled copies wait inactive by the hundred). Reading it changes nothing
+    // drawn, hence the const scene.
+    for (MeshRenderer* r : const_cast<Scene&>(scene).Active<MeshRenderer>()) {
+        if (!r->mesh) continue;
         const Material* mat = r->GetMaterial().get();
         const Vector4 color = mat ? mat->color : Vector4(1.0f);
         const Vector4 params(mat ? mat->Dissolve() : 0.0f, 0.0f, 0.0f, 0.0f);
@@ -120,8 +123,8 @@ void RenderQueue::Build(const Scene& scene) {
 
 void RenderQueue::AddParticles(const Scene& scene) {
     const Mesh* cube = Mesh::Primitive(PrimitiveType::Box).get();
-    for (ParticleSystem* ps : ParticleSystem::All()) {
-        if (!ps->IsActiveAndEnabled() || !ps->IsPlaying() || &ps->GetScene() != &scene) continue;
+    for (ParticleSystem* ps : const_cast<Scene&>(scene).Active<ParticleSystem>()) {
+        if (!ps->IsPlaying()) continue;
         const Vector3 origin = ps->transform.Position();
         for (int i = 0; i < ps->burstCount; ++i) {
             ParticleSystem::Particle p = ps->ParticleAt(i);

@@ -21,15 +21,15 @@ UISystem* UISystem::Current() {
 void UISystem::BeginPass(const Scene& scene) const {
     _canvases.clear();
     _graphics.clear();
-    for (Canvas* c : Canvas::All()) {
-        if (!c->IsActiveAndEnabled() || &c->GetScene() != &scene) continue;
+    // The scene's list of active canvases; reading it changes nothing drawn, hence the const scene.
+    for (Canvas* c : const_cast<Scene&>(scene).Active<Canvas>()) {
         // One projection per world canvas: visible when in front of the camera, farther ones drawn first.
         const float depth = c->Depth();
         if (c->renderMode == CanvasRenderMode::WorldSpace && !(depth > 0.0f)) continue;
         _canvases.push_back({c, depth});
     }
     // World canvases first, then by sorting order; farther world canvases first; then creation order, which
-    // keeps canvases of equal order steady between frames (the registry keeps no order).
+    // keeps canvases of equal order steady between frames.
     std::sort(_canvases.begin(), _canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         const bool aw = a.canvas->renderMode == CanvasRenderMode::WorldSpace,
                    bw = b.canvas->renderMode == CanvasRenderMode::WorldSpace;
