@@ -51,6 +51,26 @@ CLI::Validator NumberAbove0(double max, bool whole) {
         whole ? "COUNT" : "SECONDS");
 }
 
+// "WIDTHxHEIGHT" in pixels, each 64 to 8192: empty when it is one (and `width`, `height` are set), else why not.
+std::string ParseFrameSize(const std::string& text, int& width, int& height) {
+    const std::string usage = "; write it as WIDTHxHEIGHT, for example 720x1280";
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return "\"" + text + "\" is not a size" + usage;
+    int* sides[2] = {&width, &height};
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    const char* names[2] = {"width", "height"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& part = parts[i];
+        const bool digits =
+            !part.empty() && part.size() <= 6 && part.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) return "\"" + text + "\" is not a size" + usage;
+        *sides[i] = std::stoi(part);
+        if (*sides[i] < 64 || *sides[i] > 8192)
+            return fmt::format("the {} {} is not from 64 to 8192 pixels", names[i], *sides[i]);
+    }
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,8 +102,22 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
-    cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
+    std::string size;
+    auto* sizeOpt = cli.add_option("--size", size,
+                                   "Window and screenshot size in pixels, WIDTHxHEIGHT (default: the layout's 720x1280 "
+                                   "for screenshots; a window opens as it was left)")
+                        ->check(CLI::Validator(
+                            [](std::string& text) {
+                                int w = 0, h = 0;
+                                return ParseFrameSize(text, w, h);
+                            },
+                            "WxH"));
+    auto* widthOpt = cli.add_option("--width", options.windowWidth, "Window width in pixels")
+                         ->check(CLI::Range(64, 8192))
+                         ->excludes(sizeOpt);
+    auto* heightOpt = cli.add_option("--height", options.windowHeight, "Window height in pixels")
+                          ->check(CLI::Range(64, 8192))
+                          ->excludes(sizeOpt);
     cli.add_option("--scene", sceneName,
                    std::string("Start in this scene instead of the game's (\"") + demo::DemoSceneName() +
                        "\" shows the renderer's demo)");
@@ -100,6 +134,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (*sizeOpt) ParseFrameSize(size, options.windowWidth, options.windowHeight);
+    options.sizeGiven = *sizeOpt || *widthOpt || *heightOpt;
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
     if (*fpsOpt) options.fps = fps;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowGeometry.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/FramePacer.h"
@@ -47,6 +48,10 @@ int RunWindowed(App& app) {
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.vsync = cap > 0;
+    // A screenshot is of the size asked for (the layout's by default), whatever window the desktop allows.
+    wo.sizeGiven = options.sizeGiven || screenshot;
+    if (!wo.sizeGiven)
+        if (auto kept = WindowGeometry::Load()) wo.kept = kept->rect;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
     std::string error;
@@ -79,7 +84,8 @@ int RunWindowed(App& app) {
     // The shared part: the same systems a headless run has, this time with the GL renderer.
     std::optional<LoopSystems> systems(std::in_place, engine, renderer);
     float fps = 0.0f;
-    if constexpr (DevelopmentBuild) {
+    // The developer's line is for the live window; a screenshot shows the game as a player sees it.
+    if (DevelopmentBuild && !screenshot) {
         renderer.overlays.push_back([&](Batch2D& batch) {
             const RenderStats& s = RenderStats::Last();
             const std::string line = fmt::format("draw calls {} (scene {}, shadow {}, ui {})  {:.0f} fps", s.drawCalls,
@@ -112,8 +118,13 @@ int RunWindowed(App& app) {
             last = Time::realtimeSinceStartup();
             continue;
         }
-        int w = 1, h = 1;
-        window->DrawableSize(w, h);
+        int dw = 1, dh = 1;
+        window->DrawableSize(dw, dh);
+        int w = dw, h = dh;
+        if (screenshot) {
+            w = options.windowWidth;
+            h = options.windowHeight;
+        }
         Screen::SetSize(w, h);
         Screen::SetDpi(window->Dpi());
         renderer.SetViewport(w, h);
@@ -125,7 +136,7 @@ int RunWindowed(App& app) {
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
         engine.Frame(dt);
-        renderer.Present();
+        renderer.Present(dw, dh);
         if (screenshot && app.LimitReached()) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
@@ -144,6 +155,9 @@ int RunWindowed(App& app) {
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
     engine.SendApplicationPause(true);
+    // The next run opens where this one was left; a screenshot's window is not the player's.
+    if (!screenshot && !options.sizeGiven && !WindowGeometry{window->Geometry()}.Save())
+        Log::Warning("The window's place could not be stored");
     if (!PlayerPrefs::Flush()) Log::Warning("The preferences could not be flushed on exit");
     if (screenshot && !app.LimitReached()) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
@@ -563,12 +564,27 @@ void GlRenderer::Submit(const Camera* camera) {
     s.drawCalls = shadowCalls + sceneCalls + overlayCalls;
 }
 
-void GlRenderer::Present() {
+void GlRenderer::Present(int windowWidth, int windowHeight) {
     if (!_ready || !_impl->frameFbo) return;
     Impl& d = *_impl;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    const int ww = windowWidth > 0 ? windowWidth : _width, wh = windowHeight > 0 ? windowHeight : _height;
+    int x0 = 0, y0 = 0, x1 = ww, y1 = wh;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (ww != d.frameWidth || wh != d.frameHeight) {
+        const float k = std::min(static_cast<float>(ww) / static_cast<float>(d.frameWidth),
+                                 static_cast<float>(wh) / static_cast<float>(d.frameHeight));
+        const int w = static_cast<int>(static_cast<float>(d.frameWidth) * k);
+        const int h = static_cast<int>(static_cast<float>(d.frameHeight) * k);
+        x0 = (ww - w) / 2;
+        y0 = (wh - h) / 2;
+        x1 = x0 + w;
+        y1 = y0 + h;
+        glViewport(0, 0, ww, wh);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    glBlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -22,8 +22,9 @@ public:
     // Releases every GL object; call it while the context is still current.
     void Shutdown();
 
-    // Copies the last frame onto the window's framebuffer.
-    void Present();
+    // Copies the last frame onto the window's framebuffer. A window of another size than the frame (a
+    // screenshot of a set size) shows it whole, kept in shape, with black bars.
+    void Present(int windowWidth = 0, int windowHeight = 0);
     // The last frame, rows top-down, RGBA.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,13 @@ Texture2D::Texture2D(int width, int height)
       _height(std::max(height, 1)),
       _id(g_nextTextureId.fetch_add(1)),
       _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
+
+void Texture2D::Resize(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    ++_version;
+}
 
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error) {

@@ -17,6 +17,8 @@ public:
     std::uint32_t Id() const { return _id; }
     std::uint32_t Version() const { return _version; }
     void MarkModified() { ++_version; }
+    // A new, transparent image of another size; the id stays, so whatever draws it uploads it again.
+    void Resize(int width, int height);
 
     // Rows bottom-up (texture coordinates put v = 0 at the bottom), four bytes a pixel.
     std::vector<std::uint8_t>& Pixels() { return _pixels; }

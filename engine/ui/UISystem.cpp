@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace engine {
 
@@ -49,6 +50,10 @@ void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) co
 void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
     std::vector<Canvas*> canvases;
     CollectCanvases(scene, canvases);
+    float scale = 0.0f;
+    for (const Canvas* canvas : canvases)
+        if (canvas->renderMode == CanvasRenderMode::ScreenSpace) scale = std::max(scale, canvas->ScaleFactor());
+    if (scale > 0.0f) UIAtlas::Shared().FitDrawScale(scale);
     for (Canvas* canvas : canvases)
         Walk(canvas->transform, true, [&](const GameObject& go) {
             for (const auto& c : go.Components())

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
 #include "game/customers/Customer.h"
 #include "game/player/Cashier.h"
@@ -210,10 +211,12 @@ TEST_F(ShopLooks, TheHudShowsMoneyAndOpensTheSettings) {
     engine::GameObject* soundButton = Find("SoundButton");
     ASSERT_NE(soundButton, nullptr);
     engine::Text* label = soundButton->GetComponentInChildren<engine::Text>();
-    EXPECT_EQ(label->GetText(), "SOUND ON");
+    // The switch shows its state as a symbol: the speaker with waves, then crossed out.
+    auto tag = [](engine::Icon icon) { return "<sprite=" + std::to_string(static_cast<int>(icon)) + ">"; };
+    EXPECT_EQ(label->GetText(), tag(engine::Icon::SoundOn));
     Click(CentreOf("SoundButton"));
     EXPECT_FALSE(game::ConfigStore::Instance().soundEnabled);
-    EXPECT_EQ(label->GetText(), "SOUND OFF");
+    EXPECT_EQ(label->GetText(), tag(engine::Icon::SoundOff));
     Click(CentreOf("VibrationButton"));
     EXPECT_FALSE(game::ConfigStore::Instance().vibrationEnabled);
 
