@@ -12,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
@@ -71,6 +72,23 @@ std::string ParseFrameSize(const std::string& text, int& width, int& height) {
     return "";
 }
 
+// A short walk a new player might take, for captures of play: START, up to the linen shelf, across to the beds
+// and back down. Viewport units, y up.
+engine::InputScript Tour() {
+    engine::InputScript s;
+    s.Press(0.5f, {0.5f, 0.14f}).Release(0.6f);
+    struct Leg {
+        float start, end;
+        engine::Vector2 direction;
+    };
+    for (const Leg& leg : {Leg{1.2f, 3.4f, {-0.10f, 0.07f}}, Leg{3.8f, 5.8f, {0.0f, 0.1f}},
+                           Leg{6.2f, 8.2f, {0.1f, 0.02f}}, Leg{8.6f, 10.4f, {0.02f, -0.1f}}}) {
+        const engine::Vector2 from{0.5f, 0.4f};
+        s.Drag(leg.start, from, from + leg.direction, 0.2f).Release(leg.end);
+    }
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +120,12 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    cli.add_option("--capture", options.capturePath,
+                   "Windowed: write every few frames (--capture-every) as an animated PNG and quit after --frames");
+    cli.add_option("--capture-every", options.captureEvery, "Frames between two captured ones (default 6: 10 a second)")
+        ->check(CLI::Range(1, 600));
+    bool tour = false;
+    cli.add_flag("--tour", tour, "Play a short scripted walk (START, the linen shelf, the beds), for captures");
     std::string size;
     auto* sizeOpt = cli.add_option("--size", size,
                                    "Window and screenshot size in pixels, WIDTHxHEIGHT (default: the layout's 720x1280 "
@@ -127,6 +151,16 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
     CLI11_PARSE(cli, argc, argv);
+    if (options.headless && !options.capturePath.empty()) {
+        std::fprintf(stderr,
+                     "linendash: --capture needs rendered frames, which --headless does not make; leave out "
+                     "--headless (without a display the frames are rendered off-screen)\n");
+        return 2;
+    }
+    if (!options.capturePath.empty() && !*framesOpt && !*secondsOpt) {
+        std::fprintf(stderr, "linendash: --capture needs --frames or --seconds to say how long it runs\n");
+        return 2;
+    }
     if (options.headless && !options.screenshotPath.empty()) {
         std::fprintf(stderr,
                      "linendash: --screenshot needs a rendered frame, which --headless does not make; leave out "
@@ -197,6 +231,7 @@ int main(int argc, char** argv) {
         demo::RegisterDemoScene(app.GetEngine());
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
+            if (tour) app.GetInput().Play(Tour());
             status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());

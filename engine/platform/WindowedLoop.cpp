@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowGeometry.h"
+#include "engine/render/ApngWriter.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/FramePacer.h"
@@ -41,7 +43,9 @@ void InstallWindowedLoop(App& app) {
 
 int RunWindowed(App& app) {
     const AppOptions& options = app.Options();
-    const bool screenshot = !options.screenshotPath.empty();
+    // A capture is a run of screenshots: the same fixed steps, the same size, no display needed.
+    const bool capture = !options.capturePath.empty();
+    const bool screenshot = !options.screenshotPath.empty() || capture;
     // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
     const int cap = screenshot ? 0 : DesktopSettings::Load().FrameCap(options.fps);
     WindowOptions wo;
@@ -98,6 +102,11 @@ int RunWindowed(App& app) {
     }
 
     int status = 0;
+    std::optional<ApngWriter> animation;
+    // Shown at the rate they were taken, so the capture plays in game time.
+    if (capture)
+        animation.emplace(options.windowWidth, options.windowHeight,
+                          static_cast<int>(std::lround(options.captureEvery * options.headlessStep * 1000.0f)), 1000);
     FramePacer pacer(cap);
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
@@ -137,7 +146,24 @@ int RunWindowed(App& app) {
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
         engine.Frame(dt);
         renderer.Present(dw, dh);
-        if (screenshot && app.LimitReached()) {
+        if (animation && Time::frameCount() % options.captureEvery == 0) {
+            std::vector<std::uint8_t> pixels;
+            int pw = 0, ph = 0;
+            std::string why;
+            if (!renderer.ReadPixels(pixels, pw, ph)) {
+                Log::Error("Frame {} could not be read back for the capture", Time::frameCount());
+                status = 1;
+                break;
+            }
+            // The frame's alpha is whatever the blending left; a capture is an opaque picture.
+            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+            if (!animation->AddFrame(pixels, &why)) {
+                Log::Error("Frame {} could not be captured: {}", Time::frameCount(), why);
+                status = 1;
+                break;
+            }
+        }
+        if (!options.screenshotPath.empty() && app.LimitReached()) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
             std::string why;
@@ -159,6 +185,15 @@ int RunWindowed(App& app) {
     if (!screenshot && !options.sizeGiven && !WindowGeometry{window->Geometry()}.Save())
         Log::Warning("The window's place could not be stored");
     if (!PlayerPrefs::Flush()) Log::Warning("The preferences could not be flushed on exit");
+    if (animation && status == 0) {
+        std::string why;
+        if (!animation->Finish(options.capturePath, &why)) {
+            Log::Error("The capture could not be written to {}: {}", options.capturePath, why);
+            status = 1;
+        } else {
+            Log::Info("Capture of {} frames written to {}", animation->FrameCount(), options.capturePath);
+        }
+    }
     if (screenshot && !app.LimitReached()) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;

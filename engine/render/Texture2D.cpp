@@ -42,4 +42,14 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
     return true;
 }
 
+bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out) {
+    if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgbaTopDown.data(), width * 4, width, height, 4, &length);
+    if (!png) return false;
+    out.assign(png, png + length);
+    STBIW_FREE(png);
+    return true;
+}
+
 }  // namespace engine

@@ -37,4 +37,7 @@ private:
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error);
 
+// The PNG file's bytes for rows given top-down, into `out`. False when the encoder fails.
+bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out);
+
 }  // namespace engine

@@ -178,6 +178,9 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
         {"--headless --size 32x1280", "--size: the width 32 is not from 64 to 8192 pixels"},
         {"--headless --size 720x9000", "--size: the height 9000 is not from 64 to 8192 pixels"},
         {"--headless --size 720x1280 --width 500", "excludes"},
+        {"--headless --capture play.png --frames 2", "--capture needs rendered frames"},
+        {"--capture play.png", "--capture needs --frames or --seconds"},
+        {"--capture play.png --frames 2 --capture-every 0", "--capture-every"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -192,6 +195,7 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
         EXPECT_LT(text.size(), 400u) << text;  // a sentence, not a 309-digit limit
     }
     EXPECT_FALSE(std::filesystem::exists(data / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(data / "play.png"));
     EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite"));
     std::filesystem::remove_all(data);
 }
