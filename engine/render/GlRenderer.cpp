@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 
@@ -456,6 +457,8 @@ void GlRenderer::Submit(const Camera* camera) {
     float toFloor = std::fabs(forward.y) > 1e-3f ? -camPos.y / forward.y : 20.0f;
     if (toFloor < 0.0f) toFloor = 20.0f;
     const Vector3 focus = camPos + forward * toFloor;
+    // A perspective view covers about as much floor as an orthographic one of its half-height at the floor.
+    if (camera && !camera->orthographic) orthoSize = toFloor * std::tan(camera->fieldOfView * Deg2Rad * 0.5f);
     const float reach = orthoSize * std::max(aspect, 1.0f) * 1.6f + 4.0f;
     const Vector3 lightDir = glm::normalize(light.direction);
     const Quaternion lightRot = math::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? math::Forward : math::Up);

@@ -140,6 +140,7 @@ ContributionBalloon& BuildBalloon(engine::Scene& scene, engine::Transform& paren
     rect.sizeDelta = {300.0f, 100.0f};
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     go.AddComponent<SmoothScaler>();
     auto& balloon = go.AddComponent<ContributionBalloon>();
     // Drawn in creation order: backgrounds first, then the rows, the label and the icons over them.

@@ -54,7 +54,7 @@ engine::PrefabRef AddMoneyText() {
         rect.sizeDelta = {260.0f, 80.0f};
         auto& canvas = root.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
-        canvas.worldUnitsPerCanvasUnit = 0.012f;
+        canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits * 1.2f;
         engine::GameObject& label = root.GetScene().CreateGameObject("Money Text", &root.transform);
         engine::EnsureRect(label).Stretch();
         auto& text = label.AddComponent<engine::Text>();
