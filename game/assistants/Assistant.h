@@ -6,12 +6,12 @@
 namespace game {
 
 class Assistant : public engine::Component {
+    ENGINE_COMPONENT(Assistant, engine::Component)
 public:
     int AssistantIndex = 0;  // position in the stage controller's list; selects the stored state
     // The bed it was heading for was cleaned by someone else. For now the assistant does not move, so there
     // is no destination to change.
     void ChangeDestination() {}
-    std::string_view TypeName() const override { return "Assistant"; }
 };
 
 }  // namespace game
