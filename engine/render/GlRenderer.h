@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // Copies the last frame onto the window's framebuffer. A window of another size than the frame (a
     // screenshot of a set size) shows it whole, kept in shape, with black bars.
     void Present(int windowWidth = 0, int windowHeight = 0);
+    // Drawn last, straight in GL into the finished frame (bound as the framebuffer): a toolkit that renders
+    // itself, such as the development build's debug panels. Screenshots see it.
+    std::vector<std::function<void()>> glOverlays;
     // The last frame, rows top-down, RGBA.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

@@ -22,6 +22,7 @@ enum class Icon {
     Grade2,
     Grade3,
     Disc,
+    Hand,
     Gear,
     SoundOn,
     SoundOff,
