@@ -11,6 +11,7 @@
 namespace engine {
 
 class MeshRenderer : public Renderer, public Registered<MeshRenderer> {
+    ENGINE_COMPONENT(MeshRenderer, Renderer)
 public:
     MeshRenderer();
     explicit MeshRenderer(MeshRef mesh, MaterialRef material = nullptr);
@@ -19,8 +20,6 @@ public:
     bool castShadows = true;
     // Also drawn as a flat see-through tint wherever something nearer hides it (the player under a loft).
     bool silhouette = false;
-
-    std::string_view TypeName() const override { return "MeshRenderer"; }
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ struct CameraConfiner {
 };
 
 class VirtualCamera : public Component {
+    ENGINE_COMPONENT(VirtualCamera, Component)
 public:
     int priority = 10;
     Ref<Transform> follow;
@@ -50,8 +51,6 @@ public:
     // Shifts a camera position with this rig's rotation and lens on the floor so the view stays inside
     // the confiner, for a screen of `aspect` = width / height.
     Vector3 Confine(const Vector3& position, float aspect) const;
-
-    std::string_view TypeName() const override { return "VirtualCamera"; }
 
 private:
     void UpdateLead(float deltaTime);

@@ -10,6 +10,7 @@
 namespace game {
 
 class JoystickView : public engine::Component {
+    ENGINE_COMPONENT(JoystickView, engine::Component)
 public:
     // --- Scene configuration: the ring is centred in a screen-wide rectangle, the knob is the ring's child.
     engine::Ref<Joystick> joystick;
@@ -26,7 +27,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "JoystickView"; }
 
 private:
     void Fade(float share);

@@ -148,6 +148,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     if (camera.Has("lookAhead")) level.lookAhead = camera.At("lookAhead").Number(0.0f, 10.0f);
     if (camera.Has("lookAheadMax")) level.lookAheadMax = camera.At("lookAheadMax").Number(0.0f, MaxExtent);
     level.playerPosition = root.At("player").At("position").Vec3();
+    if (root.At("player").Has("stumbleNum")) level.playerStumbleNum = root.At("player").At("stumbleNum").Int(0, 3);
     level.cashierPosition = root.At("cashier").At("position").Vec3();
     level.goalPosition = root.At("goal").At("position").Vec3();
 

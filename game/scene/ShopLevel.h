@@ -67,6 +67,7 @@ struct ShopLevel {
     float lookAhead = 0.0f;          // s of walking the main camera looks ahead of the player
     float lookAheadMax = 0.0f;       // metres, at most
     engine::Vector3 playerPosition{0.0f};
+    int playerStumbleNum = 0;  // how customers knock the player down: 0 never, 1 to 3 the way it falls
     engine::Vector3 cashierPosition{0.0f};
     engine::Vector3 goalPosition{0.0f};
     std::vector<ItemServer> itemServers;  // by field item index

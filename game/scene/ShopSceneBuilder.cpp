@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -29,6 +31,7 @@
 #include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerGradeUpArea.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/publishing/PublishingState.h"
@@ -143,7 +146,7 @@ engine::Collider& AddGround(engine::GameObject& go, const engine::Vector3& size)
 
 // The carried stack: a container on the player's back, one attachment point per grade (the taller stacks
 // of later grades start a little lower and further back), the flight anchor and the stumble parent.
-void BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
+Player& BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
     auto& p = player.AddComponent<Player>();
     auto mount = [&](const char* name, const engine::Vector3& at) -> engine::Transform& {
         auto& go = scene.CreateGameObject(name, &player.transform);
@@ -162,6 +165,40 @@ void BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
     p.backpackreRecordingParent = &mount("Backpack While Down", {0.0f, 0.25f, -0.6f});
     auto& container = scene.CreateGameObject("Backpack", p.backpackContainerGrade1Parent.Get());
     p.backpackContainer = &container;
+    return p;
+}
+
+// A helper in the shop's apron, walking on the navigation mesh; its stack rides on its model's back.
+Assistant& BuildAssistant(engine::Scene& scene, Game& game, const ShopLevel::Assistant& spot, int number) {
+    auto& go = Place(scene, "Assistant " + std::to_string(number), spot.position);
+    engine::RigidbodyDef body;
+    body.isKinematic = true;
+    go.AddComponent<engine::Rigidbody>(body);
+    // A trigger: it walks where the crowd steers it and pushes no one, but meets beds and item servers.
+    engine::ColliderDef capsule;
+    capsule.shape = engine::ColliderShape::Capsule;
+    capsule.radius = 0.3f;
+    capsule.height = 1.5f;
+    capsule.center = {0.0f, 0.75f, 0.0f};
+    capsule.isTrigger = true;
+    go.AddComponent<engine::Collider>(capsule);
+    auto& agent = go.AddComponent<engine::NavMeshAgent>();
+    agent.radius = 0.3f;
+    auto& model = scene.CreateGameObject("Model", &go.transform);
+    HumanoidProportions looks;
+    looks.shirtColour = {0.3f, 0.75f, 0.7f, 1.0f};  // the staff's teal, told apart from the guests
+    looks.trousersColour = {0.22f, 0.24f, 0.3f, 1.0f};
+    const HumanoidRig rig = ShopLooks::BuildHumanoid(model, looks);
+    // Where the player's stack hangs at its first grade; the assistant moves it under its model at start.
+    auto& container = scene.CreateGameObject("Backpack", &go.transform);
+    container.transform.SetLocalPosition({0.0f, 0.55f, -0.32f});
+    auto& assistant = go.AddComponent<Assistant>();
+    assistant.agent = &agent;
+    assistant.animation = rig.animation;
+    assistant.backpackContainer = &container;
+    if (spot.itemServer >= 0 && static_cast<std::size_t>(spot.itemServer) < game.itemServers.size())
+        assistant.itemServerTransform = game.itemServers[static_cast<std::size_t>(spot.itemServer)];
+    return assistant;
 }
 
 void SetUpLayers() {
@@ -458,7 +495,11 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     controller.SetTag("GameController");
     Game& game = controller.AddComponent<Game>();
 
-    // --- Floor
+    // --- Floor, and the navigation mesh the assistants walk on
+    auto& navigation = scene.CreateGameObject("Navigation");
+    auto& surface = navigation.AddComponent<engine::NavMeshSurface>();
+    surface.settings.floorMin = -level.floorSize * 0.5f;
+    surface.settings.floorMax = level.floorSize * 0.5f;
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
     // Wide enough that the tilted view never sees past it to the sky.
     ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});
@@ -481,11 +522,26 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     capsule.center = {0.0f, 0.8f, 0.0f};
     player.AddComponent<engine::Collider>(capsule);
     game.playerMove = &player.AddComponent<PlayerMove>();
-    BuildBackpack(scene, player);
-    player.AddComponent<StackLooks>();
-    ShopLooks::BuildHumanoid(player, HumanoidProportions{});
+    Player& playerScript = BuildBackpack(scene, player);
+    playerScript.playerMove = game.playerMove;
+    playerScript.stumbleNum = level.playerStumbleNum;
+    // The model is a child, so the player can switch it without switching itself off.
+    auto& model = scene.CreateGameObject("Model", &player.transform);
+    playerScript.modelNormal1 = ShopLooks::BuildHumanoid(model, HumanoidProportions{}).animation;
     // Under the loft or behind a shelf the player still shows, as a silhouette.
-    for (engine::MeshRenderer* r : player.GetComponentsInChildren<engine::MeshRenderer>()) r->silhouette = true;
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) r->silhouette = true;
+    player.AddComponent<StackLooks>();
+    auto& sparkle =
+        Place(scene, "Sale Sparkle", level.playerPosition + engine::Vector3{0.0f, 1.6f, 0.0f}, &player.transform);
+    auto& sparkles = sparkle.AddComponent<engine::ParticleSystem>();
+    sparkles.looping = true;
+    sparkles.deactivateWhenDone = false;
+    sparkles.duration = 0.4f;
+    sparkles.burstCount = 10;
+    sparkles.startSpeed = 1.5f;
+    sparkles.lifetime = 0.5f;
+    sparkles.color = {1.0f, 0.9f, 0.3f, 1.0f};
+    playerScript.pickEffectMoney = &sparkles;
 
     // The rigs look back along their follow offset, down at what they follow. The main one centres its view
     // a lead further on and runs ahead of the player's walk; both keep their view on the shop's floor.
@@ -623,19 +679,23 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     AreaLooks::LinkNextAreas(scene, level, areas);
 
     // --- Assistants, player grade-up areas (each used once per stage), ladder and bridge
-    for (std::size_t i = 0; i < level.assistants.size(); ++i) {
-        auto& go = Place(scene, "Assistant " + std::to_string(i), level.assistants[i].position);
-        game.assistants.emplace_back(&go.AddComponent<Assistant>());
-    }
+    for (std::size_t i = 0; i < level.assistants.size(); ++i)
+        game.assistants.emplace_back(&BuildAssistant(scene, game, level.assistants[i], static_cast<int>(i)));
     for (std::size_t i = 0; i < level.playerGradeUpAreas.size(); ++i) {
         const auto& g = level.playerGradeUpAreas[i];
         auto& go =
             Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr, "PlayerGradeUpArea");
-        game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
-        ShopLooks::Part(go, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
+        auto& once = go.AddComponent<OnceOnlyObject>();
+        once.OnceOnlyObjects.emplace_back(&go);
+        game.onceOnlyObjects.emplace_back(&once);
+        AddBox(go, {2.0f, 1.0f, 2.0f}, true);
+        // The ring and its spinning marker are the area's prize: they go once it has been used.
+        auto& chest = Place(scene, "Chest", g.position, &go.transform);
+        go.AddComponent<PlayerGradeUpArea>().TreasureChest = &chest;
+        ShopLooks::Part(chest, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
                         Colour::GradeUp);
         // The marker spins in place to draw the eye; its turn is per frame, as decorations are tuned.
-        auto& spinner = Place(scene, "Spinner", g.position, &go.transform);
+        auto& spinner = Place(scene, "Spinner", g.position, &chest.transform);
         spinner.AddComponent<ItemRotate>().rotateVector3 = {0.0f, 3.0f, 0.0f};
         ShopLooks::Part(spinner, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, Colour::GradeUp);
         ShopLooks::Part(spinner, "Arrow Head", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {0.55f, 0.3f, 0.55f},

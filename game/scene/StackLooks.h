@@ -14,6 +14,7 @@
 namespace game {
 
 class StackLooks : public engine::Component {
+    ENGINE_COMPONENT(StackLooks, engine::Component)
 public:
     engine::Ref<Player> player;
     float squashSeconds = 0.28f;
@@ -29,7 +30,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "StackLooks"; }
 
 private:
     struct Tracked {
@@ -48,12 +48,12 @@ private:
 // the cashier, linen from a shelf). The flight itself, its path on the floor and its timing, stay the
 // tween's; only the drawn height rises and falls.
 class FlightArc : public engine::Component {
+    ENGINE_COMPONENT(FlightArc, engine::Component)
 public:
     float seconds = 0.2f;  // the flight's length
     float height = 0.8f;   // metres at the top of the arc
 
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "FlightArc"; }
 
 private:
     engine::Ref<engine::Transform> _parent;

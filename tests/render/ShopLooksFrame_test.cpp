@@ -46,7 +46,8 @@ std::array<std::uint8_t, 3> Deuteranope(const std::uint8_t* rgb) {
 }
 
 TEST(DeuteranopeView, RedAndGreenMeetWhileBlueAndYellowStayApart) {
-    const std::uint8_t red[] = {220, 40, 40}, green[] = {40, 160, 40}, blue[] = {40, 80, 230}, yellow[] = {240, 220, 40};
+    const std::uint8_t red[] = {220, 40, 40}, green[] = {40, 160, 40}, blue[] = {40, 80, 230},
+                       yellow[] = {240, 220, 40};
     auto distance = [](std::array<std::uint8_t, 3> a, std::array<std::uint8_t, 3> b) {
         float d = 0.0f;
         for (int i = 0; i < 3; ++i) d += std::fabs(static_cast<float>(a[i]) - static_cast<float>(b[i]));
@@ -138,14 +139,17 @@ float Overlap(const Mask& a, const Mask& b) {
 }
 
 TEST_F(ShopLooksFrame, TheFourLinenKindsHaveShapesOfTheirOwn) {
-    const Vector3 player = game->playerMove->transform.Position();
     engine.Run(60, 1.0f / 60.0f);
     frame.Draw(2);
     const std::vector<std::uint8_t> empty = frame.pixels;
 
+    // A row across the middle of the view, just ahead of the player, whatever side of it the camera leads.
+    const Vector3 player = game->playerMove->transform.Position();
+    const float middle = Camera::Main()->transform.Position().x;
     std::vector<Vector3> spots;
     for (std::size_t i = 0; i < game->fieldItemPrefabs.size(); ++i) {
-        const Vector3 at = player + Vector3{-1.35f + 0.9f * static_cast<float>(i), 0.0f, 1.6f};
+        const Vector3 at =
+            Vector3{middle, player.y, player.z} + Vector3{-1.35f + 0.9f * static_cast<float>(i), 0.0f, 1.6f};
         GameObject& item = engine.GetScene().Instantiate(*game->fieldItemPrefabs[i], at, Quaternion(1, 0, 0, 0));
         // Their shadows would make every kind's mask alike.
         for (MeshRenderer* r : item.GetComponentsInChildren<MeshRenderer>()) r->castShadows = false;
