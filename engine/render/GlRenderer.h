@@ -33,7 +33,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     int shadowMapSize = 2048;
-    int samples = 4;  // multisampling of the scene; 0 switches it off
+    int samples = 4;                                      // multisampling of the scene; 0 switches it off
+    Vector4 silhouetteColor{0.25f, 0.45f, 0.95f, 0.55f};  // what hidden silhouettes are drawn in
 
 protected:
     void Submit(const Camera* camera) override;

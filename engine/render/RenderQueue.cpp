@@ -39,11 +39,14 @@ void RenderQueue::Build(const Scene& scene) {
         Vector4 params(mat ? mat->GetFloat("_Dissolve") : 0.0f, 0.0f, 0.0f, 0.0f);
         if (color.a <= 0.0f || params.x >= 1.0f) continue;  // nothing would be visible
         const bool transparent = color.a < 0.999f;
-        // Opaque first, then transparent; within each, one batch per mesh.
+        const bool silhouette = r->silhouette && !transparent;
+        // Opaque first, then transparent; within each, one batch per mesh, what shows its silhouette apart.
         std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
-                            (static_cast<std::uint64_t>(r->castShadows) << 62) | r->mesh->Id();
+                            (static_cast<std::uint64_t>(r->castShadows) << 62) |
+                            (static_cast<std::uint64_t>(r->mesh->Id()) << 1) | static_cast<std::uint64_t>(silhouette);
         _items.push_back({key, static_cast<std::uint32_t>(_sources.size())});
-        _sources.push_back({r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, r->castShadows});
+        _sources.push_back(
+            {r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, r->castShadows, silhouette});
     }
     AddParticles(scene);
 
@@ -59,6 +62,7 @@ void RenderQueue::Build(const Scene& scene) {
             b.first = static_cast<std::uint32_t>(_instances.size());
             b.castShadows = s.castShadows;
             b.transparent = (item.key >> 63) != 0;
+            b.silhouette = s.silhouette;
             _batches.push_back(b);
         }
         _instances.push_back({s.model, s.color, s.params});
@@ -77,9 +81,9 @@ void RenderQueue::AddParticles(const Scene& scene) {
                 if (!p.alive) continue;
                 Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) * glm::mat4_cast(p.rotation) *
                             glm::scale(Matrix4(1.0f), Vector3(p.size));
-                const std::uint64_t key = (std::uint64_t{1} << 63) | cube->Id();
+                const std::uint64_t key = (std::uint64_t{1} << 63) | (static_cast<std::uint64_t>(cube->Id()) << 1);
                 _items.push_back({key, static_cast<std::uint32_t>(_sources.size())});
-                _sources.push_back({cube, m, p.color, Vector4(0.0f), false});
+                _sources.push_back({cube, m, p.color, Vector4(0.0f), false, false});
             }
         }
     }
@@ -88,6 +92,15 @@ void RenderQueue::AddParticles(const Scene& scene) {
 int RenderQueue::ShadowBatchCount() const {
     return static_cast<int>(std::count_if(_batches.begin(), _batches.end(),
                                           [](const DrawBatch& b) { return b.castShadows && !b.transparent; }));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+int RenderQueue::SilhouetteBatchCount() const {
+    return static_cast<int>(
+        std::count_if(_batches.begin(), _batches.end(), [](const DrawBatch& b) { return b.silhouette; }));
 }
 
 }  // namespace engine

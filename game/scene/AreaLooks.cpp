@@ -205,6 +205,7 @@ BuiltArea Build(engine::Scene& scene, const ShopLevel::Area& a, std::size_t inde
     pay.contributeTarget = &open;
     auto& ring = ShopLooks::Part(spot, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f},
                                  {PaySpotDiameter, 0.02f, PaySpotDiameter}, PayRing);
+    ShopLooks::StandHere(ring.gameObject, Colour::StandMark);
     auto& fill =
         ShopLooks::Part(spot, "Fill", PrimitiveType::Cylinder, {0.0f, 0.016f, 0.0f}, {0.001f, 0.02f, 0.001f}, PayFill);
     auto& view = spot.AddComponent<PaySpotView>();

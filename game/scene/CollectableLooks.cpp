@@ -15,7 +15,9 @@
 #include "engine/ui/UIAtlas.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/player/ItemBox.h"
+#include "game/player/Player.h"
 #include "game/scene/ShopLooks.h"
+#include "game/scene/StackLooks.h"
 
 namespace game::CollectableLooks {
 
@@ -75,40 +77,39 @@ engine::Collider& Trigger(GameObject& go, const Vector3& size) {
 }
 
 // One piece of linen of `kind` filling the box `size` whose bottom centre is `at`; returns its main part.
-// Sheets are flat folded slabs with a stripe, towels a pair of rolls, pillows a puffy oval with a button,
-// blankets a square-cornered bundle tied with a ribbon.
+// Sheets are wide flat folded slabs with a stripe, towels a fat roll on end, pillows a plump oval with a
+// button, blankets a narrower square-cornered bundle tied with a ribbon.
 GameObject& LinenPiece(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
     const int index = LinenIndex(kind);
     const auto& colours = Linen[static_cast<std::size_t>(index)];
     const Vector3 centre = at + Vector3(0.0f, size.y * 0.5f, 0.0f);
     switch (index) {
         case 1: {
-            // Two rolls side by side, lying along x, with a band round each; the first is the main part.
-            const float d = std::min(size.y, size.z * 0.5f);
-            GameObject* first = nullptr;
-            for (float z : {-size.z * 0.25f, size.z * 0.25f}) {
-                GameObject& roll = Part(parent, first ? "Roll" : name, PrimitiveType::Cylinder,
-                                        at + Vector3(0.0f, d * 0.5f, z), {d, size.x, d}, colours[0]);
-                roll.transform.SetLocalEulerAngles({0.0f, 0.0f, 90.0f});
-                Part(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.28f, 0.0f}, {1.04f, 0.16f, 1.04f}, colours[1]);
-                if (!first) first = &roll;
-            }
-            return *first;
+            // A fat towel roll standing on end, a band round its middle: round where the others are square.
+            const float d = std::min(size.x, size.z) * 0.9f;
+            GameObject& roll = Part(parent, name, PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
+                                    {d, size.y * 1.1f, d}, colours[0]);
+            Part(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
+            return roll;
         }
         case 2: {
-            GameObject& pillow =
-                Part(parent, name, PrimitiveType::Sphere, centre, size * Vector3(1.0f, 1.0f, 1.05f), colours[0]);
+            // A plump pillow: an oval, wider than the others and soft at every edge.
+            GameObject& pillow = Part(parent, name, PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
+                                      size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
             Part(pillow, "Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
             return pillow;
         }
         case 3: {
-            GameObject& blanket = Part(parent, name, PrimitiveType::Box, centre, size * 0.96f, colours[0]);
-            Part(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.16f, 1.04f, 1.04f}, colours[1]);
+            // A thick square bundle, narrower than a sheet, tied with a ribbon both ways.
+            GameObject& blanket =
+                Part(parent, name, PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
+            Part(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
             Part(blanket, "Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
             return blanket;
         }
         default: {
-            GameObject& sheet = Part(parent, name, PrimitiveType::RoundedBox, centre, size, colours[0]);
+            GameObject& sheet = Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
+                                     size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
             // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
             Part(sheet, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
             return sheet;
@@ -179,18 +180,34 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     collectable.putCount = 1;
     collectable.isPickUp = true;
     // One stack slot is 0.25 high; the topping pokes above it, so only a column's top shows it.
-    GameObject& body = LinenPiece(root, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
+    // Everything drawn hangs under "Look", which the stack's sway and squash and the flight's arc move.
+    GameObject& look = root.GetScene().CreateGameObject("Look", &root.transform);
+    GameObject& body = LinenPiece(look, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
     collectable.materialChangeModel = body.GetComponent<engine::MeshRenderer>();
     const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    GameObject& towel =
-        LinenIndex(kind) == 3
-            // The blanket's bow: a knot with two loops.
-            ? Part(root, "Towel", PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1])
-            : Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f}, colours[1]);
-    if (LinenIndex(kind) == 3)
-        for (float x : {-0.08f, 0.08f})
-            Part(towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
-    root.AddComponent<ItemBox>().boxContents.emplace_back(&towel);
+    // The topping, shown only on a column's top: a folded towel on sheets, a small roll on towels, a round
+    // tag on pillows, a bow on blankets.
+    GameObject* towel = nullptr;
+    switch (LinenIndex(kind)) {
+        case 1:
+            towel =
+                &Part(look, "Towel", PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]);
+            break;
+        case 2:
+            towel =
+                &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]);
+            break;
+        case 3:
+            towel = &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]);
+            for (float x : {-0.08f, 0.08f})
+                Part(*towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
+            break;
+        default:
+            towel = &Part(look, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f},
+                          colours[1]);
+    }
+    root.AddComponent<ItemBox>().boxContents.emplace_back(towel);
+    root.AddComponent<FlightArc>().seconds = Player::GATHER_DURATION;
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }
 

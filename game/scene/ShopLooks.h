@@ -45,6 +45,7 @@ inline constexpr engine::Vector4 Sheet{0.97f, 0.97f, 1.0f, 1.0f};
 inline constexpr engine::Vector4 Pillow{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Vector4 Dirt{0.55f, 0.45f, 0.25f, 1.0f};
 inline constexpr engine::Vector4 Money{0.35f, 0.80f, 0.35f, 1.0f};
+inline constexpr engine::Vector4 MoneyBand{0.96f, 0.93f, 0.78f, 1.0f};
 inline constexpr engine::Vector4 GoalCounter{0.95f, 0.55f, 0.25f, 1.0f};
 inline constexpr engine::Vector4 OpenArea{0.85f, 0.90f, 0.98f, 1.0f};
 inline constexpr engine::Vector4 ClosedArea{0.55f, 0.60f, 0.70f, 0.55f};
@@ -71,6 +72,9 @@ engine::MeshRenderer& Part(engine::GameObject& parent, std::string name, engine:
                            const engine::Vector4& colour);
 // The same on the object itself (objects whose material the stage swaps).
 engine::MeshRenderer& Dress(engine::GameObject& object, engine::PrimitiveType type, const engine::Vector4& colour);
+
+// Footprints on a floor disc (a cylinder part): the disc says "stand here", toes pointing away from the camera.
+void StandHere(engine::GameObject& disc, const engine::Vector4& colour);
 
 // A capsule one unit tall and wide, as the rig's parts expect (the engine's primitive capsule is two tall).
 const engine::MeshRef& UnitCapsule();

@@ -44,6 +44,7 @@
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
+#include "game/scene/StackLooks.h"
 #include "game/scene/TutorialLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
@@ -529,6 +530,9 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     // The model is a child, so the player can switch it without switching itself off.
     auto& model = scene.CreateGameObject("Model", &player.transform);
     playerScript.modelNormal1 = ShopLooks::BuildHumanoid(model, HumanoidProportions{}).animation;
+    // Under the loft or behind a shelf the player still shows, as a silhouette.
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) r->silhouette = true;
+    player.AddComponent<StackLooks>();
     auto& sparkle =
         Place(scene, "Sale Sparkle", level.playerPosition + engine::Vector3{0.0f, 1.6f, 0.0f}, &player.transform);
     auto& sparkles = sparkle.AddComponent<engine::ParticleSystem>();
@@ -595,6 +599,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     AddBox(counter, {2.0f, 1.0f, 0.8f});
     game.cashers.emplace_back(&ShopLooks::Part(counter, "Look", PrimitiveType::RoundedBox, {0.0f, 0.5f, 0.0f},
                                                {2.0f, 1.0f, 0.8f}, {0.95f, 0.82f, 0.55f, 1.0f}));
+    // Where to stand to take the customers' money.
+    auto& cashierSpot = ShopLooks::Part(cashier, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f},
+                                        {1.6f, 0.02f, 1.6f}, Colour::Money);
+    ShopLooks::StandHere(cashierSpot.gameObject, Colour::StandMark);
     ShopLooks::Part(counter, "Register", PrimitiveType::RoundedBox, {0.6f, 1.15f, 0.1f}, {0.5f, 0.3f, 0.4f},
                     {0.3f, 0.35f, 0.45f, 1.0f});
     // The heap: three layers of four by two bundles on the counter top, filled in that order.
@@ -603,13 +611,21 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.cashier->moneyModelsTransform = &heap.transform;
     for (int i = 0; i < 24; ++i) {
         const int col = i % 4, row = (i / 4) % 2, layer = i / 8;
-        auto& bundle =
-            ShopLooks::Part(heap, "Money " + std::to_string(i), PrimitiveType::RoundedBox,
-                            {-0.45f + 0.3f * static_cast<float>(col), 0.06f + 0.12f * static_cast<float>(layer),
-                             -0.14f + 0.28f * static_cast<float>(row)},
-                            {0.26f, 0.11f, 0.24f}, Colour::Money);
+        auto& bundle = scene.CreateGameObject("Money " + std::to_string(i), &heap.transform);
+        bundle.transform.SetLocalPosition({-0.45f + 0.3f * static_cast<float>(col),
+                                           0.06f + 0.12f * static_cast<float>(layer),
+                                           -0.14f + 0.28f * static_cast<float>(row)});
         bundle.transform.SetLocalEulerAngles({0.0f, static_cast<float>((i * 37) % 11) - 5.0f, 0.0f});
-        game.cashier->moneyModels.emplace_back(&bundle.gameObject);
+        // The look under its own child, so the flight to the player can lift it along an arc.
+        auto& look = scene.CreateGameObject("Look", &bundle.transform);
+        auto& notes = ShopLooks::Part(look, "Notes", PrimitiveType::RoundedBox, {0.0f, 0.0f, 0.0f},
+                                      {0.26f, 0.11f, 0.24f}, Colour::Money);
+        ShopLooks::Part(notes.gameObject, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.3f, 1.04f, 1.04f},
+                        Colour::MoneyBand);
+        auto& arc = bundle.AddComponent<FlightArc>();
+        arc.seconds = Cashier::FLIGHT_SECONDS;
+        arc.height = 1.0f;
+        game.cashier->moneyModels.emplace_back(&bundle);
     }
     auto& goal = Place(scene, "Goal", level.goalPosition, nullptr, "Goal");
     game.goal = &goal.AddComponent<Goal>();
@@ -620,7 +636,9 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                     Colour::GoalCounter);
     ShopLooks::Part(goalCounter, "Safe", PrimitiveType::RoundedBox, {0.0f, 1.25f, 0.1f}, {0.7f, 0.5f, 0.5f},
                     {0.35f, 0.35f, 0.4f, 1.0f});
-    ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f}, Colour::PaySpot);
+    auto& goalSpot = ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f},
+                                     Colour::PaySpot);
+    ShopLooks::StandHere(goalSpot.gameObject, Colour::StandMark);
     // Over the counter, leaning toward the middle of the shop: the counter stands by the wall, and a balloon
     // straight above it would hang off the edge of a narrow screen.
     const engine::Vector3 balloonOffset{level.goalPosition.x > 0.0f ? -2.0f : 2.0f, 2.6f, 0.0f};
@@ -711,7 +729,20 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     BuildShopHud(scene, game);
     TutorialLooks::Build(scene, level, game, areas);
     DebugTools::Build(scene, level, game, lensCamera);
-    auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
+    // The stage clear rains confetti around the player until the scene moves on.
+    auto& clearEffect = scene.CreateGameObject("ClearStageEffect", &player.transform);
+    clearEffect.transform.SetLocalPosition({0.0f, 2.5f, 0.0f});
+    auto& confetti = clearEffect.AddComponent<engine::ParticleSystem>();
+    confetti.looping = true;
+    confetti.deactivateWhenDone = false;
+    confetti.burstCount = 90;
+    confetti.duration = 2.0f;
+    confetti.startSpeed = 4.0f;
+    confetti.startSize = 0.14f;
+    confetti.lifetime = 1.6f;
+    confetti.gravity = 3.0f;
+    confetti.palette = ShopPrefabs::ConfettiColours();
+    confetti.Play();
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;
 
@@ -722,9 +753,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     for (int n = 1; n <= level.vipCustomerTemplates; ++n)
         game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
     game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16, {1.0f, 0.92f, 0.3f, 1.0f});
-    game.gradeUpParticle = ShopPrefabs::Particle("GradeUpParticle", 24, {0.7f, 0.5f, 1.0f, 1.0f});
+    game.gradeUpParticle = ShopPrefabs::Confetti("GradeUpParticle", 36, 3.5f, 0.16f);
     game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8, {0.5f, 0.95f, 0.6f, 1.0f});
-    game.activatedAreaParticle = ShopPrefabs::Particle("ActivatedAreaParticle", 32, {1.0f, 0.8f, 0.4f, 1.0f});
+    // An area that opens bursts with confetti, high enough to read over its new room.
+    game.activatedAreaParticle = ShopPrefabs::Confetti("ActivatedAreaParticle", 64, 5.5f, 0.2f);
     game.addMoneyEffect = ShopPrefabs::AddMoneyText();
 
     for (const auto& kinds : level.stageItemList) game._stageItemList.emplace_back(kinds);
