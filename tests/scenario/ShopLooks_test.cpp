@@ -151,6 +151,8 @@ TEST_F(ShopLooks, TheViewStaysOnTheShopFloorAndShowsTheStreetAtTheFront) {
     const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f;
     const float aspect = 720.0f / 1280.0f;
     if (game->gameStartPanel) game->gameStartPanel->Close();
+    // The first stage's tutorial would hold the camera on its first target.
+    testing_support::PutTutorialBehind(engine);
     struct Case {
         const char* where;
         engine::Vector3 at;
