@@ -76,6 +76,8 @@ struct ShopLooksFrame : ::testing::Test {
         }
         game = &testing_support::LoadShop(engine);
         if (game->gameStartPanel) game->gameStartPanel->Close();
+        // The first stage's tutorial would hold the camera on its first target.
+        testing_support::PutTutorialBehind(engine);
     }
     void TearDown() override {
         if (!game) return;
