@@ -12,6 +12,7 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
@@ -51,6 +52,43 @@ CLI::Validator NumberAbove0(double max, bool whole) {
         whole ? "COUNT" : "SECONDS");
 }
 
+// "WIDTHxHEIGHT" in pixels, each 64 to 8192: empty when it is one (and `width`, `height` are set), else why not.
+std::string ParseFrameSize(const std::string& text, int& width, int& height) {
+    const std::string usage = "; write it as WIDTHxHEIGHT, for example 720x1280";
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return "\"" + text + "\" is not a size" + usage;
+    int* sides[2] = {&width, &height};
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    const char* names[2] = {"width", "height"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& part = parts[i];
+        const bool digits =
+            !part.empty() && part.size() <= 6 && part.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) return "\"" + text + "\" is not a size" + usage;
+        *sides[i] = std::stoi(part);
+        if (*sides[i] < 64 || *sides[i] > 8192)
+            return fmt::format("the {} {} is not from 64 to 8192 pixels", names[i], *sides[i]);
+    }
+    return "";
+}
+
+// A short walk a new player might take, for captures of play: START, up to the linen shelf, across to the beds
+// and back down. Viewport units, y up.
+engine::InputScript Tour() {
+    engine::InputScript s;
+    s.Press(0.5f, {0.5f, 0.14f}).Release(0.6f);
+    struct Leg {
+        float start, end;
+        engine::Vector2 direction;
+    };
+    for (const Leg& leg : {Leg{1.2f, 3.4f, {-0.10f, 0.07f}}, Leg{3.8f, 5.8f, {0.0f, 0.1f}},
+                           Leg{6.2f, 8.2f, {0.1f, 0.02f}}, Leg{8.6f, 10.4f, {0.02f, -0.1f}}}) {
+        const engine::Vector2 from{0.5f, 0.4f};
+        s.Drag(leg.start, from, from + leg.direction, 0.2f).Release(leg.end);
+    }
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,8 +120,28 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
-    cli.add_option("--width", options.windowWidth, "Window width in pixels")->check(CLI::Range(64, 8192));
-    cli.add_option("--height", options.windowHeight, "Window height in pixels")->check(CLI::Range(64, 8192));
+    cli.add_option("--capture", options.capturePath,
+                   "Windowed: write every few frames (--capture-every) as an animated PNG and quit after --frames");
+    cli.add_option("--capture-every", options.captureEvery, "Frames between two captured ones (default 6: 10 a second)")
+        ->check(CLI::Range(1, 600));
+    bool tour = false;
+    cli.add_flag("--tour", tour, "Play a short scripted walk (START, the linen shelf, the beds), for captures");
+    std::string size;
+    auto* sizeOpt = cli.add_option("--size", size,
+                                   "Window and screenshot size in pixels, WIDTHxHEIGHT (default: the layout's 720x1280 "
+                                   "for screenshots; a window opens as it was left)")
+                        ->check(CLI::Validator(
+                            [](std::string& text) {
+                                int w = 0, h = 0;
+                                return ParseFrameSize(text, w, h);
+                            },
+                            "WxH"));
+    auto* widthOpt = cli.add_option("--width", options.windowWidth, "Window width in pixels")
+                         ->check(CLI::Range(64, 8192))
+                         ->excludes(sizeOpt);
+    auto* heightOpt = cli.add_option("--height", options.windowHeight, "Window height in pixels")
+                          ->check(CLI::Range(64, 8192))
+                          ->excludes(sizeOpt);
     cli.add_option("--scene", sceneName,
                    std::string("Start in this scene instead of the game's (\"") + demo::DemoSceneName() +
                        "\" shows the renderer's demo)");
@@ -97,6 +155,16 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
     CLI11_PARSE(cli, argc, argv);
+    if (options.headless && !options.capturePath.empty()) {
+        std::fprintf(stderr,
+                     "linendash: --capture needs rendered frames, which --headless does not make; leave out "
+                     "--headless (without a display the frames are rendered off-screen)\n");
+        return 2;
+    }
+    if (!options.capturePath.empty() && !*framesOpt && !*secondsOpt) {
+        std::fprintf(stderr, "linendash: --capture needs --frames or --seconds to say how long it runs\n");
+        return 2;
+    }
     if (options.headless && !options.screenshotPath.empty()) {
         std::fprintf(stderr,
                      "linendash: --screenshot needs a rendered frame, which --headless does not make; leave out "
@@ -104,6 +172,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (*sizeOpt) ParseFrameSize(size, options.windowWidth, options.windowHeight);
+    options.sizeGiven = *sizeOpt || *widthOpt || *heightOpt;
     if (*secondsOpt) options.seconds = seconds;
     if (*framesOpt) options.frames = frames;
     if (*fpsOpt) options.fps = fps;
@@ -170,6 +240,7 @@ int main(int argc, char** argv) {
         demo::RegisterDemoScene(app.GetEngine());
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
+            if (tour) app.GetInput().Play(Tour());
             status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlInput.h"
@@ -18,6 +19,7 @@ struct Window::Impl {
     bool focused = true;
     bool minimised = false;
     bool fullscreen = false;
+    WindowRect windowed;       // the last place and size outside fullscreen
     bool controllers = false;  // SDL's game-controller subsystem was started for this window
 };
 
@@ -68,23 +70,34 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    int width = options.width, height = options.height;
-    SDL_Rect usable;
-    // A phone-shaped window taller than the desktop is scaled down to fit, keeping its shape.
-    if (!options.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0 &&
-        (width > usable.w || height > usable.h)) {
-        const float k = 0.95f * std::min(float(usable.w) / float(width), float(usable.h) / float(height));
-        width = static_cast<int>(float(width) * k);
-        height = static_cast<int>(float(height) * k);
+    std::vector<WindowRect> usable;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0) usable.push_back({b.x, b.y, b.w, b.h});
+    }
+    WindowRect place{0, 0, options.width, options.height};
+    bool positioned = false;
+    if (!options.sizeGiven) {
+        place = WindowGeometry::Place(options.kept, usable, options.width, options.height);
+        positioned = !usable.empty() || options.kept;
+    } else if (!options.hidden && !usable.empty() &&
+               (place.width > usable.front().width || place.height > usable.front().height)) {
+        // A phone-shaped window taller than the desktop is scaled down to fit, keeping its shape.
+        const WindowRect& d = usable.front();
+        const float k = 0.95f * std::min(float(d.width) / float(place.width), float(d.height) / float(place.height));
+        place.width = static_cast<int>(float(place.width) * k);
+        place.height = static_cast<int>(float(place.height) * k);
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    w->_impl->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    const int x = positioned ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->_impl->window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
     if (!w->_impl->window) return fail("cannot create the window");
     w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
     if (!w->_impl->context) return fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(w->_impl->window, w->_impl->context);
+    w->_impl->windowed = w->Geometry();
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info("Vsync is not available here; frames are paced by the loop");
     return w;
@@ -165,13 +178,46 @@ float Window::Dpi() const {
     return ddpi;
 }
 
+WindowRect Window::Geometry() const {
+    if (_impl->fullscreen) return _impl->windowed;
+    WindowRect r;
+    SDL_GetWindowPosition(_impl->window, &r.x, &r.y);
+    SDL_GetWindowSize(_impl->window, &r.width, &r.height);
+    return r;
+}
+
 void Window::ToggleFullscreen() {
     Impl& d = *_impl;
-    d.fullscreen = !d.fullscreen;
-    if (SDL_SetWindowFullscreen(d.window, d.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("Fullscreen could not be switched: {}", SDL_GetError());
-        d.fullscreen = !d.fullscreen;
+    if (!d.fullscreen) d.windowed = Geometry();
+    const bool on = !d.fullscreen;
+    // On X11, SDL's desktop fullscreen asks the window manager to resize the window and meanwhile takes the
+    // display's size as the window's; with no window manager nothing resizes, and the game draws a display-sized
+    // frame into the old window, cut off. Covering the display with a borderless window ourselves works with
+    // or without one (window managers take a borderless window of the display's size as fullscreen).
+    if (VideoDriver() == "x11") {
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(d.window));
+        SDL_Rect b;
+        if (on && SDL_GetDisplayBounds(display, &b) != 0) {
+            Log::Warning("Fullscreen could not be switched: {}", SDL_GetError());
+            return;
+        }
+        SDL_SetWindowBordered(d.window, on ? SDL_FALSE : SDL_TRUE);
+        if (on) {
+            SDL_SetWindowPosition(d.window, b.x, b.y);
+            SDL_SetWindowSize(d.window, b.w, b.h);
+        } else {
+            SDL_SetWindowSize(d.window, d.windowed.width, d.windowed.height);
+            SDL_SetWindowPosition(d.window, d.windowed.x, d.windowed.y);
+        }
+        SDL_RaiseWindow(d.window);
+        d.fullscreen = on;
+        return;
     }
+    if (SDL_SetWindowFullscreen(d.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning("Fullscreen could not be switched: {}", SDL_GetError());
+        return;
+    }
+    d.fullscreen = on;
 }
 
 bool Window::IsFullscreen() const {

@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/platform/WindowGeometry.h"
 
 namespace engine {
 
@@ -13,6 +15,9 @@ struct WindowOptions {
     std::string title = "Linen Dash";
     int width = 720;  // logical size; the drawable may be larger on high-DPI screens
     int height = 1280;
+    // Without it the window opens where `kept` says (checked against the displays), else at the default size.
+    bool sizeGiven = true;
+    std::optional<WindowRect> kept;
     bool hidden = false;
     bool vsync = true;
     // Without a display, try a display-less driver so off-screen rendering still works (tests).
@@ -43,6 +48,8 @@ public:
     // In window points: what SDL's mouse and window events measure in (smaller than the drawable on high-DPI).
     void WindowSize(int& width, int& height) const;
     float Dpi() const;
+    // Where the window is when not fullscreen: what the next run should open at.
+    WindowRect Geometry() const;
     void ToggleFullscreen();
     bool IsFullscreen() const;
     void SwapBuffers();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -12,6 +13,8 @@
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowGeometry.h"
+#include "engine/render/ApngWriter.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/FramePacer.h"
@@ -41,7 +44,9 @@ void InstallWindowedLoop(App& app) {
 
 int RunWindowed(App& app) {
     const AppOptions& options = app.Options();
-    const bool screenshot = !options.screenshotPath.empty();
+    // A capture is a run of screenshots: the same fixed steps, the same size, no display needed.
+    const bool capture = !options.capturePath.empty();
+    const bool screenshot = !options.screenshotPath.empty() || capture;
     // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
     const DesktopSettings desktop = DesktopSettings::Load();
     const int cap = screenshot ? 0 : desktop.FrameCap(options.fps);
@@ -49,6 +54,10 @@ int RunWindowed(App& app) {
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     wo.vsync = cap > 0;
+    // A screenshot is of the size asked for (the layout's by default), whatever window the desktop allows.
+    wo.sizeGiven = options.sizeGiven || screenshot;
+    if (!wo.sizeGiven)
+        if (auto kept = WindowGeometry::Load()) wo.kept = kept->rect;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
     std::string error;
@@ -84,8 +93,9 @@ int RunWindowed(App& app) {
     std::optional<LoopSystems> systems(std::in_place, engine, renderer);
     float fps = 0.0f;
     std::unique_ptr<DebugOverlay> debugOverlay;
-    if constexpr (DevelopmentBuild) {
-        debugOverlay = DebugOverlay::Open(*window, renderer);
+    if constexpr (DevelopmentBuild) debugOverlay = DebugOverlay::Open(*window, renderer);
+    // The developer's line is for the live window; a screenshot shows the game as a player sees it.
+    if (DevelopmentBuild && !screenshot) {
         renderer.overlays.push_back([&](Batch2D& batch) {
             const RenderStats& s = RenderStats::Last();
             const std::string line = fmt::format("draw calls {} (scene {}, shadow {}, ui {})  {:.0f} fps", s.drawCalls,
@@ -98,6 +108,11 @@ int RunWindowed(App& app) {
     }
 
     int status = 0;
+    std::optional<ApngWriter> animation;
+    // Shown at the rate they were taken, so the capture plays in game time.
+    if (capture)
+        animation.emplace(options.windowWidth, options.windowHeight,
+                          static_cast<int>(std::lround(options.captureEvery * options.headlessStep * 1000.0f)), 1000);
     FramePacer pacer(cap);
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
@@ -118,8 +133,13 @@ int RunWindowed(App& app) {
             last = Time::realtimeSinceStartup();
             continue;
         }
-        int w = 1, h = 1;
-        window->DrawableSize(w, h);
+        int dw = 1, dh = 1;
+        window->DrawableSize(dw, dh);
+        int w = dw, h = dh;
+        if (screenshot) {
+            w = options.windowWidth;
+            h = options.windowHeight;
+        }
         Screen::SetSize(w, h);
         Screen::SetDpi(window->Dpi());
         renderer.SetViewport(w, h);
@@ -131,8 +151,25 @@ int RunWindowed(App& app) {
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
         engine.Frame(dt);
-        renderer.Present();
-        if (screenshot && app.LimitReached()) {
+        renderer.Present(dw, dh);
+        if (animation && Time::frameCount() % options.captureEvery == 0) {
+            std::vector<std::uint8_t> pixels;
+            int pw = 0, ph = 0;
+            std::string why;
+            if (!renderer.ReadPixels(pixels, pw, ph)) {
+                Log::Error("Frame {} could not be read back for the capture", Time::frameCount());
+                status = 1;
+                break;
+            }
+            // The frame's alpha is whatever the blending left; a capture is an opaque picture.
+            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+            if (!animation->AddFrame(pixels, &why)) {
+                Log::Error("Frame {} could not be captured: {}", Time::frameCount(), why);
+                status = 1;
+                break;
+            }
+        }
+        if (!options.screenshotPath.empty() && app.LimitReached()) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
             std::string why;
@@ -150,7 +187,19 @@ int RunWindowed(App& app) {
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
     engine.SendApplicationPause(true);
+    // The next run opens where this one was left; a screenshot's window is not the player's.
+    if (!screenshot && !options.sizeGiven && !WindowGeometry{window->Geometry()}.Save())
+        Log::Warning("The window's place could not be stored");
     if (!PlayerPrefs::Flush()) Log::Warning("The preferences could not be flushed on exit");
+    if (animation && status == 0) {
+        std::string why;
+        if (!animation->Finish(options.capturePath, &why)) {
+            Log::Error("The capture could not be written to {}: {}", options.capturePath, why);
+            status = 1;
+        } else {
+            Log::Info("Capture of {} frames written to {}", animation->FrameCount(), options.capturePath);
+        }
+    }
     if (screenshot && !app.LimitReached()) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;

@@ -20,28 +20,41 @@ void CameraBrain::AfterLateUpdate() {
         if (!best || cam->priority >= best->priority) best = cam;
     }
     if (!best) return;
-    if (_live.Get() != best) {
-        if (_live) _blendLeft = blendSeconds;
-        _live = Ref<VirtualCamera>(best);
-    }
     Transform* out = _output.Get();
     Camera* camera = Camera::Main();
     if (!out && camera) out = &camera->transform;
     if (!out) return;
-    Vector3 target = best->transform.Position();
-    Quaternion rot = best->transform.Rotation();
-    if (_blendLeft > 0.0f) {
-        float dt = Time::deltaTime();
-        float k = std::clamp(dt / _blendLeft, 0.0f, 1.0f);
-        _blendLeft = std::max(0.0f, _blendLeft - dt);
-        out->SetPosition(out->Position() + (target - out->Position()) * k);
-        out->SetRotation(glm::slerp(out->Rotation(), rot, k));
-        _orthographicSize += (best->orthographicSize - _orthographicSize) * k;
+    if (_live.Get() != best) {
+        if (_live) {
+            // Blend from wherever the view is now, even from the middle of another blend.
+            _blendLeft = blendSeconds;
+            _fromPosition = out->Position();
+            _fromRotation = out->Rotation();
+            _fromOrthographicSize = _orthographicSize;
+            _fromFieldOfView = _fieldOfView;
+        }
+        _live = Ref<VirtualCamera>(best);
+    }
+    const Vector3 target = best->transform.Position();
+    const Quaternion rot = best->transform.Rotation();
+    if (_blendLeft > 0.0f && blendSeconds > 0.0f) {
+        _blendLeft = std::max(0.0f, _blendLeft - Time::deltaTime());
+        const float t = 1.0f - _blendLeft / blendSeconds;
+        const float k = t * t * (3.0f - 2.0f * t);  // eases out of the old view and into the new one
+        out->SetPositionAndRotation(glm::mix(_fromPosition, target, k), glm::slerp(_fromRotation, rot, k));
+        _orthographicSize = glm::mix(_fromOrthographicSize, best->orthographicSize, k);
+        _fieldOfView = glm::mix(_fromFieldOfView, best->fieldOfView, k);
     } else {
+        _blendLeft = 0.0f;
         out->SetPositionAndRotation(target, rot);
         _orthographicSize = best->orthographicSize;
+        _fieldOfView = best->fieldOfView;
     }
-    if (camera && out == &camera->transform) camera->orthographicSize = _orthographicSize;
+    if (camera && out == &camera->transform) {
+        camera->orthographic = best->orthographic;
+        camera->orthographicSize = _orthographicSize;
+        camera->fieldOfView = _fieldOfView;
+    }
 }
 
 }  // namespace engine

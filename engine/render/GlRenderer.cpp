@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <unordered_map>
 
@@ -56,6 +58,8 @@ uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 uniform int uDepthOnly;
+uniform int uSilhouette;
+uniform vec4 uSilhouetteColor;
 out vec4 fragColor;
 float Noise(vec3 p) { return fract(sin(dot(floor(p * 12.0), vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 float Lit() {
@@ -70,6 +74,7 @@ void main() {
     // Dissolving models break up in blocks rather than fading, so they read as "going away".
     if (vParams.x > 0.0 && Noise(vWorld) < vParams.x) discard;
     if (uDepthOnly != 0) { fragColor = vec4(1.0); return; }
+    if (uSilhouette != 0) { fragColor = uSilhouetteColor; return; }
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -338,10 +343,12 @@ struct GlRenderer::Impl {
         return ok;
     }
 
-    void DrawBatches(const RenderQueue& queue, bool shadowPass, bool transparent) {
+    // silhouettes: 0 all, 1 only what shows a silhouette, -1 only the rest.
+    void DrawBatches(const RenderQueue& queue, bool shadowPass, bool transparent, int silhouettes = 0) {
         for (const DrawBatch& b : queue.Batches()) {
             if (b.transparent != transparent) continue;
             if (shadowPass && !b.castShadows) continue;
+            if (silhouettes != 0 && b.silhouette != (silhouettes > 0)) continue;
             GpuMesh& g = MeshFor(*b.mesh);
             glBindVertexArray(g.vao);
             BindInstances(b.first);
@@ -455,6 +462,8 @@ void GlRenderer::Submit(const Camera* camera) {
     float toFloor = std::fabs(forward.y) > 1e-3f ? -camPos.y / forward.y : 20.0f;
     if (toFloor < 0.0f) toFloor = 20.0f;
     const Vector3 focus = camPos + forward * toFloor;
+    // A perspective view covers about as much floor as an orthographic one of its half-height at the floor.
+    if (camera && !camera->orthographic) orthoSize = toFloor * std::tan(camera->fieldOfView * Deg2Rad * 0.5f);
     const float reach = orthoSize * std::max(aspect, 1.0f) * 1.6f + 4.0f;
     const Vector3 lightDir = glm::normalize(light.direction);
     const Quaternion lightRot = math::LookRotation(lightDir, std::fabs(lightDir.y) > 0.99f ? math::Forward : math::Up);
@@ -489,6 +498,7 @@ void GlRenderer::Submit(const Camera* camera) {
     glPolygonOffset(2.0f, 4.0f);
     glUniformMatrix4fv(loc("uViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
     glUniform1i(loc("uDepthOnly"), 1);
+    glUniform1i(loc("uSilhouette"), 0);
     const int before = d.drawCalls;
     d.DrawBatches(_queue, true, false);
     const int shadowCalls = d.drawCalls - before;
@@ -512,7 +522,25 @@ void GlRenderer::Submit(const Camera* camera) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
     glUniform1i(loc("uShadowMap"), 0);
-    d.DrawBatches(_queue, false, false);
+    d.DrawBatches(_queue, false, false, -1);
+    // What must not vanish behind the scenery shows through it as a flat tint: drawn where it is hidden
+    // (farther than what is there), before it is drawn itself, so it never tints its own visible parts.
+    const int silhouetteBatches = _queue.SilhouetteBatchCount();
+    if (silhouetteBatches > 0) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDepthFunc(GL_GREATER);
+        glDepthMask(GL_FALSE);
+        glUniform1i(loc("uSilhouette"), 1);
+        glUniform4f(loc("uSilhouetteColor"), silhouetteColor.r, silhouetteColor.g, silhouetteColor.b,
+                    silhouetteColor.a);
+        d.DrawBatches(_queue, false, false, 1);
+        glUniform1i(loc("uSilhouette"), 0);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        d.DrawBatches(_queue, false, false, 1);
+    }
     glEnable(GL_BLEND);
     // The frame's own alpha stays opaque, so screenshots never come out see-through.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -564,16 +592,32 @@ void GlRenderer::Submit(const Camera* camera) {
     s.shadowBatches = shadowCalls;
     s.sceneBatches = sceneCalls;
     s.uiBatches = overlayCalls;
+    s.silhouetteBatches = silhouetteBatches;
     s.instances = static_cast<int>(instances.size());
     s.drawCalls = shadowCalls + sceneCalls + overlayCalls;
 }
 
-void GlRenderer::Present() {
+void GlRenderer::Present(int windowWidth, int windowHeight) {
     if (!_ready || !_impl->frameFbo) return;
     Impl& d = *_impl;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    const int ww = windowWidth > 0 ? windowWidth : _width, wh = windowHeight > 0 ? windowHeight : _height;
+    int x0 = 0, y0 = 0, x1 = ww, y1 = wh;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (ww != d.frameWidth || wh != d.frameHeight) {
+        const float k = std::min(static_cast<float>(ww) / static_cast<float>(d.frameWidth),
+                                 static_cast<float>(wh) / static_cast<float>(d.frameHeight));
+        const int w = static_cast<int>(static_cast<float>(d.frameWidth) * k);
+        const int h = static_cast<int>(static_cast<float>(d.frameHeight) * k);
+        x0 = (ww - w) / 2;
+        y0 = (wh - h) / 2;
+        x1 = x0 + w;
+        y1 = y0 + h;
+        glViewport(0, 0, ww, wh);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    glBlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

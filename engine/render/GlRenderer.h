@@ -23,8 +23,9 @@ public:
     // Releases every GL object; call it while the context is still current.
     void Shutdown();
 
-    // Copies the last frame onto the window's framebuffer.
-    void Present();
+    // Copies the last frame onto the window's framebuffer. A window of another size than the frame (a
+    // screenshot of a set size) shows it whole, kept in shape, with black bars.
+    void Present(int windowWidth = 0, int windowHeight = 0);
     // Drawn last, straight in GL into the finished frame (bound as the framebuffer): a toolkit that renders
     // itself, such as the development build's debug panels. Screenshots see it.
     std::vector<std::function<void()>> glOverlays;
@@ -32,7 +33,8 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     int shadowMapSize = 2048;
-    int samples = 4;  // multisampling of the scene; 0 switches it off
+    int samples = 4;                                      // multisampling of the scene; 0 switches it off
+    Vector4 silhouetteColor{0.25f, 0.45f, 0.95f, 0.55f};  // what hidden silhouettes are drawn in
 
 protected:
     void Submit(const Camera* camera) override;

@@ -18,6 +18,8 @@ public:
 
     MeshRef mesh;
     bool castShadows = true;
+    // Also drawn as a flat see-through tint wherever something nearer hides it (the player under a loft).
+    bool silhouette = false;
 };
 
 }  // namespace engine

@@ -62,7 +62,8 @@ ParticleSystem::Particle ParticleSystem::ParticleAt(int index) const {
     p.offset = dir * speed * t + Vector3(0.0f, -0.5f * gravity * t * t, 0.0f);
     p.rotation = glm::angleAxis(t * 6.0f + around, glm::normalize(Vector3(1.0f, up, 0.3f)));
     p.size = startSize * (1.0f - 0.7f * k);
-    p.color = Vector4(Vector3(color), color.a * (1.0f - k * k));
+    const Vector4& c = palette.empty() ? color : palette[index % palette.size()];
+    p.color = Vector4(Vector3(c), c.a * (1.0f - k * k));
     return p;
 }
 

@@ -17,6 +17,8 @@ public:
     bool looping = false;
     bool deactivateWhenDone = true;  // returns pooled effects to their pool
     Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    // When set, particle i takes palette[i % size] instead of `color`: confetti.
+    std::vector<Vector4> palette;
     int burstCount = 12;
     // --- Look of each particle: flung out and up, falling, shrinking and fading over its life.
     float startSpeed = 3.0f;  // world units per second

@@ -65,9 +65,11 @@ std::uint32_t RenderQueue::BucketOf(std::uint64_t key, const Mesh* mesh) {
 }
 
 void RenderQueue::Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params,
-                      bool transparent, bool castShadows) {
-    const std::uint64_t key =
-        (static_cast<std::uint64_t>(transparent) << 63) | (static_cast<std::uint64_t>(castShadows) << 62) | mesh->Id();
+                      bool transparent, bool castShadows, bool silhouette) {
+    // What shows its silhouette through whatever hides it is batched apart.
+    const std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
+                              (static_cast<std::uint64_t>(castShadows) << 62) |
+                              (static_cast<std::uint64_t>(mesh->Id()) << 1) | static_cast<std::uint64_t>(silhouette);
     const std::uint32_t bucket = BucketOf(key, mesh);
     ++_buckets[bucket].next;  // counts for now
     _sources.push_back({mesh, model, color, params, bucket});
@@ -93,7 +95,9 @@ void RenderQueue::Build(const Scene& scene) {
         const Vector4 color = mat ? mat->color : Vector4(1.0f);
         const Vector4 params(mat ? mat->Dissolve() : 0.0f, 0.0f, 0.0f, 0.0f);
         if (color.a <= 0.0f || params.x >= 1.0f) continue;  // nothing would be visible
-        Add(r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, color.a < 0.999f, r->castShadows);
+        const bool transparent = color.a < 0.999f;
+        Add(r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, transparent, r->castShadows,
+            r->silhouette && !transparent);
     }
     AddParticles(scene);
 
@@ -109,6 +113,7 @@ void RenderQueue::Build(const Scene& scene) {
         batch.count = bucket.next;
         batch.castShadows = ((bucket.key >> 62) & 1u) != 0;
         batch.transparent = (bucket.key >> 63) != 0;
+        batch.silhouette = (bucket.key & 1u) != 0;
         _batches.push_back(batch);
         bucket.next = first;
         first += batch.count;
@@ -131,7 +136,7 @@ void RenderQueue::AddParticles(const Scene& scene) {
             if (!p.alive) continue;
             const Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) * glm::mat4_cast(p.rotation) *
                               glm::scale(Matrix4(1.0f), Vector3(p.size));
-            Add(cube, m, p.color, Vector4(0.0f), true, false);
+            Add(cube, m, p.color, Vector4(0.0f), true, false, false);
         }
     }
 }
@@ -139,6 +144,11 @@ void RenderQueue::AddParticles(const Scene& scene) {
 int RenderQueue::ShadowBatchCount() const {
     return static_cast<int>(std::count_if(_batches.begin(), _batches.end(),
                                           [](const DrawBatch& b) { return b.castShadows && !b.transparent; }));
+}
+
+int RenderQueue::SilhouetteBatchCount() const {
+    return static_cast<int>(
+        std::count_if(_batches.begin(), _batches.end(), [](const DrawBatch& b) { return b.silhouette; }));
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ struct DrawBatch {
     std::uint32_t count = 0;
     bool castShadows = true;
     bool transparent = false;
+    bool silhouette = false;  // opaque only: also drawn where hidden, after everything else opaque
 };
 
 struct RenderStats {
@@ -30,6 +31,7 @@ struct RenderStats {
     int sceneBatches = 0;  // instanced draws of the main pass
     int shadowBatches = 0;
     int uiBatches = 0;
+    int silhouetteBatches = 0;  // the extra draws of what shows through whatever hides it
     int instances = 0;
     // Figures of the last frame drawn (or counted, headless) in the current engine context.
     static RenderStats& Last();
@@ -44,6 +46,7 @@ public:
     const std::vector<DrawBatch>& Batches() const { return _batches; }
     const std::vector<InstanceData>& Instances() const { return _instances; }
     int ShadowBatchCount() const;
+    int SilhouetteBatchCount() const;
     // The meshes the batches point at stay alive until the next Build.
     void KeepAlive(const MeshRef& mesh);
 
@@ -66,7 +69,7 @@ private:
         std::uint32_t stamp;  // a slot of an earlier build is empty
     };
     void Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params, bool transparent,
-             bool castShadows);
+             bool castShadows, bool silhouette);
     std::uint32_t BucketOf(std::uint64_t key, const Mesh* mesh);
     void AddParticles(const Scene& scene);
 

@@ -30,8 +30,9 @@ void NullRenderer::Submit(const Camera*) {
     s.sceneBatches = static_cast<int>(_queue.Batches().size());
     s.shadowBatches = _queue.ShadowBatchCount();
     s.uiBatches = static_cast<int>(_overlay.commands.size());
+    s.silhouetteBatches = _queue.SilhouetteBatchCount();
     s.instances = static_cast<int>(_queue.Instances().size());
-    s.drawCalls = s.sceneBatches + s.shadowBatches + s.uiBatches;
+    s.drawCalls = s.sceneBatches + s.shadowBatches + s.uiBatches + s.silhouetteBatches;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,13 @@ Texture2D::Texture2D(int width, int height)
       _id(g_nextTextureId.fetch_add(1)),
       _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
 
+void Texture2D::Resize(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    ++_version;
+}
+
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error) {
     if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
@@ -31,6 +39,16 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
         if (error) *error = errno ? std::strerror(errno) : "the PNG writer failed";
         return false;
     }
+    return true;
+}
+
+bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out) {
+    if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) return false;
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(rgbaTopDown.data(), width * 4, width, height, 4, &length);
+    if (!png) return false;
+    out.assign(png, png + length);
+    STBIW_FREE(png);
     return true;
 }
 

@@ -17,6 +17,8 @@ public:
     std::uint32_t Id() const { return _id; }
     std::uint32_t Version() const { return _version; }
     void MarkModified() { ++_version; }
+    // A new, transparent image of another size; the id stays, so whatever draws it uploads it again.
+    void Resize(int width, int height);
 
     // Rows bottom-up (texture coordinates put v = 0 at the bottom), four bytes a pixel.
     std::vector<std::uint8_t>& Pixels() { return _pixels; }
@@ -34,5 +36,8 @@ private:
 // Writes rows given top-down as a PNG. Returns false with `error` filled when the file cannot be written.
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error);
+
+// The PNG file's bytes for rows given top-down, into `out`. False when the encoder fails.
+bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out);
 
 }  // namespace engine

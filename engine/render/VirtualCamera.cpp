@@ -1,19 +1,115 @@
 #include "engine/render/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "engine/core/Screen.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
 
+namespace {
+
+// Where the ray through normalised screen point (sx, sy) in [-1, 1] meets the plane y = height.
+std::optional<Vector3> HitPlane(const VirtualCamera& cam, const Vector3& position, float aspect, float sx, float sy,
+                                float height) {
+    const Quaternion rot = cam.transform.Rotation();
+    Vector3 origin = position, dir;
+    if (cam.orthographic) {
+        const float h = cam.orthographicSize;
+        origin += rot * Vector3(sx * h * aspect, sy * h, 0.0f);
+        dir = rot * math::Forward;
+    } else {
+        const float t = std::tan(cam.fieldOfView * Deg2Rad * 0.5f);
+        dir = rot * Vector3(sx * t * aspect, sy * t, 1.0f);
+    }
+    if (dir.y > -1e-4f) return std::nullopt;
+    const float along = (height - origin.y) / dir.y;
+    if (along <= 0.0f) return std::nullopt;
+    return origin + dir * along;
+}
+
+// How far to move [lo, hi] so it lies within [min, max]; centred on it when it does not fit.
+float Fit(float lo, float hi, float min, float max) {
+    if (hi - lo >= max - min) return (min + max - lo - hi) * 0.5f;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+}
+
+}  // namespace
+
+void VirtualCamera::SetFollow(Transform* target) {
+    follow = Ref<Transform>(target);
+    _tracking = false;
+    _lead = Vector3(0.0f);
+    _placed = false;
+}
+
+Vector3 VirtualCamera::Confine(const Vector3& position, float aspect) const {
+    if (!confiner.enabled) return position;
+    const float g = confiner.groundHeight;
+    Vector3 shift(0.0f);
+    const auto left = HitPlane(*this, position, aspect, -1.0f, 0.0f, g);
+    const auto right = HitPlane(*this, position, aspect, 1.0f, 0.0f, g);
+    if (left && right)
+        shift.x = Fit(std::min(left->x, right->x), std::max(left->x, right->x), confiner.min.x, confiner.max.x);
+    const auto nearEdge = HitPlane(*this, position, aspect, 0.0f, -1.0f, g);
+    const auto farEdge = HitPlane(*this, position, aspect, 0.0f, 1.0f, std::max(g, confiner.farHeight));
+    if (nearEdge && farEdge) {
+        shift.z =
+            Fit(std::min(nearEdge->z, farEdge->z), std::max(nearEdge->z, farEdge->z), confiner.min.y, confiner.max.y);
+    } else if (nearEdge) {
+        // The far edge looks over the horizon: only the near side can be held.
+        shift.z = std::max(0.0f, confiner.min.y - nearEdge->z);
+    }
+    return position + shift;
+}
+
 Vector3 VirtualCamera::DesiredPosition() const {
-    if (Transform* t = follow.Get()) return t->Position() + followOffset;
-    return transform.Position();
+    Transform* t = follow.Get();
+    if (!t) return transform.Position();
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return Confine(t->Position() + _lead + followOffset, h > 0.0f ? w / h : 1.0f);
+}
+
+void VirtualCamera::UpdateLead(float deltaTime) {
+    Transform* t = follow.Get();
+    if (!t || lookAheadTime <= 0.0f || lookAheadMax <= 0.0f) {
+        _lead = Vector3(0.0f);
+        _tracking = false;
+        return;
+    }
+    const Vector3 at = t->Position();
+    if (!_tracking || deltaTime <= 0.0f) {
+        _lastTarget = at;
+        _tracking = true;
+        return;
+    }
+    Vector3 velocity = (at - _lastTarget) / deltaTime;
+    _lastTarget = at;
+    velocity.y = 0.0f;
+    Vector3 want = velocity * lookAheadTime;
+    const float length = glm::length(want);
+    // A jump of the target (a ladder's top, a respawn) is not a walk: the lead does not chase it.
+    if (length > lookAheadMax * 4.0f)
+        want = Vector3(0.0f);
+    else if (length > lookAheadMax)
+        want *= lookAheadMax / length;
+    const float k = lookAheadDamping > 0.0f ? 1.0f - std::exp(-4.6f * deltaTime / lookAheadDamping) : 1.0f;
+    _lead += (want - _lead) * k;
 }
 
 void VirtualCamera::UpdateRig(float deltaTime) {
-    Vector3 current = transform.Position();
+    UpdateLead(deltaTime);
     Vector3 want = DesiredPosition();
+    if (!_placed && follow) {
+        _placed = true;
+        transform.SetPosition(want);
+        return;
+    }
+    Vector3 current = transform.Position();
     Vector3 next;
     for (int axis = 0; axis < 3; ++axis) {
         float d = damping[axis];
@@ -30,6 +126,7 @@ void VirtualCamera::UpdateRig(float deltaTime) {
 
 void VirtualCamera::SnapToTarget() {
     transform.SetPosition(DesiredPosition());
+    _placed = static_cast<bool>(follow);
 }
 
 }  // namespace engine

@@ -22,8 +22,11 @@ struct AppOptions {
     std::filesystem::path dataDir;    // where saves live
     std::filesystem::path assetsDir;  // asset root
     std::string screenshotPath;       // windowed: write a PNG after the last frame
-    int windowWidth = 720;
+    std::string capturePath;          // windowed: write every `captureEvery`th frame as an animated PNG
+    int captureEvery = 6;
+    int windowWidth = 720;  // the frame's size in pixels; a window without `sizeGiven` opens as it was left
     int windowHeight = 1280;
+    bool sizeGiven = false;  // the size was asked for (command line), so the window takes it
     std::optional<int> fps;  // windowed frame cap, 0 uncapped; unset: the desktop settings decide
     bool stats = false;      // print frames, wall and CPU seconds on one line at exit
 };

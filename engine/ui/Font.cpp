@@ -23,7 +23,10 @@ std::filesystem::path Font::FindSystemFont() {
     return {};
 }
 
-bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, int height, std::string* error) {
+bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, int height, std::string* error,
+                float bakeSize) {
+    _loaded = false;
+    _bakeSize = bakeSize;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read the font " + path.string();

@@ -21,9 +21,10 @@ struct Glyph {
 
 class Font {
 public:
-    // Reads and bakes `path` into `atlas` at rows [top, top + height). Returns false with `error` filled when
-    // the file cannot be read or is not a font.
-    bool Load(const std::filesystem::path& path, Texture2D& atlas, int top, int height, std::string* error);
+    // Reads and bakes `path` into `atlas` at rows [top, top + height), glyphs `bakeSize` pixels from the top of
+    // a line to its bottom. Returns false with `error` filled when the file cannot be read or is not a font.
+    bool Load(const std::filesystem::path& path, Texture2D& atlas, int top, int height, std::string* error,
+              float bakeSize = 48.0f);
     bool Loaded() const { return _loaded; }
     float BakeSize() const { return _bakeSize; }
     float Ascent() const { return _ascent; }    // bake pixels above the baseline

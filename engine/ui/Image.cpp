@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,6 +26,23 @@ void Image::Populate(Batch2D& batch) const {
         const float k = std::min(r.width / sprite->size.x, r.height / sprite->size.y);
         const Vector2 size = sprite->size * k;
         r = {r.x + (r.width - size.x) * 0.5f, r.y + (r.height - size.y) * 0.5f, size.x, size.y};
+    }
+    if (type == ImageType::Sliced && sprite && sprite->size.x > 0.0f && sprite->size.y > 0.0f) {
+        // Three columns and rows; a rectangle smaller than the corners shrinks them alike.
+        const Vector4 b = sprite->border;
+        const float k = std::min({1.0f, r.width / std::max(b.x + b.z, 1e-6f), r.height / std::max(b.y + b.w, 1e-6f)});
+        const float xs[4] = {r.x, r.x + b.x * k, r.x + r.width - b.z * k, r.x + r.width};
+        const float ys[4] = {r.y, r.y + b.y * k, r.y + r.height - b.w * k, r.y + r.height};
+        const Vector2 du = (uvMax - uvMin) / sprite->size;
+        const float us[4] = {uvMin.x, uvMin.x + b.x * du.x, uvMax.x - b.z * du.x, uvMax.x};
+        const float vs[4] = {uvMin.y, uvMin.y + b.y * du.y, uvMax.y - b.w * du.y, uvMax.y};
+        const Affine2D m = rt->LocalToScreen();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+                    AddQuad(batch, m, tex, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                            {us[i + 1], vs[j + 1]}, colour);
+        return;
     }
     const float fill = type == ImageType::Filled ? _fillAmount : 1.0f;
     if (fill <= 0.0f) return;

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+// Sliced keeps the sprite's border (its rounded corners) at its size and stretches only the middle.
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {

@@ -119,7 +119,7 @@ const std::vector<Text::Piece>& Text::Layout() const {
     RectTransform* rt = Rect();
     const Vector2 size = rt ? rt->Size() : Vector2(0.0f);
     if (_dirty || size != _laidSize || fontSize != _laidFontSize || alignment != _laidAlignment ||
-        wordWrap != _laidWrap || richText != _laidRich)
+        wordWrap != _laidWrap || richText != _laidRich || UIAtlas::Shared().Generation() != _laidAtlas)
         Relayout();
     return _pieces;
 }
@@ -142,6 +142,7 @@ void Text::Relayout() const {
     _pieces.clear();
 
     UIAtlas& atlas = UIAtlas::Shared();
+    _laidAtlas = atlas.Generation();
     const Font& font = atlas.GetFont();
     const std::vector<Sprite>& sprites = spriteSet.empty() ? atlas.Icons() : spriteSet;
     if (!font.Loaded()) {

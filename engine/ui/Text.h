@@ -63,6 +63,7 @@ private:
     mutable TextAlignment _laidAlignment = TextAlignment::MiddleCenter;
     mutable bool _laidWrap = false;
     mutable bool _laidRich = true;
+    mutable int _laidAtlas = -1;  // the atlas generation the pieces' texture coordinates are of
 };
 
 // Plain text straight into a batch, for overlays that have no UI tree (the debug line). `topLeft` in pixels.

@@ -3,17 +3,25 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <numbers>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
+// The layout in atlas units; the atlas has Resolution() pixels per unit, so every part keeps its texture
+// coordinates when it is drawn again finer. Font rows first, then two rows of icons, the white patch in a corner.
 constexpr int AtlasSize = 1024;
 constexpr int FontRows = 640;
 constexpr int IconSize = 96;
 constexpr int IconTop = 704;
+constexpr int IconsPerRow = 10;
+constexpr float FontBakeSize = 48.0f;
+constexpr float MaxResolution = 3.0f;
 
 // --- Signed distances in pixels (negative inside), for smooth-edged procedural icons
 
@@ -50,33 +58,57 @@ float Coverage(float distance) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
 }
 
-// Draws into one icon cell; y grows upwards inside the cell (as the UI does).
+// Distance from `p` to the segment a–b.
+float Segment(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 pa = p - a, ba = b - a;
+    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
+    return glm::length(pa - ba * h);
+}
+
+// A convex polygon given counter-clockwise.
+float Convex(Vector2 p, std::initializer_list<Vector2> points) {
+    std::vector<Vector2> pts(points);
+    float outside = -1e9f, edge = 1e9f;
+    for (std::size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        const Vector2 a = pts[j], b = pts[i], e = glm::normalize(b - a);
+        const Vector2 n(e.y, -e.x);  // outward for counter-clockwise points
+        outside = std::max(outside, glm::dot(p - a, n));
+        edge = std::min(edge, Segment(p, a, b));
+    }
+    return outside > 0.0f ? edge : outside;
+}
+
+// Draws into one icon cell in cell units (0 to IconSize, y up, as the UI is), rasterised at `scale` pixels a unit.
 class Cell {
 public:
-    Cell(Texture2D& t, int ox, int oy) : _t(t), _ox(ox), _oy(oy) {}
+    Cell(Texture2D& t, int ox, int oy, float scale) : _t(t), _ox(ox), _oy(oy), _s(scale) {
+        _px = static_cast<int>(std::lround(IconSize * scale));
+    }
     void Fill(const std::function<float(Vector2)>& distance, const Vector3& colour, float alpha = 1.0f) {
-        for (int y = 0; y < IconSize; ++y)
-            for (int x = 0; x < IconSize; ++x) {
-                float a = Coverage(distance(Vector2(float(x) + 0.5f, float(y) + 0.5f))) * alpha;
+        for (int y = 0; y < _px; ++y)
+            for (int x = 0; x < _px; ++x) {
+                const Vector2 p((float(x) + 0.5f) / _s, (float(y) + 0.5f) / _s);
+                float a = Coverage(distance(p) * _s) * alpha;
                 if (a > 0.0f) Blend(x, y, colour, a);
             }
     }
-    // Stamps coverage rows (top-down) centred on `centre`.
+    // Stamps coverage rows (top-down) centred on `centre` (cell units); the coverage is in pixels.
     void Stamp(const std::vector<std::uint8_t>& cov, int w, int h, Vector2 centre, const Vector3& colour) {
-        const int x0 = static_cast<int>(centre.x) - w / 2, yTop = static_cast<int>(centre.y) + h / 2;
+        const int x0 = static_cast<int>(centre.x * _s) - w / 2, yTop = static_cast<int>(centre.y * _s) + h / 2;
         for (int row = 0; row < h; ++row)
             for (int col = 0; col < w; ++col) {
                 const int x = x0 + col, y = yTop - row;
-                if (x < 0 || y < 0 || x >= IconSize || y >= IconSize) continue;
+                if (x < 0 || y < 0 || x >= _px || y >= _px) continue;
                 float a = static_cast<float>(cov[static_cast<std::size_t>(row) * w + col]) / 255.0f;
                 if (a > 0.0f) Blend(x, y, colour, a);
             }
     }
+    float Scale() const { return _s; }
 
 private:
     void Blend(int x, int y, const Vector3& c, float a) {
         // The cell's row 0 (bottom) is the atlas row with the largest index: a glyph-style layout.
-        std::uint8_t* px = _t.At(_ox + x, _oy + (IconSize - 1 - y));
+        std::uint8_t* px = _t.At(_ox + x, _oy + (_px - 1 - y));
         const float da = static_cast<float>(px[3]) / 255.0f;
         const float outA = a + da * (1.0f - a);
         for (int i = 0; i < 3; ++i) {
@@ -87,7 +119,8 @@ private:
         px[3] = static_cast<std::uint8_t>(std::clamp(outA, 0.0f, 1.0f) * 255.0f + 0.5f);
     }
     Texture2D& _t;
-    int _ox, _oy;
+    int _ox, _oy, _px;
+    float _s;
 };
 }  // namespace
 
@@ -96,48 +129,79 @@ UIAtlas& UIAtlas::Shared() {
     return atlas;
 }
 
-UIAtlas::UIAtlas() : _texture(AtlasSize, AtlasSize) {
-    for (int y = AtlasSize - 8; y < AtlasSize; ++y)
-        for (int x = AtlasSize - 8; x < AtlasSize; ++x) {
-            std::uint8_t* px = _texture.At(x, y);
-            px[0] = px[1] = px[2] = px[3] = 255;
+UIAtlas::UIAtlas() : _texture(1, 1) {
+    Build();
+}
+
+void UIAtlas::FitDrawScale(float pixelsPerUnit) {
+    if (!std::isfinite(pixelsPerUnit)) return;
+    // Rasterised a third finer than drawn, so the larger texts of a layout are not stretched either; in steps of
+    // a half, so a window dragged a little larger does not redraw everything.
+    const float wanted = std::min(MaxResolution, std::ceil(pixelsPerUnit * 4.0f / 3.0f * 2.0f) / 2.0f);
+    if (wanted <= _resolution) return;
+    _resolution = wanted;
+    Build();
+}
+
+void UIAtlas::Build() {
+    const int side = static_cast<int>(std::lround(AtlasSize * _resolution));
+    _texture.Resize(side, side);
+    auto px = [&](int units) { return static_cast<int>(std::lround(float(units) * _resolution)); };
+    const int white = std::max(2, px(8));
+    for (int y = side - white; y < side; ++y)
+        for (int x = side - white; x < side; ++x) {
+            std::uint8_t* p = _texture.At(x, y);
+            p[0] = p[1] = p[2] = p[3] = 255;
         }
     _whiteUv = Vector2((AtlasSize - 4.0f) / AtlasSize, (AtlasSize - 4.0f) / AtlasSize);
     const auto path = Font::FindSystemFont();
     std::string error;
-    if (path.empty())
-        Log::Warning("No TrueType font found (set LINENDASH_FONT to a .ttf file); texts will not show");
-    else if (!_font.Load(path, _texture, 0, FontRows, &error))
+    if (path.empty()) {
+        if (_generation == 0)
+            Log::Warning("No TrueType font found (set LINENDASH_FONT to a .ttf file); texts will not show");
+    } else if (!_font.Load(path, _texture, 0, px(FontRows), &error, FontBakeSize * _resolution)) {
         Log::Warning("The UI font could not be loaded: {}; texts will not show", error);
+    }
     DrawIcons();
     _texture.MarkModified();
+    ++_generation;
 }
 
 void UIAtlas::DrawIcons() {
     const int count = static_cast<int>(Icon::Count);
-    const char* names[] = {"money",  "fieldItem1", "fieldItem2", "fieldItem3", "fieldItem4",
-                           "grade1", "grade2",     "grade3",     "disc",       "hand"};
+    const char* names[] = {"money",    "fieldItem1",  "fieldItem2",   "fieldItem3", "fieldItem4", "grade1",
+                           "grade2",   "grade3",      "disc",         "hand",       "gear",       "soundOn",
+                           "soundOff", "vibrationOn", "vibrationOff", "close",      "roundedBox"};
+    static_assert(std::size(names) == static_cast<std::size_t>(Icon::Count));
+    auto origin = [](int i) {
+        return Vector2(float((i % IconsPerRow) * IconSize), float(IconTop + (i / IconsPerRow) * IconSize));
+    };
     _icons.clear();
     for (int i = 0; i < count; ++i) {
-        const int ox = i * IconSize, oy = IconTop;
+        const Vector2 o = origin(i);
         Sprite s;
         s.name = names[i];
         s.texture = &_texture;
-        s.uvMin = Vector2(float(ox) / AtlasSize, float(oy + IconSize) / AtlasSize);
-        s.uvMax = Vector2(float(ox + IconSize) / AtlasSize, float(oy) / AtlasSize);
+        s.uvMin = Vector2(o.x / AtlasSize, (o.y + IconSize) / AtlasSize);
+        s.uvMax = Vector2((o.x + IconSize) / AtlasSize, o.y / AtlasSize);
         s.size = Vector2(float(IconSize));
         _icons.push_back(s);
     }
+    const float r = _resolution;
+    auto cellOf = [&](Icon icon) {
+        const Vector2 o = origin(static_cast<int>(icon));
+        return Cell(_texture, static_cast<int>(std::lround(o.x * r)), static_cast<int>(std::lround(o.y * r)), r);
+    };
     const Vector2 c(IconSize * 0.5f);
-    auto glyph = [&](Cell& cell, char32_t cp, float px, Vector2 at, Vector3 colour) {
+    auto glyph = [&](Cell& cell, char32_t cp, float size, Vector2 at, Vector3 colour) {
         std::vector<std::uint8_t> cov;
         int w = 0, h = 0;
-        if (_font.RenderGlyph(cp, px, cov, w, h)) cell.Stamp(cov, w, h, at, colour);
+        if (_font.Loaded() && _font.RenderGlyph(cp, size * cell.Scale(), cov, w, h)) cell.Stamp(cov, w, h, at, colour);
     };
 
     // Money: a gold coin with a raised rim and the dollar sign.
     {
-        Cell cell(_texture, 0, IconTop);
+        Cell cell = cellOf(Icon::Money);
         cell.Fill([&](Vector2 p) { return Circle(p, c, 44.0f); }, {0.80f, 0.50f, 0.05f});
         cell.Fill([&](Vector2 p) { return Circle(p, c, 38.0f); }, {1.00f, 0.80f, 0.18f});
         cell.Fill([&](Vector2 p) { return Circle(p, c + Vector2(-10, 12), 14.0f); }, {1.0f, 0.95f, 0.65f}, 0.45f);
@@ -149,7 +213,7 @@ void UIAtlas::DrawIcons() {
                                  {{1.00f, 0.62f, 0.75f}, {1.00f, 0.92f, 0.95f}},
                                  {{1.00f, 0.84f, 0.32f}, {0.95f, 0.55f, 0.15f}}};
     for (int k = 0; k < 4; ++k) {
-        Cell cell(_texture, (1 + k) * IconSize, IconTop);
+        Cell cell = cellOf(static_cast<Icon>(static_cast<int>(Icon::FieldItem1) + k));
         const Vector3 body = linen[k][0], stripe = linen[k][1];
         const Vector3 edge = body * 0.62f;
         for (int layer = 0; layer < 3; ++layer) {
@@ -168,18 +232,18 @@ void UIAtlas::DrawIcons() {
                                  {{0.50f, 0.54f, 0.62f}, {0.82f, 0.86f, 0.92f}},
                                  {{0.78f, 0.52f, 0.02f}, {1.00f, 0.82f, 0.16f}}};
     for (int g = 0; g < 3; ++g) {
-        Cell cell(_texture, (5 + g) * IconSize, IconTop);
+        Cell cell = cellOf(static_cast<Icon>(static_cast<int>(Icon::Grade1) + g));
         cell.Fill([&](Vector2 p) { return Star(p, c - Vector2(0, 2), 47.0f) - 1.0f; }, metal[g][0]);
         cell.Fill([&](Vector2 p) { return Star(p, c - Vector2(0, 2), 40.0f); }, metal[g][1]);
         glyph(cell, static_cast<char32_t>(U'1' + g), 34.0f, c - Vector2(0, 3), {1.0f, 1.0f, 1.0f});
     }
     {
-        Cell cell(_texture, 8 * IconSize, IconTop);
+        Cell cell = cellOf(Icon::Disc);
         cell.Fill([&](Vector2 p) { return Circle(p, c, 47.0f); }, {1.0f, 1.0f, 1.0f});
     }
     // A pointing hand, fingertip at the top centre: the drag hint's finger. Dark rim, then the white glove.
     {
-        Cell cell(_texture, 9 * IconSize, IconTop);
+        Cell cell = cellOf(Icon::Hand);
         auto hand = [&](Vector2 p) {
             float d = RoundRect(p, {50.0f, 30.0f}, {21.0f, 20.0f}, 11.0f);       // palm
             d = std::min(d, RoundRect(p, {40.0f, 62.0f}, {8.0f, 26.0f}, 8.0f));  // index finger
@@ -191,6 +255,81 @@ void UIAtlas::DrawIcons() {
         cell.Fill([&](Vector2 p) { return hand(p) - 3.5f; }, {0.18f, 0.20f, 0.28f});
         cell.Fill(hand, {1.0f, 1.0f, 1.0f});
         cell.Fill([&](Vector2 p) { return RoundRect(p, {40.0f, 80.0f}, {4.0f, 5.0f}, 4.0f); }, {0.86f, 0.88f, 0.94f});
+    }
+    // --- The button symbols: white on transparent, for the button's colour to frame them.
+    const Vector3 ink{1.0f, 1.0f, 1.0f};
+    {
+        Cell cell = cellOf(Icon::Gear);
+        cell.Fill(
+            [&](Vector2 p) {
+                const Vector2 q = p - c;
+                const float sector = std::numbers::pi_v<float> / 4.0f;
+                const float a = std::round(std::atan2(q.y, q.x) / sector) * sector;
+                const Vector2 t(q.x * std::cos(a) + q.y * std::sin(a), -q.x * std::sin(a) + q.y * std::cos(a));
+                const float body =
+                    std::min(Circle(q, {0.0f, 0.0f}, 30.0f), RoundRect(t, {36.0f, 0.0f}, {9.0f, 8.5f}, 3.0f));
+                return std::max(body, -Circle(q, {0.0f, 0.0f}, 12.0f));
+            },
+            ink);
+    }
+    auto speaker = [&](Vector2 p) {
+        return std::min(RoundRect(p, {24.0f, 48.0f}, {8.0f, 10.0f}, 2.0f),
+                        Convex(p, {{30.0f, 38.0f}, {50.0f, 20.0f}, {50.0f, 76.0f}, {30.0f, 58.0f}}) - 1.5f);
+    };
+    auto arc = [&](Vector2 p, float radius) {
+        const Vector2 q = p - Vector2(50.0f, 48.0f);
+        const float limit = 0.8f, a = std::atan2(q.y, q.x);
+        if (std::fabs(a) <= limit) return std::fabs(glm::length(q) - radius) - 3.5f;
+        const Vector2 end(radius * std::cos(limit), radius * std::sin(limit) * (a > 0.0f ? 1.0f : -1.0f));
+        return glm::length(q - end) - 3.5f;
+    };
+    {
+        Cell cell = cellOf(Icon::SoundOn);
+        cell.Fill([&](Vector2 p) { return std::min({speaker(p), arc(p, 17.0f), arc(p, 30.0f)}); }, ink);
+    }
+    auto cross = [&](Vector2 p, Vector2 centre, float half, float width) {
+        return std::min(Segment(p, centre - Vector2(half), centre + Vector2(half)),
+                        Segment(p, centre + Vector2(-half, half), centre + Vector2(half, -half))) -
+               width;
+    };
+    {
+        Cell cell = cellOf(Icon::SoundOff);
+        cell.Fill([&](Vector2 p) { return std::min(speaker(p), cross(p, {70.0f, 48.0f}, 11.0f, 4.0f)); }, ink);
+    }
+    auto phone = [&](Vector2 p) {
+        return std::min(std::fabs(RoundRect(p, c, {13.0f, 25.0f}, 6.0f)) - 3.5f, Circle(p, c - Vector2(0, 17), 3.0f));
+    };
+    auto buzz = [&](Vector2 p, float x, float side) {
+        float d = 1e9f;
+        for (int i = 0; i < 4; ++i) {
+            const float y0 = 30.0f + float(i) * 9.0f;
+            const Vector2 a(x + (i % 2 == 0 ? 0.0f : 6.0f * side), y0),
+                b(x + (i % 2 == 0 ? 6.0f * side : 0.0f), y0 + 9.0f);
+            d = std::min(d, Segment(p, a, b));
+        }
+        return d - 2.8f;
+    };
+    {
+        Cell cell = cellOf(Icon::VibrationOn);
+        cell.Fill([&](Vector2 p) { return std::min({phone(p), buzz(p, 24.0f, -1.0f), buzz(p, 72.0f, 1.0f)}); }, ink);
+    }
+    {
+        Cell cell = cellOf(Icon::VibrationOff);
+        cell.Fill(
+            [&](Vector2 p) {
+                return std::min(phone(p), Segment(p, {22.0f, 18.0f}, {74.0f, 78.0f}) - 4.0f);
+            },
+            ink);
+    }
+    {
+        Cell cell = cellOf(Icon::Close);
+        cell.Fill([&](Vector2 p) { return cross(p, c, 22.0f, 7.0f); }, ink);
+    }
+    {
+        // Corners of radius 30 in a 96 cell with a texel of margin, so the stretched middle is solid.
+        Cell cell = cellOf(Icon::RoundedBox);
+        cell.Fill([&](Vector2 p) { return RoundRect(p, c, {47.0f, 47.0f}, 30.0f); }, ink);
+        _icons[static_cast<std::size_t>(Icon::RoundedBox)].border = Vector4(40.0f);
     }
 }
 

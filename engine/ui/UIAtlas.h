@@ -10,7 +10,8 @@
 namespace engine {
 
 // The icons drawn at start-up, in the order of the default sprite set that `<sprite=N>` indexes.
-// Disc is a plain white circle for round gauges and markers, tinted by the image's colour.
+// Disc is a plain white circle for round gauges and markers, tinted by the image's colour; the button symbols
+// from Gear on are white, for the button's colour to show around them.
 enum class Icon {
     Money = 0,
     FieldItem1,
@@ -22,6 +23,13 @@ enum class Icon {
     Grade3,
     Disc,
     Hand,
+    Gear,
+    SoundOn,
+    SoundOff,
+    VibrationOn,
+    VibrationOff,
+    Close,
+    RoundedBox,  // a white rounded square for sliced panels and buttons (its border is the corner)
     Count
 };
 
@@ -38,10 +46,23 @@ public:
     // The default sprite set of texts (index N of `<sprite=N>`).
     const std::vector<Sprite>& Icons() const { return _icons; }
 
+    // The UI is drawn at `pixelsPerUnit` screen pixels per canvas unit (the largest screen canvas's scale):
+    // the font and icons are drawn again at a finer resolution when they would otherwise be stretched. The
+    // resolution only grows, so a window dragged back and forth does not redraw them each time; sprites keep
+    // their texture coordinates, laid-out texts see a new Generation and lay themselves out again.
+    void FitDrawScale(float pixelsPerUnit);
+    // Atlas pixels per canvas unit at which the font and icons are drawn (1.5 at first).
+    float Resolution() const { return _resolution; }
+    // Grows each time the atlas is drawn again.
+    int Generation() const { return _generation; }
+
 private:
     UIAtlas();
+    void Build();
     void DrawIcons();
 
+    float _resolution = 1.5f;
+    int _generation = 0;
     Texture2D _texture;
     Font _font;
     Vector2 _whiteUv{0.0f};

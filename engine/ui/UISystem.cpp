@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace engine {
 
@@ -60,6 +61,11 @@ void UISystem::Visit(const Transform& t, RectTransform* parent, Canvas* canvas, 
 }
 
 void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
+    // The atlas is drawn again finer when the HUD is shown larger than it was drawn for, so text stays crisp.
+    float scale = 0.0f;
+    for (const Canvas* canvas : scene.Active<Canvas>())
+        if (canvas->renderMode == CanvasRenderMode::ScreenSpace) scale = std::max(scale, canvas->ScaleFactor());
+    if (scale > 0.0f) UIAtlas::Shared().FitDrawScale(scale);
     BeginPass(scene);
     for (Graphic* g : _graphics)
         if (g->IsActiveAndEnabled()) g->Populate(batch);

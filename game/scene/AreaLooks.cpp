@@ -140,6 +140,7 @@ ContributionBalloon& BuildBalloon(engine::Scene& scene, engine::Transform& paren
     rect.sizeDelta = {300.0f, 100.0f};
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     go.AddComponent<SmoothScaler>();
     auto& balloon = go.AddComponent<ContributionBalloon>();
     // Drawn in creation order: backgrounds first, then the rows, the label and the icons over them.
@@ -204,6 +205,7 @@ BuiltArea Build(engine::Scene& scene, const ShopLevel::Area& a, std::size_t inde
     pay.contributeTarget = &open;
     auto& ring = ShopLooks::Part(spot, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f},
                                  {PaySpotDiameter, 0.02f, PaySpotDiameter}, PayRing);
+    ShopLooks::StandHere(ring.gameObject, Colour::StandMark);
     auto& fill =
         ShopLooks::Part(spot, "Fill", PrimitiveType::Cylinder, {0.0f, 0.016f, 0.0f}, {0.001f, 0.02f, 0.001f}, PayFill);
     auto& view = spot.AddComponent<PaySpotView>();

@@ -1,6 +1,7 @@
 // Procedural looks for money, linen and the shelves that hand linen out; materials are shared by kind.
 #include "game/scene/CollectableLooks.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -14,6 +15,9 @@
 #include "engine/ui/UIAtlas.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/player/ItemBox.h"
+#include "game/player/Player.h"
+#include "game/scene/ShopLooks.h"
+#include "game/scene/StackLooks.h"
 
 namespace game::CollectableLooks {
 
@@ -24,12 +28,13 @@ using engine::PrimitiveType;
 using engine::Vector3;
 using engine::Vector4;
 
-// Body and stripe of the four linen kinds, matching their icons: white, blue, pink, yellow.
+// Body and accent of the four linen kinds, matching their icons: white sheets, blue towels, pink pillows,
+// yellow blankets. Each kind also has its own shape, so they are told apart without their colours.
 constexpr std::array<std::array<Vector4, 2>, 4> Linen{{
     {{{0.97f, 0.97f, 1.00f, 1.0f}, {0.45f, 0.62f, 0.95f, 1.0f}}},
-    {{{0.50f, 0.80f, 1.00f, 1.0f}, {0.95f, 0.98f, 1.00f, 1.0f}}},
-    {{{1.00f, 0.62f, 0.75f, 1.0f}, {1.00f, 0.92f, 0.95f, 1.0f}}},
-    {{{1.00f, 0.84f, 0.32f, 1.0f}, {0.95f, 0.55f, 0.15f, 1.0f}}},
+    {{{0.42f, 0.72f, 1.00f, 1.0f}, {0.95f, 0.98f, 1.00f, 1.0f}}},
+    {{{1.00f, 0.60f, 0.76f, 1.0f}, {0.85f, 0.30f, 0.50f, 1.0f}}},
+    {{{1.00f, 0.84f, 0.32f, 1.0f}, {0.90f, 0.45f, 0.12f, 1.0f}}},
 }};
 constexpr Vector4 MoneyGreen{0.30f, 0.72f, 0.38f, 1.0f};
 constexpr Vector4 MoneyBand{0.96f, 0.93f, 0.78f, 1.0f};
@@ -71,13 +76,45 @@ engine::Collider& Trigger(GameObject& go, const Vector3& size) {
     return go.AddComponent<engine::Collider>(def);
 }
 
-// A folded piece of linen lying flat, its stripe across one end; `y` is its bottom.
-void FoldedLinen(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
-    const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    GameObject& body =
-        Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.5f, 0.0f), size, colours[0]);
-    // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
-    Part(body, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
+// One piece of linen of `kind` filling the box `size` whose bottom centre is `at`; returns its main part.
+// Sheets are wide flat folded slabs with a stripe, towels a fat roll on end, pillows a plump oval with a
+// button, blankets a narrower square-cornered bundle tied with a ribbon.
+GameObject& LinenPiece(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
+    const int index = LinenIndex(kind);
+    const auto& colours = Linen[static_cast<std::size_t>(index)];
+    const Vector3 centre = at + Vector3(0.0f, size.y * 0.5f, 0.0f);
+    switch (index) {
+        case 1: {
+            // A fat towel roll standing on end, a band round its middle: round where the others are square.
+            const float d = std::min(size.x, size.z) * 0.9f;
+            GameObject& roll = Part(parent, name, PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
+                                    {d, size.y * 1.1f, d}, colours[0]);
+            Part(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
+            return roll;
+        }
+        case 2: {
+            // A plump pillow: an oval, wider than the others and soft at every edge.
+            GameObject& pillow = Part(parent, name, PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
+                                      size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
+            Part(pillow, "Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
+            return pillow;
+        }
+        case 3: {
+            // A thick square bundle, narrower than a sheet, tied with a ribbon both ways.
+            GameObject& blanket =
+                Part(parent, name, PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
+            Part(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
+            Part(blanket, "Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
+            return blanket;
+        }
+        default: {
+            GameObject& sheet = Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
+                                     size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
+            // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
+            Part(sheet, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
+            return sheet;
+        }
+    }
 }
 
 // A round gauge above the object: a dark disc and a fill that sweeps clockwise from the top.
@@ -88,6 +125,7 @@ engine::Image& CoolTimeGauge(GameObject& root, Collectable& collectable, float h
     engine::EnsureRect(gauge).sizeDelta = {90.0f, 90.0f};
     auto& canvas = gauge.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     const engine::Sprite& disc = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
 
     GameObject& back = scene.CreateGameObject("Back", &gauge.transform);
@@ -141,13 +179,35 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     collectable.itemType = kind;
     collectable.putCount = 1;
     collectable.isPickUp = true;
-    // One stack slot is 0.25 high; the towel on top pokes above it, so only a column's top shows it.
-    FoldedLinen(root, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
-    collectable.materialChangeModel = root.transform.Find("Linen")->gameObject.GetComponent<engine::MeshRenderer>();
+    // One stack slot is 0.25 high; the topping pokes above it, so only a column's top shows it.
+    // Everything drawn hangs under "Look", which the stack's sway and squash and the flight's arc move.
+    GameObject& look = root.GetScene().CreateGameObject("Look", &root.transform);
+    GameObject& body = LinenPiece(look, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
+    collectable.materialChangeModel = body.GetComponent<engine::MeshRenderer>();
     const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    GameObject& towel =
-        Part(root, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.255f, 0.0f}, {0.26f, 0.07f, 0.2f}, colours[1]);
-    root.AddComponent<ItemBox>().boxContents.emplace_back(&towel);
+    // The topping, shown only on a column's top: a folded towel on sheets, a small roll on towels, a round
+    // tag on pillows, a bow on blankets.
+    GameObject* towel = nullptr;
+    switch (LinenIndex(kind)) {
+        case 1:
+            towel =
+                &Part(look, "Towel", PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]);
+            break;
+        case 2:
+            towel =
+                &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]);
+            break;
+        case 3:
+            towel = &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]);
+            for (float x : {-0.08f, 0.08f})
+                Part(*towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
+            break;
+        default:
+            towel = &Part(look, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f},
+                          colours[1]);
+    }
+    root.AddComponent<ItemBox>().boxContents.emplace_back(towel);
+    root.AddComponent<FlightArc>().seconds = Player::GATHER_DURATION;
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }
 
@@ -168,13 +228,13 @@ Collectable& BuildItemServer(GameObject& root, ItemType kind) {
     // The pile: two stacks of folds on the top board, one on the lower board.
     const char* names[] = {"Pile 0", "Pile 1", "Pile 2", "Pile 3"};
     for (int i = 0; i < 4; ++i) {
-        FoldedLinen(shelf, names[i], kind, {-0.24f + (i % 2) * 0.02f, 0.725f + 0.11f * i, -0.02f * (i % 2)},
-                    {0.44f, 0.11f, 0.3f});
-        FoldedLinen(shelf, names[i], kind, {0.26f - (i % 2) * 0.02f, 0.725f + 0.11f * i, 0.02f * (i % 2)},
-                    {0.44f, 0.11f, 0.3f});
+        LinenPiece(shelf, names[i], kind, {-0.24f + (i % 2) * 0.02f, 0.725f + 0.13f * i, -0.02f * (i % 2)},
+                   {0.44f, 0.13f, 0.3f});
+        LinenPiece(shelf, names[i], kind, {0.26f - (i % 2) * 0.02f, 0.725f + 0.13f * i, 0.02f * (i % 2)},
+                   {0.44f, 0.13f, 0.3f});
     }
     for (int i = 0; i < 2; ++i)
-        FoldedLinen(shelf, "Pile Low", kind, {0.0f, 0.145f + 0.11f * i, 0.0f}, {0.46f, 0.11f, 0.3f});
+        LinenPiece(shelf, "Pile Low", kind, {0.0f, 0.145f + 0.13f * i, 0.0f}, {0.46f, 0.13f, 0.3f});
     // The shelf itself is solid; the trigger reaches past it so the player can stand at it.
     engine::ColliderDef solid;
     solid.size = {1.1f, 1.2f, 0.6f};

@@ -150,6 +150,7 @@ void BuildWantedKindBalloon(engine::Scene& scene, Bed& bed, engine::Transform& p
     rect.sizeDelta = {140.0f, 140.0f};
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     auto& back = go.AddComponent<engine::Image>();
     back.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
     back.color = {1.0f, 1.0f, 1.0f, 0.95f};

@@ -1,4 +1,5 @@
-// The two ways the shop's screens make a UI node: placed at an anchor with a size, or stretched over its parent.
+// The two ways the shop's screens make a UI node (placed at an anchor with a size, or stretched over its parent),
+// and the rounded face their panels and buttons share.
 #pragma once
 
 #include <string>
@@ -7,7 +8,9 @@
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace game::hud {
 
@@ -26,6 +29,16 @@ inline engine::GameObject& Stretched(engine::Scene& scene, std::string name, eng
     engine::GameObject& go = scene.CreateGameObject(std::move(name), &parent);
     engine::EnsureRect(go).Stretch();
     return go;
+}
+
+// A panel or button face of any size whose corners stay round.
+inline engine::Image& Rounded(engine::GameObject& go, const engine::Vector4& colour, bool takesPointer = true) {
+    auto& image = go.AddComponent<engine::Image>();
+    image.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::RoundedBox);
+    image.type = engine::ImageType::Sliced;
+    image.color = colour;
+    image.raycastTarget = takesPointer;
+    return image;
 }
 
 }  // namespace game::hud

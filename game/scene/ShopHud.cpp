@@ -32,6 +32,7 @@ using engine::Vector4;
 const Vector4 PanelColour{0.10f, 0.12f, 0.20f, 0.72f};
 const Vector4 ButtonColour{1.0f, 0.55f, 0.2f, 1.0f};
 
+using hud::Rounded;
 using hud::Stretched;
 using hud::Ui;
 
@@ -46,6 +47,20 @@ engine::Text& Label(engine::Scene& scene, engine::GameObject& parent, const std:
     return t;
 }
 
+// A white symbol centred on its parent, `size` canvas units square.
+engine::Image& Symbol(engine::Scene& scene, engine::GameObject& parent, engine::Icon icon, float size) {
+    engine::GameObject& go = Ui(scene, "Icon", parent.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {size, size});
+    auto& image = go.AddComponent<engine::Image>();
+    image.sprite = engine::UIAtlas::Shared().GetIcon(icon);
+    image.raycastTarget = false;
+    return image;
+}
+
+// The `<sprite=N>` tag of an icon, for button faces that are texts.
+std::string SpriteTag(engine::Icon icon) {
+    return "<sprite=" + std::to_string(static_cast<int>(icon)) + ">";
+}
+
 struct ButtonParts {
     engine::Button* button;
     engine::Image* image;
@@ -56,8 +71,7 @@ ButtonParts MakeButton(engine::Scene& scene, std::string name, engine::Transform
                        Vector2 position, Vector2 size, const std::string& text, float fontSize,
                        const Vector4& colour = ButtonColour) {
     engine::GameObject& go = Ui(scene, std::move(name), parent, anchor, position, size);
-    auto& image = go.AddComponent<engine::Image>();
-    image.color = colour;
+    auto& image = Rounded(go, colour);
     auto& button = go.AddComponent<engine::Button>();
     return {&button, &image, &Label(scene, go, text, fontSize)};
 }
@@ -66,8 +80,7 @@ void BuildMoneyPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     engine::GameObject& panel =
         Ui(scene, "PlayerStockPanel", canvas, {0.0f, 1.0f}, {24.0f, -28.0f}, {280.0f, 84.0f}, {0.0f, 1.0f});
     engine::GameObject& row = Stretched(scene, "Money", panel.transform);
-    auto& back = row.AddComponent<engine::Image>();
-    back.color = PanelColour;
+    auto& back = Rounded(row, PanelColour);
     back.raycastTarget = false;
     engine::GameObject& coin = Ui(scene, "Coin", row.transform, {0.0f, 0.5f}, {46.0f, 0.0f}, {64.0f, 64.0f});
     auto& icon = coin.AddComponent<engine::Image>();
@@ -109,25 +122,32 @@ void BuildJoystick(engine::Scene& scene, engine::Transform& canvas, Game& game) 
 
 void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     engine::Ref<Game> controller(&game);
-    ButtonParts open = MakeButton(scene, "ConfigButton", canvas, {1.0f, 1.0f}, {-70.0f, -70.0f}, {84.0f, 84.0f},
-                                  "<size=80%>SET", 30.0f, {0.3f, 0.35f, 0.5f, 0.9f});
-    open.button->onClick.Add([controller] {
+    // A round gear button: the settings in the genre's one symbol for them.
+    engine::GameObject& gear = Ui(scene, "ConfigButton", canvas, {1.0f, 1.0f}, {-66.0f, -70.0f}, {92.0f, 92.0f});
+    auto& gearFace = gear.AddComponent<engine::Image>();
+    gearFace.sprite = engine::UIAtlas::Shared().GetIcon(engine::Icon::Disc);
+    gearFace.color = {0.18f, 0.22f, 0.36f, 0.88f};
+    Symbol(scene, gear, engine::Icon::Gear, 64.0f);
+    auto& openButton = gear.AddComponent<engine::Button>();
+    openButton.onClick.Add([controller] {
         if (Game* g = controller.Get()) g->OpenConfigPanel();
     });
 
     engine::GameObject& config = Stretched(scene, "ConfigPanel", canvas);
     // The dimmed backdrop takes the pointer, so nothing under the open panel reacts.
     config.AddComponent<engine::Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    engine::GameObject& box = Ui(scene, "Box", config.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 560.0f});
-    box.AddComponent<engine::Image>().color = {0.97f, 0.95f, 0.90f, 1.0f};
-    engine::GameObject& title = Ui(scene, "Title", box.transform, {0.5f, 1.0f}, {0.0f, -60.0f}, {480.0f, 80.0f});
-    Label(scene, title, "SETTINGS", 56.0f).color = {0.2f, 0.22f, 0.3f, 1.0f};
+    engine::GameObject& box = Ui(scene, "Box", config.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {460.0f, 420.0f});
+    Rounded(box, {0.97f, 0.95f, 0.90f, 1.0f});
+    engine::GameObject& title = Ui(scene, "Title", box.transform, {0.5f, 1.0f}, {0.0f, -62.0f}, {88.0f, 88.0f});
+    Symbol(scene, title, engine::Icon::Gear, 80.0f).color = {0.2f, 0.22f, 0.3f, 1.0f};
+    // The two switches side by side, each a big symbol that shows what it switches and whether it is on.
     ButtonParts sound =
-        MakeButton(scene, "SoundButton", box.transform, {0.5f, 0.5f}, {0.0f, 60.0f}, {400.0f, 100.0f}, "", 44.0f);
-    ButtonParts vibration =
-        MakeButton(scene, "VibrationButton", box.transform, {0.5f, 0.5f}, {0.0f, -70.0f}, {400.0f, 100.0f}, "", 44.0f);
-    ButtonParts close = MakeButton(scene, "CloseButton", box.transform, {0.5f, 0.0f}, {0.0f, 70.0f}, {240.0f, 90.0f},
-                                   "CLOSE", 44.0f, {0.3f, 0.35f, 0.5f, 1.0f});
+        MakeButton(scene, "SoundButton", box.transform, {0.5f, 0.5f}, {-100.0f, -30.0f}, {170.0f, 170.0f}, "", 110.0f);
+    ButtonParts vibration = MakeButton(scene, "VibrationButton", box.transform, {0.5f, 0.5f}, {100.0f, -30.0f},
+                                       {170.0f, 170.0f}, "", 110.0f);
+    ButtonParts close = MakeButton(scene, "CloseButton", box.transform, {1.0f, 1.0f}, {-18.0f, -18.0f}, {76.0f, 76.0f},
+                                   "", 40.0f, {0.86f, 0.30f, 0.28f, 1.0f});
+    Symbol(scene, close.button->gameObject, engine::Icon::Close, 44.0f);
     close.button->onClick.Add([controller] {
         if (Game* g = controller.Get()) g->CloseConfigPanel();
     });
@@ -142,10 +162,10 @@ void BuildConfigPanel(engine::Scene& scene, engine::Transform& canvas, Game& gam
     view.sound = {sound.button, sound.image, sound.label};
     view.vibration = {vibration.button, vibration.image, vibration.label};
     const Vector4 on{0.35f, 0.75f, 0.4f, 1.0f}, off{0.6f, 0.6f, 0.65f, 1.0f};
-    view.faces = {{"SoundOn", "SOUND ON", on},
-                  {"SoundOff", "SOUND OFF", off},
-                  {"VibrationOn", "VIBRATION ON", on},
-                  {"VibrationOff", "VIBRATION OFF", off}};
+    view.faces = {{"SoundOn", SpriteTag(engine::Icon::SoundOn), on},
+                  {"SoundOff", SpriteTag(engine::Icon::SoundOff), off},
+                  {"VibrationOn", SpriteTag(engine::Icon::VibrationOn), on},
+                  {"VibrationOff", SpriteTag(engine::Icon::VibrationOff), off}};
     game.configPanel = &panel;
     config.SetActive(false);
 }

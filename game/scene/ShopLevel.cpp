@@ -144,6 +144,9 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     level.focusFollowOffset = camera.At("focusOffset").Vec3();
     if (camera.Has("lead")) level.cameraLead = camera.At("lead").Vec3();
     level.orthographicSize = camera.At("orthographicSize").Number(0.1f, MaxExtent);
+    if (camera.Has("fieldOfView")) level.fieldOfView = camera.At("fieldOfView").Number(0.0f, 120.0f);
+    if (camera.Has("lookAhead")) level.lookAhead = camera.At("lookAhead").Number(0.0f, 10.0f);
+    if (camera.Has("lookAheadMax")) level.lookAheadMax = camera.At("lookAheadMax").Number(0.0f, MaxExtent);
     level.playerPosition = root.At("player").At("position").Vec3();
     if (root.At("player").Has("stumbleNum")) level.playerStumbleNum = root.At("player").At("stumbleNum").Int(0, 3);
     level.cashierPosition = root.At("cashier").At("position").Vec3();

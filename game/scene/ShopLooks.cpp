@@ -31,6 +31,18 @@ engine::MeshRenderer& Dress(engine::GameObject& object, PrimitiveType type, cons
     return renderer;
 }
 
+void StandHere(engine::GameObject& disc, const Vector4& colour) {
+    // In the disc's unit space: its top is at y 0.5, whatever its size.
+    for (float side : {-1.0f, 1.0f}) {
+        auto& sole = Part(disc, "Footprint", PrimitiveType::Sphere, {side * 0.11f, 0.55f, -0.02f + side * 0.03f},
+                          {0.11f, 0.6f, 0.24f}, colour);
+        sole.castShadows = false;
+        auto& toes = Part(disc, "Toes", PrimitiveType::Sphere, {side * 0.11f, 0.55f, 0.14f + side * 0.03f},
+                          {0.09f, 0.6f, 0.08f}, colour);
+        toes.castShadows = false;
+    }
+}
+
 const engine::MeshRef& UnitCapsule() {
     static const engine::MeshRef capsule = engine::MakeMesh(engine::Mesh::Capsule(0.5f, 1.0f, 12, 6));
     return capsule;

@@ -48,13 +48,31 @@ engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vecto
     });
 }
 
+engine::PrefabRef Confetti(const char* name, int burstCount, float speed, float size) {
+    return engine::MakePrefab(name, [burstCount, speed, size](engine::GameObject& root) {
+        auto& particles = root.AddComponent<engine::ParticleSystem>();
+        particles.burstCount = burstCount;
+        particles.startSpeed = speed;
+        particles.startSize = size;
+        particles.lifetime = 1.3f;
+        particles.gravity = 5.0f;
+        particles.palette = ConfettiColours();
+        particles.deactivateWhenDone = true;
+    });
+}
+
+std::vector<engine::Vector4> ConfettiColours() {
+    return {{1.0f, 0.84f, 0.25f, 1.0f},  {0.95f, 0.40f, 0.45f, 1.0f}, {0.40f, 0.75f, 1.0f, 1.0f},
+            {0.45f, 0.85f, 0.50f, 1.0f}, {0.80f, 0.55f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f, 1.0f}};
+}
+
 engine::PrefabRef AddMoneyText() {
     return engine::MakePrefab("AddMoneyEffect", [](engine::GameObject& root) {
         engine::RectTransform& rect = engine::EnsureRect(root);
         rect.sizeDelta = {260.0f, 80.0f};
         auto& canvas = root.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
-        canvas.worldUnitsPerCanvasUnit = 0.012f;
+        canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits * 1.2f;
         engine::GameObject& label = root.GetScene().CreateGameObject("Money Text", &root.transform);
         engine::EnsureRect(label).Stretch();
         auto& text = label.AddComponent<engine::Text>();

@@ -1,6 +1,8 @@
 // The shop's templates: money package, field items, customers, one-shot effects and the floating money text.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/ItemType.h"
@@ -12,6 +14,9 @@ engine::PrefabRef FieldItem(ItemType kind);
 engine::PrefabRef Customer(int number);     // counted from 1
 engine::PrefabRef VipCustomer(int number);  // counted from 1
 engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vector4& colour = {1.0f, 1.0f, 1.0f, 1.0f});
+// A burst of confetti in the shop's bright colours, flung `speed` m/s out and up.
+std::vector<engine::Vector4> ConfettiColours();
+engine::PrefabRef Confetti(const char* name, int burstCount, float speed, float size);
 engine::PrefabRef AddMoneyText();
 
 }  // namespace game::ShopPrefabs

@@ -44,6 +44,7 @@
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
+#include "game/scene/StackLooks.h"
 #include "game/scene/TutorialLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
@@ -73,6 +74,7 @@ void BuildSalesGoalBalloon(engine::GameObject& balloon, SalesGoalBalloon& goalBa
     rect.sizeDelta = {200.0f, 130.0f};
     auto& canvas = balloon.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     engine::Scene& scene = balloon.GetScene();
     // The background for one goal row; a goal of more pairs would need one of its own size.
     engine::GameObject& body = scene.CreateGameObject("Balloon 1", &balloon.transform);
@@ -208,8 +210,44 @@ void SetUpLayers() {
     world->SetLayerCollision(PlayerMove::BRIDGE_LAYER, ChannelLayer, false);
 }
 
+// A window in a tall wall: a white frame with a pane of sky-blue glass, proud of both faces.
+void Window(engine::GameObject& wall, const engine::Vector3& at, float width, bool alongX) {
+    const float t = ShopLooks::WallThickness;
+    const engine::Vector3 frame =
+        alongX ? engine::Vector3{width + 0.2f, 1.3f, t + 0.04f} : engine::Vector3{t + 0.04f, 1.3f, width + 0.2f};
+    const engine::Vector3 pane =
+        alongX ? engine::Vector3{width, 1.1f, t + 0.08f} : engine::Vector3{t + 0.08f, 1.1f, width};
+    ShopLooks::Part(wall, "Window Frame", PrimitiveType::Box, at, frame, Colour::Trim);
+    ShopLooks::Part(wall, "Window", PrimitiveType::Box, at, pane, Colour::WindowGlass);
+    const engine::Vector3 sill =
+        alongX ? engine::Vector3{width + 0.4f, 0.08f, t + 0.2f} : engine::Vector3{t + 0.2f, 0.08f, width + 0.4f};
+    ShopLooks::Part(wall, "Sill", PrimitiveType::Box, at - engine::Vector3{0.0f, 0.68f, 0.0f}, sill, Colour::Trim);
+}
+
+// One tall wall: a two-tone face (a wainscot below, plaster above), a top trim and windows every few metres.
+void TallWall(engine::GameObject& wall, const engine::Vector3& size, bool alongX, bool windows) {
+    const float h = ShopLooks::WallHeight, w = ShopLooks::WainscotHeight;
+    ShopLooks::Part(wall, "Look", PrimitiveType::Box, {0.0f, h * 0.5f, 0.0f}, size, Colour::Wall);
+    const engine::Vector3 proud = alongX ? engine::Vector3{0.0f, 0.0f, 0.04f} : engine::Vector3{0.04f, 0.0f, 0.0f};
+    ShopLooks::Part(wall, "Wainscot", PrimitiveType::Box, {0.0f, w * 0.5f, 0.0f},
+                    engine::Vector3{size.x, w, size.z} + proud, Colour::Wainscot);
+    ShopLooks::Part(wall, "Rail", PrimitiveType::Box, {0.0f, w, 0.0f},
+                    engine::Vector3{size.x, 0.06f, size.z} + proud * 2.0f, Colour::Trim);
+    ShopLooks::Part(wall, "Trim", PrimitiveType::Box, {0.0f, h + 0.05f, 0.0f},
+                    engine::Vector3{size.x + 0.02f, 0.1f, size.z + 0.02f}, Colour::WallTop);
+    if (!windows) return;
+    const float length = alongX ? size.x : size.z;
+    const int count = std::max(1, static_cast<int>(length / 5.0f));
+    for (int i = 0; i < count; ++i) {
+        const float along = -length * 0.5f + (static_cast<float>(i) + 0.5f) * length / static_cast<float>(count);
+        const engine::Vector3 at = alongX ? engine::Vector3{along, 1.65f, 0.0f} : engine::Vector3{0.0f, 1.65f, along};
+        Window(wall, at, 1.5f, alongX);
+    }
+}
+
 void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
-    const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f, t = 0.5f, h = 2.0f;
+    const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f, t = ShopLooks::WallThickness;
+    const float h = ShopLooks::WallHeight, front = ShopLooks::FrontWallHeight;
     auto& walls = Place(scene, "Walls", {0.0f, 0.0f, 0.0f});
     struct Side {
         const char* name;
@@ -221,55 +259,130 @@ void BuildWalls(engine::Scene& scene, const ShopLevel& level) {
         {"East", {halfX + t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
         {"West", {-halfX - t * 0.5f, 0.0f, 0.0f}, {t, h, level.floorSize.y}},
     };
-    // The door sits where customers come in and go out; without those waypoints the south wall stays whole.
+    // The door sits where customers come in and go out; without those waypoints the front has no gap.
     const ShopLevel::Waypoint* entrance = level.FindWaypoint("startStep");
     const ShopLevel::Waypoint* exit = level.FindWaypoint("endStep");
     for (const auto& side : sides) {
         auto& wall = Place(scene, std::string("Wall ") + side.name, side.position, &walls.transform);
         // The collider stays whole even across the door: the doors are glass, and the player stays inside.
         AddBox(wall, side.size, false, {0.0f, h * 0.5f, 0.0f});
-        const bool door = entrance && exit && std::string_view(side.name) == "South";
-        if (!door) {
-            ShopLooks::Part(wall, "Look", PrimitiveType::Box, {0.0f, h * 0.5f, 0.0f}, side.size, Colour::Wall);
-            ShopLooks::Part(wall, "Trim", PrimitiveType::Box, {0.0f, h + 0.05f, 0.0f},
-                            side.size * engine::Vector3{1.0f, 0.0f, 1.0f} + engine::Vector3{0.02f, 0.1f, 0.02f},
-                            Colour::WallTop);
+        const bool alongX = side.size.x > side.size.z;
+        if (std::string_view(side.name) != "South") {
+            TallWall(wall, side.size, alongX, true);
             continue;
         }
+        // The shop front: a low sill under tall glass, mullions and a coloured fascia, so the camera, which
+        // looks in from the street, sees the floor through it.
         const float left = -side.size.x * 0.5f, right = side.size.x * 0.5f;
-        const float doorLo =
-            std::clamp(std::min(entrance->position.x, exit->position.x) - 1.0f, left + 1.0f, right - 1.0f);
-        const float doorHi = std::clamp(std::max(entrance->position.x, exit->position.x) + 1.0f, doorLo, right - 1.0f);
+        float doorLo = right, doorHi = right;
+        if (entrance && exit) {
+            doorLo = std::clamp(std::min(entrance->position.x, exit->position.x) - 1.0f, left + 1.0f, right - 1.0f);
+            doorHi = std::clamp(std::max(entrance->position.x, exit->position.x) + 1.0f, doorLo, right - 1.0f);
+        }
         const struct {
             const char* name;
             float from, to;
-        } pieces[] = {{"Look", left, doorLo}, {"Look East", doorHi, right}};
+        } pieces[] = {{"Sill", left, doorLo}, {"Sill East", doorHi, right}};
         for (const auto& piece : pieces) {
             const float width = piece.to - piece.from, mid = (piece.from + piece.to) * 0.5f;
-            ShopLooks::Part(wall, piece.name, PrimitiveType::Box, {mid, h * 0.5f, 0.0f}, {width, h, side.size.z},
-                            Colour::Wall);
-            ShopLooks::Part(wall, std::string("Trim") + (piece.from == left ? "" : " East"), PrimitiveType::Box,
-                            {mid, h + 0.05f, 0.0f}, {width + 0.02f, 0.1f, side.size.z + 0.02f}, Colour::WallTop);
+            if (width <= 0.01f) continue;
+            ShopLooks::Part(wall, piece.name, PrimitiveType::Box, {mid, front * 0.5f, 0.0f}, {width, front, t},
+                            Colour::Wainscot);
+            ShopLooks::Part(wall, std::string(piece.name) + " Top", PrimitiveType::Box, {mid, front + 0.03f, 0.0f},
+                            {width + 0.02f, 0.06f, t + 0.06f}, Colour::Trim);
+            ShopLooks::Part(wall, std::string(piece.name) + " Glass", PrimitiveType::Box,
+                            {mid, (front + h) * 0.5f, 0.0f}, {width, h - front, 0.06f}, Colour::ShopGlass);
+            for (float x = piece.from; x <= piece.to + 0.01f; x += std::max(width / std::round(width / 2.5f), 1.0f))
+                ShopLooks::Part(wall, "Mullion", PrimitiveType::Box, {x, (front + h) * 0.5f, 0.0f},
+                                {0.08f, h - front, 0.12f}, Colour::Trim);
         }
+        ShopLooks::Part(wall, "Fascia", PrimitiveType::Box, {0.0f, h + 0.1f, 0.0f},
+                        {side.size.x + 0.1f, 0.3f, t + 0.1f}, Colour::Fascia);
+        if (!(entrance && exit)) continue;
         const float doorMid = (doorLo + doorHi) * 0.5f, doorWidth = doorHi - doorLo;
         auto& doorway = Place(scene, "Door", side.position + engine::Vector3{doorMid, 0.0f, 0.0f}, &wall.transform);
-        ShopLooks::Part(doorway, "Glass", PrimitiveType::Box, {0.0f, h * 0.4f, 0.0f}, {doorWidth, h * 0.8f, 0.08f},
+        ShopLooks::Part(doorway, "Glass", PrimitiveType::Box, {0.0f, h * 0.42f, 0.0f}, {doorWidth, h * 0.84f, 0.06f},
                         Colour::DoorGlass);
         for (float x : {-doorWidth * 0.5f, 0.0f, doorWidth * 0.5f})
-            ShopLooks::Part(doorway, "Frame", PrimitiveType::Box, {x, h * 0.5f, 0.0f}, {0.12f, h, side.size.z + 0.04f},
-                            Colour::WallTop);
-        ShopLooks::Part(doorway, "Mat", PrimitiveType::Plane, {0.0f, 0.008f, -0.85f}, {doorWidth - 0.4f, 1.0f, 1.0f},
+            ShopLooks::Part(doorway, "Frame", PrimitiveType::Box, {x, h * 0.5f, 0.0f}, {0.12f, h, t + 0.04f},
+                            Colour::Trim);
+        ShopLooks::Part(doorway, "Mat", PrimitiveType::Plane, {0.0f, 0.008f, 0.85f}, {doorWidth - 0.4f, 1.0f, 1.0f},
                         Colour::DoorMat);
+        // An awning over the door: the entrance reads from across the shop.
+        auto& awning = ShopLooks::Part(doorway, "Awning", PrimitiveType::Box, {0.0f, h - 0.05f, -0.55f},
+                                       {doorWidth + 0.6f, 0.08f, 1.1f}, Colour::Fascia);
+        awning.transform.SetLocalEulerAngles({-12.0f, 0.0f, 0.0f});
     }
 
-    // The pavement outside the shop front, so the ground past the south wall reads as the street.
-    // It runs under the wall too, so the glass door shows no strip of bare ground.
-    const float depth = 5.0f + t;
-    auto& pavement = Place(scene, "Pavement", {0.0f, 0.004f, -halfZ - depth * 0.5f});
-    ShopLooks::Part(pavement, "Slabs", PrimitiveType::Plane, {0.0f, 0.0f, 0.0f},
-                    {level.floorSize.x + 2 * t + 6.0f, 1.0f, depth}, Colour::Pavement);
-    ShopLooks::Part(pavement, "Kerb", PrimitiveType::Box, {0.0f, 0.05f, -depth * 0.5f},
-                    {level.floorSize.x + 2 * t + 6.0f, 0.1f, 0.25f}, Colour::Kerb);
+    // Outside: the pavement and the street in front, planters along the shop front, hedges along the sides.
+    const float depth = 5.0f + t, width = level.floorSize.x + 2 * t + 14.0f;
+    auto& outside = Place(scene, "Outside", {0.0f, 0.0f, 0.0f});
+    ShopLooks::Part(outside, "Pavement", PrimitiveType::Plane, {0.0f, 0.004f, -halfZ - depth * 0.5f},
+                    {width, 1.0f, depth}, Colour::Pavement);
+    ShopLooks::Part(outside, "Kerb", PrimitiveType::Box, {0.0f, 0.05f, -halfZ - depth}, {width, 0.1f, 0.25f},
+                    Colour::Kerb);
+    ShopLooks::Part(outside, "Road", PrimitiveType::Plane, {0.0f, 0.003f, -halfZ - depth - 4.0f}, {width, 1.0f, 8.0f},
+                    Colour::Road);
+    for (float x = -width * 0.5f + 1.0f; x < width * 0.5f; x += 3.0f)
+        ShopLooks::Part(outside, "Road Line", PrimitiveType::Plane, {x, 0.006f, -halfZ - depth - 4.0f},
+                        {1.5f, 1.0f, 0.18f}, Colour::RoadLine);
+    for (float x : {-halfX + 1.5f, -halfX + 5.5f, halfX - 5.5f, halfX - 1.5f}) {
+        auto& planter = Place(scene, "Planter", {x, 0.0f, -halfZ - t - 0.6f}, &outside.transform);
+        ShopLooks::Part(planter, "Box", PrimitiveType::RoundedBox, {0.0f, 0.25f, 0.0f}, {1.6f, 0.5f, 0.6f},
+                        Colour::Wood);
+        ShopLooks::Part(planter, "Shrub", PrimitiveType::Sphere, {-0.35f, 0.65f, 0.0f}, {0.7f, 0.55f, 0.55f},
+                        Colour::Foliage);
+        ShopLooks::Part(planter, "Shrub", PrimitiveType::Sphere, {0.35f, 0.62f, 0.0f}, {0.65f, 0.5f, 0.5f},
+                        Colour::FoliageLight);
+    }
+    for (float x : {-halfX - t - 1.2f, halfX + t + 1.2f})
+        for (float z = -halfZ + 1.0f; z < halfZ; z += 2.2f)
+            ShopLooks::Part(outside, "Hedge", PrimitiveType::Sphere, {x, 0.55f, z}, {1.6f, 1.2f, 2.0f},
+                            (static_cast<int>(z) % 2) ? Colour::Foliage : Colour::FoliageLight);
+    for (float x : {-halfX - 3.5f, halfX + 3.5f}) {
+        auto& tree = Place(scene, "Tree", {x, 0.0f, -halfZ - 2.2f}, &outside.transform);
+        ShopLooks::Part(tree, "Trunk", PrimitiveType::Cylinder, {0.0f, 0.9f, 0.0f}, {0.3f, 1.8f, 0.3f}, Colour::Bark);
+        ShopLooks::Part(tree, "Crown", PrimitiveType::Sphere, {0.0f, 2.4f, 0.0f}, {2.0f, 1.8f, 2.0f}, Colour::Foliage);
+    }
+}
+
+// The floor's tiles: every other one a shade darker, whatever the stage's floor colour.
+void BuildFloorTiles(engine::Scene& scene, const ShopLevel& level) {
+    constexpr float tile = 2.0f;
+    auto& tiles = Place(scene, "Floor Tiles", {0.0f, 0.004f, 0.0f});
+    const int nx = static_cast<int>(level.floorSize.x / tile), nz = static_cast<int>(level.floorSize.y / tile);
+    const float x0 = -static_cast<float>(nx) * tile * 0.5f, z0 = -static_cast<float>(nz) * tile * 0.5f;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            if ((i + j) % 2) continue;
+            ShopLooks::Part(
+                tiles, "Tile", PrimitiveType::Plane,
+                {x0 + (static_cast<float>(i) + 0.5f) * tile, 0.0f, z0 + (static_cast<float>(j) + 0.5f) * tile},
+                {tile, 1.0f, tile}, Colour::TileShade);
+        }
+}
+
+// Props that make the floor a shop: plants in the corners and pictures on the back wall.
+void BuildProps(engine::Scene& scene, const ShopLevel& level) {
+    const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f;
+    auto& props = Place(scene, "Props", {0.0f, 0.0f, 0.0f});
+    for (float x : {-halfX + 0.6f, halfX - 0.6f})
+        for (float z : {-halfZ + 0.6f, halfZ - 0.6f}) {
+            auto& plant = Place(scene, "Plant", {x, 0.0f, z}, &props.transform);
+            ShopLooks::Part(plant, "Pot", PrimitiveType::Cylinder, {0.0f, 0.25f, 0.0f}, {0.55f, 0.5f, 0.55f},
+                            Colour::Pot);
+            ShopLooks::Part(plant, "Leaves", PrimitiveType::Sphere, {0.0f, 0.85f, 0.0f}, {0.8f, 0.9f, 0.8f},
+                            Colour::Foliage);
+            ShopLooks::Part(plant, "Leaves Top", PrimitiveType::Sphere, {0.08f, 1.25f, -0.05f}, {0.5f, 0.55f, 0.5f},
+                            Colour::FoliageLight);
+        }
+    const engine::Vector4 pictures[] = {Colour::Fascia, Colour::PaySpot, Colour::Water};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -halfX * 0.5f + halfX * 0.5f * static_cast<float>(i) + 2.5f;
+        auto& picture = Place(scene, "Picture", {x, 1.75f, halfZ - 0.02f}, &props.transform);
+        ShopLooks::Part(picture, "Frame", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.0f, 0.8f, 0.05f}, Colour::Wood);
+        ShopLooks::Part(picture, "Canvas", PrimitiveType::Box, {0.0f, 0.0f, -0.01f}, {0.8f, 0.6f, 0.05f}, pictures[i]);
+    }
 }
 
 // A ladder from the floor to a raised floor: step points every 0.5 m of height, an entry at each end.
@@ -392,10 +505,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
     // Wide enough that the tilted view never sees past it to the sky.
     ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});
-    game.Ground = &ShopLooks::Dress(ground, PrimitiveType::Box, {0.7f, 0.7f, 0.95f, 1.0f});
+    game.Ground = &ShopLooks::Dress(ground, PrimitiveType::Box, Colour::Lawn);
     auto& field = Place(scene, "Field", {0.0f, 0.002f, 0.0f});
     field.transform.SetLocalScale({level.floorSize.x, 0.02f, level.floorSize.y});
-    game.filds.emplace_back(&ShopLooks::Dress(field, PrimitiveType::Plane, {0.93f, 0.88f, 0.80f, 1.0f}));
+    game.filds.emplace_back(&ShopLooks::Dress(field, PrimitiveType::Plane, Colour::Floor));
 
     // --- Player and cameras
     SetUpLayers();
@@ -417,6 +530,9 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     // The model is a child, so the player can switch it without switching itself off.
     auto& model = scene.CreateGameObject("Model", &player.transform);
     playerScript.modelNormal1 = ShopLooks::BuildHumanoid(model, HumanoidProportions{}).animation;
+    // Under the loft or behind a shelf the player still shows, as a silhouette.
+    for (engine::MeshRenderer* r : model.GetComponentsInChildren<engine::MeshRenderer>()) r->silhouette = true;
+    player.AddComponent<StackLooks>();
     auto& sparkle =
         Place(scene, "Sale Sparkle", level.playerPosition + engine::Vector3{0.0f, 1.6f, 0.0f}, &player.transform);
     auto& sparkles = sparkle.AddComponent<engine::ParticleSystem>();
@@ -429,30 +545,50 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     sparkles.color = {1.0f, 0.9f, 0.3f, 1.0f};
     playerScript.pickEffectMoney = &sparkles;
 
-    // The rigs look back along their follow offset, down at what they follow. The main one sits a lead
-    // further on, so the player, who starts by the shop front, does not leave half the view to the street.
+    // The rigs look back along their follow offset, down at what they follow. The main one centres its view
+    // a lead further on and runs ahead of the player's walk; both keep their view on the shop's floor.
     const engine::Quaternion view = engine::math::LookRotation(-level.cameraFollowOffset);
     const engine::Vector3 mainOffset = level.cameraFollowOffset + level.cameraLead;
+    const bool perspective = level.fieldOfView > 0.0f;
+    engine::CameraConfiner confiner;
+    confiner.enabled = true;
+    confiner.min = {-level.floorSize.x * 0.5f - ShopLooks::WallThickness,
+                    -level.floorSize.y * 0.5f - ShopLooks::StreetGlimpse};
+    confiner.max = {level.floorSize.x * 0.5f + ShopLooks::WallThickness,
+                    level.floorSize.y * 0.5f + ShopLooks::WallThickness};
+    confiner.farHeight = ShopLooks::WallHeight;
+    auto lens = [&](engine::VirtualCamera& rig) {
+        rig.orthographic = !perspective;
+        rig.orthographicSize = level.orthographicSize;
+        if (perspective) rig.fieldOfView = level.fieldOfView;
+        rig.confiner = confiner;
+    };
     auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr, PlayerMove::CameraTag);
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
     // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
-    auto& lens = mainCamera.AddComponent<engine::Camera>();
-    lens.orthographicSize = level.orthographicSize;
+    auto& lensCamera = mainCamera.AddComponent<engine::Camera>();
+    lensCamera.orthographic = !perspective;
+    lensCamera.orthographicSize = level.orthographicSize;
+    if (perspective) lensCamera.fieldOfView = level.fieldOfView;
+    lensCamera.backgroundColor = ShopLooks::Colour::Sky;
     auto& followCam = Place(scene, "CM Main", level.playerPosition + mainOffset);
+    followCam.transform.SetRotation(view);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
+    lens(follow);
     follow.SetFollow(&player.transform);
     follow.followOffset = mainOffset;
-    follow.orthographicSize = level.orthographicSize;
+    follow.damping = {0.35f, 0.35f, 0.35f};
+    follow.lookAheadTime = level.lookAhead;
+    follow.lookAheadMax = level.lookAheadMax;
     follow.priority = 10;
-    followCam.transform.SetRotation(view);
     game.mainCamera = &follow;
     auto& focusCam = Place(scene, "CM Facility Focus", level.playerPosition + level.focusFollowOffset);
-    auto& focus = focusCam.AddComponent<engine::VirtualCamera>();
-    focus.followOffset = level.focusFollowOffset;
-    focus.orthographicSize = level.orthographicSize;
-    focus.priority = 0;
     focusCam.transform.SetRotation(engine::math::LookRotation(-level.focusFollowOffset));
+    auto& focus = focusCam.AddComponent<engine::VirtualCamera>();
+    lens(focus);
+    focus.followOffset = level.focusFollowOffset;
+    focus.priority = 0;
     game.facilityFocusCamera = &focus;
 
     // --- Cashier and goal counter
@@ -463,6 +599,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     AddBox(counter, {2.0f, 1.0f, 0.8f});
     game.cashers.emplace_back(&ShopLooks::Part(counter, "Look", PrimitiveType::RoundedBox, {0.0f, 0.5f, 0.0f},
                                                {2.0f, 1.0f, 0.8f}, {0.95f, 0.82f, 0.55f, 1.0f}));
+    // Where to stand to take the customers' money.
+    auto& cashierSpot = ShopLooks::Part(cashier, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f},
+                                        {1.6f, 0.02f, 1.6f}, Colour::Money);
+    ShopLooks::StandHere(cashierSpot.gameObject, Colour::StandMark);
     ShopLooks::Part(counter, "Register", PrimitiveType::RoundedBox, {0.6f, 1.15f, 0.1f}, {0.5f, 0.3f, 0.4f},
                     {0.3f, 0.35f, 0.45f, 1.0f});
     // The heap: three layers of four by two bundles on the counter top, filled in that order.
@@ -471,13 +611,21 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     game.cashier->moneyModelsTransform = &heap.transform;
     for (int i = 0; i < 24; ++i) {
         const int col = i % 4, row = (i / 4) % 2, layer = i / 8;
-        auto& bundle =
-            ShopLooks::Part(heap, "Money " + std::to_string(i), PrimitiveType::RoundedBox,
-                            {-0.45f + 0.3f * static_cast<float>(col), 0.06f + 0.12f * static_cast<float>(layer),
-                             -0.14f + 0.28f * static_cast<float>(row)},
-                            {0.26f, 0.11f, 0.24f}, Colour::Money);
+        auto& bundle = scene.CreateGameObject("Money " + std::to_string(i), &heap.transform);
+        bundle.transform.SetLocalPosition({-0.45f + 0.3f * static_cast<float>(col),
+                                           0.06f + 0.12f * static_cast<float>(layer),
+                                           -0.14f + 0.28f * static_cast<float>(row)});
         bundle.transform.SetLocalEulerAngles({0.0f, static_cast<float>((i * 37) % 11) - 5.0f, 0.0f});
-        game.cashier->moneyModels.emplace_back(&bundle.gameObject);
+        // The look under its own child, so the flight to the player can lift it along an arc.
+        auto& look = scene.CreateGameObject("Look", &bundle.transform);
+        auto& notes = ShopLooks::Part(look, "Notes", PrimitiveType::RoundedBox, {0.0f, 0.0f, 0.0f},
+                                      {0.26f, 0.11f, 0.24f}, Colour::Money);
+        ShopLooks::Part(notes.gameObject, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.3f, 1.04f, 1.04f},
+                        Colour::MoneyBand);
+        auto& arc = bundle.AddComponent<FlightArc>();
+        arc.seconds = Cashier::FLIGHT_SECONDS;
+        arc.height = 1.0f;
+        game.cashier->moneyModels.emplace_back(&bundle);
     }
     auto& goal = Place(scene, "Goal", level.goalPosition, nullptr, "Goal");
     game.goal = &goal.AddComponent<Goal>();
@@ -488,10 +636,12 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                     Colour::GoalCounter);
     ShopLooks::Part(goalCounter, "Safe", PrimitiveType::RoundedBox, {0.0f, 1.25f, 0.1f}, {0.7f, 0.5f, 0.5f},
                     {0.35f, 0.35f, 0.4f, 1.0f});
-    ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f}, Colour::PaySpot);
+    auto& goalSpot = ShopLooks::Part(goal, "Spot", PrimitiveType::Cylinder, {0.0f, 0.01f, -1.2f}, {1.6f, 0.02f, 1.6f},
+                                     Colour::PaySpot);
+    ShopLooks::StandHere(goalSpot.gameObject, Colour::StandMark);
     // Over the counter, leaning toward the middle of the shop: the counter stands by the wall, and a balloon
     // straight above it would hang off the edge of a narrow screen.
-    const engine::Vector3 balloonOffset{level.goalPosition.x > 0.0f ? -1.0f : 1.0f, 3.0f, 0.0f};
+    const engine::Vector3 balloonOffset{level.goalPosition.x > 0.0f ? -2.0f : 2.0f, 2.6f, 0.0f};
     auto& balloon = Place(scene, "SalesGoalBalloon", level.goalPosition + balloonOffset, &goal.transform);
     balloon.AddComponent<SmoothScaler>();
     game.salesGoalBalloon = &balloon.AddComponent<SalesGoalBalloon>();
@@ -554,6 +704,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
                         Colour::GradeUp);
     }
     BuildWalls(scene, level);
+    BuildFloorTiles(scene, level);
+    BuildProps(scene, level);
     BuildRaisedFloors(scene, level);
     BuildLadder(scene, level);
     BuildBridge(scene, level);
@@ -576,8 +728,21 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     // --- Screen panels
     BuildShopHud(scene, game);
     TutorialLooks::Build(scene, level, game, areas);
-    DebugTools::Build(scene, level, game, lens);
-    auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
+    DebugTools::Build(scene, level, game, lensCamera);
+    // The stage clear rains confetti around the player until the scene moves on.
+    auto& clearEffect = scene.CreateGameObject("ClearStageEffect", &player.transform);
+    clearEffect.transform.SetLocalPosition({0.0f, 2.5f, 0.0f});
+    auto& confetti = clearEffect.AddComponent<engine::ParticleSystem>();
+    confetti.looping = true;
+    confetti.deactivateWhenDone = false;
+    confetti.burstCount = 90;
+    confetti.duration = 2.0f;
+    confetti.startSpeed = 4.0f;
+    confetti.startSize = 0.14f;
+    confetti.lifetime = 1.6f;
+    confetti.gravity = 3.0f;
+    confetti.palette = ShopPrefabs::ConfettiColours();
+    confetti.Play();
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;
 
@@ -588,9 +753,10 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     for (int n = 1; n <= level.vipCustomerTemplates; ++n)
         game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
     game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16, {1.0f, 0.92f, 0.3f, 1.0f});
-    game.gradeUpParticle = ShopPrefabs::Particle("GradeUpParticle", 24, {0.7f, 0.5f, 1.0f, 1.0f});
+    game.gradeUpParticle = ShopPrefabs::Confetti("GradeUpParticle", 36, 3.5f, 0.16f);
     game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8, {0.5f, 0.95f, 0.6f, 1.0f});
-    game.activatedAreaParticle = ShopPrefabs::Particle("ActivatedAreaParticle", 32, {1.0f, 0.8f, 0.4f, 1.0f});
+    // An area that opens bursts with confetti, high enough to read over its new room.
+    game.activatedAreaParticle = ShopPrefabs::Confetti("ActivatedAreaParticle", 64, 5.5f, 0.2f);
     game.addMoneyEffect = ShopPrefabs::AddMoneyText();
 
     for (const auto& kinds : level.stageItemList) game._stageItemList.emplace_back(kinds);

@@ -42,6 +42,7 @@ const Vector4 Cleared{0.30f, 0.72f, 0.38f, 1.0f};
 const Vector4 Upcoming{1.0f, 0.55f, 0.2f, 1.0f};
 }  // namespace Palette
 
+using hud::Rounded;
 using hud::Stretched;
 using hud::Ui;
 
@@ -74,7 +75,12 @@ engine::Button& PulsingButton(engine::Scene& scene, std::string name, engine::Tr
                               Vector2 position, Vector2 size, const std::string& text, const Vector4& colour,
                               ScalingButton** pulse = nullptr) {
     engine::GameObject& go = Ui(scene, std::move(name), parent, anchor, position, size);
-    Fill(go, colour, true);
+    // A darker rim under the face reads as a raised key.
+    engine::GameObject& rim = Ui(scene, "Rim", go.transform, {0.5f, 0.5f}, {0.0f, -6.0f}, size);
+    Rounded(rim, {colour.r * 0.7f, colour.g * 0.7f, colour.b * 0.7f, colour.a}, false);
+    engine::GameObject& face = Stretched(scene, "Face", go.transform);
+    Rounded(face, colour, false);
+    go.AddComponent<engine::Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};  // takes the press over the whole key
     auto& button = go.AddComponent<engine::Button>();
     auto& scaling = go.AddComponent<ScalingButton>();
     if (pulse) *pulse = &scaling;
@@ -112,7 +118,7 @@ void BuildStartPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
 
     engine::GameObject& card =
         Ui(scene, "Card", start.transform, {0.5f, 0.0f}, {0.0f, 12.0f}, {440.0f, 232.0f}, {0.5f, 0.0f});
-    Fill(card, Palette::Card);
+    Rounded(card, Palette::Card, false);
     engine::GameObject& title = Ui(scene, "Title", card.transform, {0.5f, 1.0f}, {0.0f, -44.0f}, {420.0f, 64.0f});
     Label(scene, title.transform, "Label", "LINEN DASH", 54.0f, Palette::Title);
     engine::GameObject& stage = Ui(scene, "Stage", card.transform, {0.5f, 1.0f}, {0.0f, -96.0f}, {420.0f, 40.0f});
@@ -138,8 +144,12 @@ void BuildClearPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     engine::GameObject& content = Stretched(scene, "Content", clear.transform);
     panel.shakingScreenContainer = &content.transform;
     engine::GameObject& card = Ui(scene, "Card", content.transform, {0.5f, 0.5f}, {0.0f, 40.0f}, {560.0f, 560.0f});
-    Fill(card, Palette::Paper);
-    Outline(scene, card.transform, Palette::Accent, 10.0f);
+    Rounded(card, Palette::Accent, false);
+    engine::GameObject& paper = Stretched(scene, "Paper", card.transform);
+    engine::RectTransform& paperRect = *paper.GetComponent<engine::RectTransform>();
+    paperRect.SetOffsetMin({10.0f, 10.0f});
+    paperRect.SetOffsetMax({-10.0f, -10.0f});
+    Rounded(paper, Palette::Paper, false);
     engine::GameObject& heading = Ui(scene, "Heading", card.transform, {0.5f, 1.0f}, {0.0f, -80.0f}, {520.0f, 80.0f});
     Label(scene, heading.transform, "Label", "WELL DONE!", 58.0f, Palette::Ink);
     engine::GameObject& line = Ui(scene, "Line", card.transform, {0.5f, 1.0f}, {0.0f, -140.0f}, {520.0f, 44.0f});

@@ -54,8 +54,8 @@ TEST(CustomersFrame, CustomersWalkAndLieOnTheBedsUnderTheirBalloons) {
     engine.SetRendering(false);  // only the last frames are drawn: software GL would take minutes
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();
     if (game.gameStartPanel) game.gameStartPanel->Close();
-    // The player stands by the corridor, so the view takes in the middle of the bed row.
-    game.playerMove->transform.SetPosition({0.0f, 0.0f, 3.0f});
+    // The player stands in front of the VIP's bed, so the view takes it in with its neighbours.
+    game.playerMove->transform.SetPosition(game.BedList()[4]->transform.Position() + Vector3{0.0f, 0.0f, -3.5f});
     engine.Run(90, 1.0f / 60.0f);
     // The beds are opened by hand, their areas stay closed: in service, as an opened area puts them.
     for (const auto& bed : game.BedList()) bed->gameObject.SetActive(true);

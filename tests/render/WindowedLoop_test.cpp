@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "app/DemoScene.h"
 #include "engine/core/Log.h"
@@ -55,6 +57,56 @@ TEST_F(WindowedLoopTest, ScreenshotRunsTheFramesSavesOnExitAndWritesThePng) {
     char magic[4] = {};
     png.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// The width and height written in a PNG's header.
+std::pair<int, int> PngSize(const std::string& path) {
+    std::ifstream png(path, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    auto be = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
+    return {be(16), be(20)};
+}
+
+// Sizes larger than the off-screen driver's pretend display, or of another shape than the window, once shrank
+// the picture to fit the display.
+TEST_F(WindowedLoopTest, AScreenshotHasTheSizeAskedForWithOrWithoutADisplay) {
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    for (const bool hideDisplay : {true, false}) {
+        if (!hideDisplay && display.empty()) continue;
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1280, 720}, std::pair{1920, 1080}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (hideDisplay ? " without a display" : ""));
+            if (hideDisplay) setenv("DISPLAY", "", 1);
+            AppOptions o;
+            o.frames = 2;
+            o.windowWidth = w;
+            o.windowHeight = h;
+            o.sizeGiven = true;
+            o.dataDir = dir;
+            o.screenshotPath = (dir / "sized.png").string();
+            std::filesystem::remove(o.screenshotPath);
+            int status = 0;
+            bool skipped = false;
+            {
+                App app(o);
+                InstallWindowedLoop(app);
+                demo::RegisterDemoScene(app.GetEngine());
+                ASSERT_TRUE(app.GetEngine().Scenes().LoadNow(demo::DemoSceneName()));
+                LogCapture log;
+                status = app.Run();
+                skipped = log.Contains("No screenshot can be taken");
+            }
+            if (display.empty())
+                unsetenv("DISPLAY");
+            else
+                setenv("DISPLAY", display.c_str(), 1);
+            if (skipped) GTEST_SKIP() << "no display and no off-screen rendering";
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(PngSize(o.screenshotPath), std::pair(w, h));
+        }
+    }
 }
 
 TEST_F(WindowedLoopTest, AScreenshotThatCannotBeWrittenIsAFailure) {

@@ -52,6 +52,7 @@ TEST(CommandLineTest, FlagsAndBoundedHeadlessRuns) {
     EXPECT_NE(RunToEnd("--frames -3"), 0);
     EXPECT_NE(RunToEnd("--width 0 --headless --frames 1"), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 2 --width 1280 --height 720 --data-dir " + data.string()), 0);
+    EXPECT_EQ(RunToEnd("--headless --frames 2 --size 1280x720 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --frames 30 --data-dir " + data.string()), 0);
     EXPECT_EQ(RunToEnd("--headless --seconds 2 --seed 7 --data-dir " + data.string()), 0);
     std::filesystem::remove_all(data);
@@ -168,6 +169,18 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
         {"--headless --frames 1.5", "--frames: \"1.5\" is not a whole number"},
         {"--headless --frames 1e400", "--frames: \"1e400\" is not a finite number"},
         {"--headless --screenshot shot.png --frames 2", "--screenshot needs a rendered frame"},
+        {"--headless --size 720", "--size: \"720\" is not a size; write it as WIDTHxHEIGHT"},
+        {"--headless --size 720x", "--size: \"720x\" is not a size"},
+        {"--headless --size x1280", "--size: \"x1280\" is not a size"},
+        {"--headless --size 72ox1280", "--size: \"72ox1280\" is not a size"},
+        {"--headless --size -720x1280", "is not a size"},
+        {"--headless --size 99999999999x2", "is not a size"},
+        {"--headless --size 32x1280", "--size: the width 32 is not from 64 to 8192 pixels"},
+        {"--headless --size 720x9000", "--size: the height 9000 is not from 64 to 8192 pixels"},
+        {"--headless --size 720x1280 --width 500", "excludes"},
+        {"--headless --capture play.png --frames 2", "--capture needs rendered frames"},
+        {"--capture play.png", "--capture needs --frames or --seconds"},
+        {"--capture play.png --frames 2 --capture-every 0", "--capture-every"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -182,6 +195,7 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
         EXPECT_LT(text.size(), 400u) << text;  // a sentence, not a 309-digit limit
     }
     EXPECT_FALSE(std::filesystem::exists(data / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(data / "play.png"));
     EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite"));
     std::filesystem::remove_all(data);
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
 #include "game/customers/Customer.h"
 #include "game/player/Cashier.h"
@@ -113,21 +114,71 @@ TEST_F(ShopLooks, EveryPartOfTheShopIsDrawn) {
     EXPECT_NE(player.GetComponentInChildren<game::HumanAnimation>(), nullptr);
 }
 
-TEST_F(ShopLooks, TheStartViewShowsTheShopWithTheDoorAtTheBottom) {
-    engine.Run(30, 1.0f / 60.0f);
-    engine::Camera* cam = engine::Camera::Main();
-    ASSERT_NE(cam, nullptr);
+// Where the main camera's view meets the floor at normalised screen point (sx, sy), origin bottom-left.
+engine::Vector3 FloorAt(const engine::Camera& cam, float sx, float sy, float aspect) {
+    const float t = std::tan(cam.fieldOfView * engine::Deg2Rad * 0.5f);
+    const engine::Vector3 dir =
+        cam.transform.Rotation() * engine::Vector3((sx * 2.0f - 1.0f) * t * aspect, (sy * 2.0f - 1.0f) * t, 1.0f);
+    const engine::Vector3 from = cam.transform.Position();
+    return from + dir * (-from.y / dir.y);
+}
+
+TEST_F(ShopLooks, TheCameraFramesThePlayerCloseInEveryShapeOfScreen) {
     const game::ShopLevel level = game::ShopLevel::Load();
-    const float w = 720.0f, h = 1280.0f, southZ = -level.floorSize.y * 0.5f;
-    // Heights on screen as fractions from the bottom.
-    auto heightOf = [&](engine::Vector3 world) { return cam->WorldToScreenPoint(world, w, h).y / h; };
-    const float wall = heightOf({0.0f, 0.0f, southZ});
-    EXPECT_GT(wall, 0.0f) << "the shop front is in view";
-    EXPECT_LT(wall, 0.2f) << "the street takes no more than the bottom fifth";
-    EXPECT_GT(heightOf({0.0f, 0.0f, southZ - 1.0f}), 0.0f) << "the pavement before the door shows";
-    const float player = heightOf(game->playerMove->transform.Position());
-    EXPECT_GT(player, 0.2f);
-    EXPECT_LT(player, 0.8f);
+    for (const engine::Vector2 size :
+         {engine::Vector2{720, 1280}, engine::Vector2{1280, 720}, engine::Vector2{1920, 1080}}) {
+        engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+        engine.Run(30, 1.0f / 60.0f);
+        engine::Camera* cam = engine::Camera::Main();
+        ASSERT_NE(cam, nullptr);
+        EXPECT_FALSE(cam->orthographic) << "a narrow perspective lens shows the sides of things";
+        EXPECT_LE(cam->fieldOfView, 40.0f);
+        const engine::Vector3 feet = game->playerMove->transform.Position();
+        const float bottom = cam->WorldToScreenPoint(feet, size.x, size.y).y;
+        const float top = cam->WorldToScreenPoint(feet + engine::Vector3{0.0f, 1.3f, 0.0f}, size.x, size.y).y;
+        const float share = (top - bottom) / size.y;
+        EXPECT_GT(share, 0.08f) << size.x << "x" << size.y;
+        EXPECT_LT(share, 0.13f) << size.x << "x" << size.y;
+        EXPECT_GT(bottom / size.y, 0.2f) << "the player stands in the view, not at its edge";
+        EXPECT_LT(top / size.y, 0.8f);
+    }
+    // The lens does not change with the screen's shape: landscape shows more of the shop to the sides.
+    (void)level;
+}
+
+TEST_F(ShopLooks, TheViewStaysOnTheShopFloorAndShowsTheStreetAtTheFront) {
+    const game::ShopLevel level = game::ShopLevel::Load();
+    const float halfX = level.floorSize.x * 0.5f, halfZ = level.floorSize.y * 0.5f;
+    const float aspect = 720.0f / 1280.0f;
+    if (game->gameStartPanel) game->gameStartPanel->Close();
+    // The first stage's tutorial would hold the camera on its first target.
+    testing_support::PutTutorialBehind(engine);
+    struct Case {
+        const char* where;
+        engine::Vector3 at;
+    };
+    const Case cases[] = {{"west wall", {-halfX + 0.6f, 0.0f, 0.0f}},
+                          {"east wall", {halfX - 0.6f, 0.0f, 0.0f}},
+                          {"shop front", {0.0f, 0.0f, -halfZ + 0.6f}}};
+    for (const Case& c : cases) {
+        game->playerMove->transform.SetPosition(c.at);
+        engine.Run(120, 1.0f / 60.0f);
+        engine::Camera* cam = engine::Camera::Main();
+        ASSERT_NE(cam, nullptr);
+        // The sides of the view at mid-height reach at most the walls' outer faces.
+        const float left = FloorAt(*cam, 0.0f, 0.5f, aspect).x, right = FloorAt(*cam, 1.0f, 0.5f, aspect).x;
+        EXPECT_GE(left, -halfX - 0.6f) << c.where;
+        EXPECT_LE(right, halfX + 0.6f) << c.where;
+        const engine::Vector3 feet = cam->WorldToScreenPoint(c.at, 720.0f, 1280.0f);
+        EXPECT_GT(feet.x, 0.0f) << c.where << ": the player stays in view";
+        EXPECT_LT(feet.x, 720.0f) << c.where;
+        EXPECT_GT(feet.y, 0.0f) << c.where;
+    }
+    // At the front the bottom of the view shows the shop front and a strip of the pavement, no more.
+    engine::Camera* cam = engine::Camera::Main();
+    const float nearZ = FloorAt(*cam, 0.5f, 0.0f, aspect).z;
+    EXPECT_LT(nearZ, -halfZ - 0.5f) << "the pavement before the door shows";
+    EXPECT_GT(nearZ, -halfZ - 3.0f) << "the street takes no more than a strip";
 
     // The door spans where customers come in and go out.
     engine::GameObject* door = Find("Door");
@@ -210,10 +261,12 @@ TEST_F(ShopLooks, TheHudShowsMoneyAndOpensTheSettings) {
     engine::GameObject* soundButton = Find("SoundButton");
     ASSERT_NE(soundButton, nullptr);
     engine::Text* label = soundButton->GetComponentInChildren<engine::Text>();
-    EXPECT_EQ(label->GetText(), "SOUND ON");
+    // The switch shows its state as a symbol: the speaker with waves, then crossed out.
+    auto tag = [](engine::Icon icon) { return "<sprite=" + std::to_string(static_cast<int>(icon)) + ">"; };
+    EXPECT_EQ(label->GetText(), tag(engine::Icon::SoundOn));
     Click(CentreOf("SoundButton"));
     EXPECT_FALSE(game::ConfigStore::Instance().soundEnabled);
-    EXPECT_EQ(label->GetText(), "SOUND OFF");
+    EXPECT_EQ(label->GetText(), tag(engine::Icon::SoundOff));
     Click(CentreOf("VibrationButton"));
     EXPECT_FALSE(game::ConfigStore::Instance().vibrationEnabled);
 

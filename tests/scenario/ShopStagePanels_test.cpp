@@ -125,7 +125,8 @@ TEST_P(ShopStagePanels, TheStartCardCoversNoStationAndTheGoalBalloonIsOnScreen) 
         ++seen;
         EXPECT_FALSE(box.Overlaps(cardBox)) << s->Name() << " lies under the start card";
     }
-    EXPECT_GE(seen, 3) << "the item server and both counters are in view";
+    // The camera is close: a phone held upright sees the goal counter beside the player, a wide window more.
+    EXPECT_GE(seen, w > h ? 2 : 1) << "the stations next to the player are in view";
 
     game::SalesGoalBalloon* balloon = game->SalesGoalBalloon();
     ASSERT_TRUE(balloon && balloon->gameObject.ActiveInHierarchy());
