@@ -39,11 +39,13 @@
 #include "game/scene/AreaLooks.h"
 #include "game/scene/CollectableLooks.h"
 #include "game/scene/CustomerLooks.h"
+#include "game/scene/DebugTools.h"
 #include "game/scene/MainCameraRig.h"
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
 #include "game/scene/StackLooks.h"
+#include "game/scene/TutorialLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -725,6 +727,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
 
     // --- Screen panels
     BuildShopHud(scene, game);
+    TutorialLooks::Build(scene, level, game, areas);
+    DebugTools::Build(scene, level, game, lensCamera);
     // The stage clear rains confetti around the player until the scene moves on.
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect", &player.transform);
     clearEffect.transform.SetLocalPosition({0.0f, 2.5f, 0.0f});
