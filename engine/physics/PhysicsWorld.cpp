@@ -74,6 +74,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     std::vector<Pair> found;   // this step's overlaps, reused
     std::vector<Pair> events;  // this step's enters and stays, reused
     std::vector<Pair> pendingExits;
+    std::vector<Pair> exitBatch;  // the exits being delivered; the two trade buffers so neither reallocates
     Collider* querying = nullptr;
     bool matrixChanged = false;
 
@@ -696,9 +697,9 @@ void PhysicsWorld::FixedStep(float dt) {
     auto drainExits = [&im] {
         // Exits may disable more colliders; those exits join the queue and go out in this loop too.
         while (!im.pendingExits.empty()) {
-            std::vector<Pair> batch;
-            batch.swap(im.pendingExits);
-            for (Pair& p : batch) {
+            im.exitBatch.clear();
+            im.exitBatch.swap(im.pendingExits);
+            for (Pair& p : im.exitBatch) {
                 DeliverSide(*p.a, p.a->gameObject.GetComponentInParent<Rigidbody>(), *p.b, TriggerKind::Exit);
                 DeliverSide(*p.b, p.b->gameObject.GetComponentInParent<Rigidbody>(), *p.a, TriggerKind::Exit);
             }

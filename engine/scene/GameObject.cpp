@@ -72,8 +72,17 @@ void GameObject::RefreshActiveInHierarchy() {
         }
         if (_activeInHierarchy != now) return;  // a callback flipped us again; that call finished the walk
     }
-    std::vector<Transform*> children = transform.Children();
-    for (Transform* child : children) child->gameObject.RefreshActiveInHierarchy();
+    // The children are copied because callbacks may reparent them; onto one shared stack, so that switching
+    // objects on and off in play allocates nothing once it has grown. Nested calls use the part above ours.
+    static std::vector<Transform*> stack;
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), transform.Children().begin(), transform.Children().end());
+    const std::size_t top = stack.size();
+    struct Pop {
+        std::size_t base;
+        ~Pop() { stack.resize(base); }
+    } pop{base};
+    for (std::size_t i = base; i < top; ++i) stack[i]->gameObject.RefreshActiveInHierarchy();
 }
 
 void GameObject::OnParentChanged() {

@@ -41,16 +41,17 @@ constexpr std::uint8_t HooksOf() {
     return hooks;
 }
 
-// True when the component `c` is a T: by identity when T declares one, else by casting.
+}  // namespace internal
+
+// `c` as a T, or nullptr: by declared identity when T has one (no cast down the hierarchy), else by casting.
 template <typename T>
-T* As(Component* c) {
-    if constexpr (DeclaresComponentType<T>) {
+T* ComponentCast(Component* c) {
+    if constexpr (internal::DeclaresComponentType<T>) {
         return c->Type().IsA(T::kComponentType) ? static_cast<T*>(c) : nullptr;
     } else {
         return dynamic_cast<T*>(c);
     }
 }
-}  // namespace internal
 
 class GameObject final : public Object {
 public:
@@ -101,7 +102,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : _components)
             if (!c->_destroyed)
-                if (T* t = internal::As<T>(c.get())) return t;
+                if (T* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
@@ -114,7 +115,7 @@ public:
     void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : _components)
             if (!c->_destroyed)
-                if (T* t = internal::As<T>(c.get())) out.push_back(t);
+                if (T* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked for.
     template <typename T>

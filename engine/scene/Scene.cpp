@@ -129,7 +129,7 @@ void Scene::Unlist(Component& c) {
         if (c._type->IsA(*r->type)) r->list.Remove(&c, c._order);
 }
 
-ComponentList& Scene::RegistryFor(const ComponentType& type) {
+ComponentList& Scene::RegistryFor(const ComponentType& type) const {
     for (auto& r : _registries)
         if (r->type == &type) return r->list;
     auto& r = _registries.emplace_back(std::make_unique<Registry>(Registry{&type, {}}));
@@ -312,7 +312,20 @@ void Scene::Dispatch(ComponentList& list, std::string_view phase, Fn&& fn) {
 
 void Scene::RunStarts() {
     while (!_pendingStart.empty()) {
-        std::vector<Ref<Component>> pending;
+        // The two lists trade buffers rather than giving one away, so starting things allocates nothing; a
+        // Start that runs the starts again (a scene load) gets a list of its own.
+        std::vector<Ref<Component>> own;
+        std::vector<Ref<Component>>& pending = _runningStarts ? own : _startBatch;
+        const bool outer = !_runningStarts;
+        _runningStarts = true;
+        struct Done {
+            bool& flag;
+            bool outer;
+            ~Done() {
+                if (outer) flag = false;
+            }
+        } done{_runningStarts, outer};
+        pending.clear();
         pending.swap(_pendingStart);
         for (auto& ref : pending) {
             Component* c = ref.Get();

@@ -100,8 +100,9 @@ public:
     private:
         ComponentList::Walk _walk;
     };
+    // Callable on a const scene: asking only starts keeping a list, it changes nothing in the scene.
     template <typename T>
-    ActiveView<T> Active() {
+    ActiveView<T> Active() const {
         static_assert(internal::DeclaresComponentType<T>, "Active<T> needs T to declare ENGINE_COMPONENT");
         return ActiveView<T>(RegistryFor(T::kComponentType));
     }
@@ -130,7 +131,7 @@ private:
     // On (off) the phase lists and registries, as the component becomes active and enabled (stops being).
     void List(Component& c);
     void Unlist(Component& c);
-    ComponentList& RegistryFor(const ComponentType& type);
+    ComponentList& RegistryFor(const ComponentType& type) const;
     void QueueLifecycle(Component& c);
     void ActivateComponent(Component& c);
     void DestroyNow(GameObject& object);
@@ -148,9 +149,11 @@ private:
         const ComponentType* type;
         ComponentList list;
     };
-    std::vector<std::unique_ptr<Registry>> _registries;  // boxed: a view keeps its list while more are added
+    mutable std::vector<std::unique_ptr<Registry>> _registries;  // boxed: a view keeps its list while more are added
     std::uint64_t _nextOrder = 1;
     std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Component>> _startBatch;  // the starts being run
+    bool _runningStarts = false;
     std::vector<Ref<Component>> _pendingLifecycle;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;

@@ -24,6 +24,14 @@ Vector4 FromQuat(const Quaternion& q) {
 
 }  // namespace
 
+void TweenManager::ResetExtra(Extra& extra) {
+    // A sequence's child list keeps its capacity, so making sequences in play does not allocate each time.
+    std::vector<Extra::Child> children = std::move(extra.children);
+    children.clear();
+    extra = Extra{};
+    extra.children = std::move(children);
+}
+
 void TweenManager::Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what) {
     if (!(_extra[index].*callback)) return;
     // Held here while it runs, so that the slot it came from may be reused meanwhile; moved rather than copied
@@ -90,7 +98,7 @@ Tween TweenManager::Create(Kind kind, float duration) {
         _slots.emplace_back();
         _extra.emplace_back();
     }
-    _extra[index] = Extra{};
+    ResetExtra(_extra[index]);
     Data& d = _slots[index];
     std::uint32_t generation = d.generation;
     d = Data{};
@@ -449,7 +457,7 @@ void TweenManager::Free(std::uint32_t index) {
     std::vector<Child> kids = std::move(_extra[index].children);
     std::uint32_t generation = d.generation + 1;
     d = Data{};
-    _extra[index] = Extra{};
+    ResetExtra(_extra[index]);
     d.generation = generation;
     _free.push_back(index);
     for (const auto& c : kids)
@@ -462,7 +470,7 @@ void TweenManager::Clear() {
             std::uint32_t generation = _slots[i].generation + 1;
             _slots[i] = Data{};
             _slots[i].generation = generation;
-            _extra[i] = Extra{};
+            ResetExtra(_extra[i]);
         }
     }
     _free.clear();

@@ -109,6 +109,7 @@ private:
     void Free(std::uint32_t index);
     void ResetChildren(Data& d);
     // Runs one of the slot's callbacks (`what` names it in the log if it throws).
+    static void ResetExtra(Extra& extra);
     void Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what);
 
     std::vector<Data> _slots;   // slot 0 unused so a default handle is never valid

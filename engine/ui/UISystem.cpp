@@ -55,7 +55,7 @@ void UISystem::Visit(const Transform& t, RectTransform* parent, Canvas* canvas, 
     RectTransform* rect = go.GetComponent<RectTransform>();
     if (rect) rect->LayOut(parent, own, canvas);
     for (const auto& c : go.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) _graphics.push_back(g);
+        if (auto* g = ComponentCast<Graphic>(c.get())) _graphics.push_back(g);
     for (Transform* child : t.Children()) Visit(*child, rect, canvas, false);
 }
 
