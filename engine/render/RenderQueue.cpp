@@ -37,7 +37,7 @@ void RenderQueue::KeepAlive(const MeshRef& mesh) {
     if (std::find(_alive.begin(), _alive.end(), mesh) == _alive.end()) _alive.push_back(mesh);
 }
 
-// Batches are keyed by (transparent, casts shadows, mesh): opaque first, then transparent; within each,
+// Batches are keyed by (transparent, casts shadows, mesh, silhouette): opaque first, then transparent; within each,
 // one batch per mesh. There are a few dozen keys and thousands of instances, so instances are counted into
 // their key's bucket (linear) and only the keys are sorted.
 std::uint32_t RenderQueue::BucketOf(std::uint64_t key, const Mesh* mesh) {
@@ -66,7 +66,7 @@ std::uint32_t RenderQueue::BucketOf(std::uint64_t key, const Mesh* mesh) {
 
 void RenderQueue::Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params,
                       bool transparent, bool castShadows, bool silhouette) {
-    // What shows its silhouette through whatever hides it is batched apart.
+    // What shows its silhouette is batched apart from the same mesh without one.
     const std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
                               (static_cast<std::uint64_t>(castShadows) << 62) |
                               (static_cast<std::uint64_t>(mesh->Id()) << 1) | static_cast<std::uint64_t>(silhouette);
@@ -145,6 +145,10 @@ int RenderQueue::ShadowBatchCount() const {
     return static_cast<int>(std::count_if(_batches.begin(), _batches.end(),
                                           [](const DrawBatch& b) { return b.castShadows && !b.transparent; }));
 }
+
+}  // namespace engine
+
+namespace engine {
 
 int RenderQueue::SilhouetteBatchCount() const {
     return static_cast<int>(

@@ -75,6 +75,7 @@ struct ShopLooksFrame : ::testing::Test {
             GTEST_SKIP() << why;
         }
         game = &testing_support::LoadShop(engine);
+        testing_support::PutTutorialBehind(engine);  // its camera focus would take the view from the player
         if (game->gameStartPanel) game->gameStartPanel->Close();
         // The first stage's tutorial would hold the camera on its first target.
         testing_support::PutTutorialBehind(engine);

@@ -49,6 +49,7 @@ protected:
         renderer.overlays.push_back([this](engine::Batch2D& b) { ui.Draw(engine.GetScene(), b); });
         ui.SetPointerSource(&pointer);
         game = &testing_support::LoadShop(engine);
+        testing_support::PutTutorialBehind(engine);  // its camera focus would take the view from the player
     }
     void TearDown() override {
         engine.SetRendering(false);
