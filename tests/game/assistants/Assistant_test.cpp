@@ -9,12 +9,14 @@
 
 #include "engine/core/Random.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/Resources.h"
 #include "game/assistants/Assistant.h"
+#include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
 #include "game/customers/BedService.h"
 #include "game/customers/Customer.h"
@@ -38,9 +40,10 @@ constexpr ItemType Linen = ItemType::FieldItem1;  // the one kind the first stag
 // `extraBeds` more rooms stand in a row across the middle of the floor.
 class AssistantTest : public ::testing::Test {
 protected:
-    void Load(int extraBeds = 0) {
+    void Load(int extraBeds = 0, bool allOpen = true) {
         nlohmann::json level = nlohmann::json::parse(engine::Resources::LoadText(ShopLevel::ResourcePath).text);
-        for (auto& area : level["areas"]) area["moneyNum"] = 0;
+        if (allOpen)
+            for (auto& area : level["areas"]) area["moneyNum"] = 0;
         for (int i = 0; i < extraBeds; ++i) {
             const float x = 1.5f + 3.0f * static_cast<float>(i);
             level["areas"].push_back({{"name", "Extra " + std::to_string(i)},
@@ -383,6 +386,24 @@ TEST_F(AssistantTest, StockOperationsFollowTheCarriersRules) {
     ASSERT_EQ(first->Backpack().size(), 2u);
     EXPECT_EQ(first->Backpack()[1].itemType, ItemType::FieldItem2);
     EXPECT_EQ(first->Backpack()[1].item->transform.LocalPosition(), middle);
+}
+
+TEST_F(AssistantTest, ARoomOpenedDuringPlayTakesItsBedOutOfTheWalkableFloor) {
+    Load(0, false);
+    engine::NavMeshSurface* surface = engine::NavMeshSurface::Find();
+    ASSERT_NE(surface, nullptr);
+    OpenConditionController& room = *game->openConditions[1];
+    ASSERT_FALSE(room.IsOpen());
+    const Vector3 bedAt = room.Bed->transform.Position();
+    Vector3 hit{0.0f};
+    engine.Frame(Step);
+    ASSERT_TRUE(surface->IsBaked());
+    EXPECT_TRUE(surface->SamplePosition(bedAt, 0.05f, hit)) << "a closed room's bed is not there yet";
+    room.SetGrade(room.MaxGrade());
+    room.OnGradeUp(room.MaxGrade());
+    engine.Frame(Step);
+    EXPECT_TRUE(surface->IsBaked());
+    EXPECT_FALSE(surface->SamplePosition(bedAt, 0.05f, hit)) << "the open room's bed stands in the way";
 }
 
 }  // namespace
