@@ -11,6 +11,7 @@ class NavMeshSurface;
 // The surface moves the agent: it writes the transform's position (and turns it to face its motion) each
 // frame, so a kinematic Rigidbody on the same object follows and its triggers fire.
 class NavMeshAgent : public Component {
+    ENGINE_COMPONENT(NavMeshAgent, Component)
 public:
     float radius = 0.3f;            // m: kept from other agents
     float height = 1.8f;            // m
@@ -36,7 +37,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "NavMeshAgent"; }
 
 private:
     friend class NavMeshSurface;

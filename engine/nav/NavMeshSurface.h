@@ -29,6 +29,7 @@ struct NavMeshBakeSettings {
 // update), then moves every enabled NavMeshAgent of the scene each frame. Obstacles are the enabled solid
 // colliders without a rigidbody (moving bodies are agents or are pushed aside, not walls).
 class NavMeshSurface : public Component {
+    ENGINE_COMPONENT(NavMeshSurface, Component)
 public:
     NavMeshSurface();
     ~NavMeshSurface() override;
@@ -58,7 +59,6 @@ public:
     void Start() override;
     void Update() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "NavMeshSurface"; }
 
 private:
     friend class NavMeshAgent;

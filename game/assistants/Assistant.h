@@ -21,6 +21,7 @@ class CustomerMove;
 class Game;
 
 class Assistant : public engine::Component {
+    ENGINE_COMPONENT(Assistant, engine::Component)
 public:
     struct BackpackEntry {
         ItemType itemType = ItemType::None;
@@ -74,7 +75,6 @@ public:
     void OnEnable() override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "Assistant"; }
 
 private:
     engine::Vector3 SearchBed();
