@@ -1,0 +1,126 @@
+// What the assistants' navigation costs: eight agents crossing the real shop's navigation mesh, one crowd
+// update per frame (target: 50 µs), and the bake the shop does when it loads or an area opens.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/Resources.h"
+#include "game/GameSetup.h"
+#include "game/assistants/Assistant.h"
+#include "game/core/GameContext.h"
+#include "game/stage/Game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float Step = 1.0f / 60.0f;
+
+class SilentAudio final : public engine::AudioBackend {
+public:
+    std::string_view Name() const override { return "silent"; }
+    engine::AudioClipId CreateClip(const std::string&, const engine::PcmData&) override { return ++_next; }
+    void DestroyClip(engine::AudioClipId) override {}
+    engine::AudioSourceId CreateSource() override { return ++_next; }
+    void DestroySource(engine::AudioSourceId) override {}
+    void SetClip(engine::AudioSourceId, engine::AudioClipId) override {}
+    void SetVolume(engine::AudioSourceId, float) override {}
+    void SetPitch(engine::AudioSourceId, float) override {}
+    void SetLoop(engine::AudioSourceId, bool) override {}
+    void Play(engine::AudioSourceId) override {}
+    void Stop(engine::AudioSourceId) override {}
+    bool IsPlaying(engine::AudioSourceId) const override { return false; }
+
+private:
+    std::uint32_t _next = 0;
+};
+
+// The shop as the game loads it, its own assistants sent home and eight walkers of our own in their place,
+// each sent on to a new random spot of the floor whenever it arrives.
+struct NavShop {
+    NavShop() {
+        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+        engine::AudioBackend::Use(std::make_unique<SilentAudio>());
+        context = std::make_unique<game::GameContext>();
+        engine::Random::InitState(17);
+        game::RegisterScenes(engine);
+        engine.Scenes().LoadNow(game::FirstSceneName());
+        engine.Frame(Step);
+        game = engine.GetScene().FindWithTag("GameController")->GetComponent<game::Game>();
+        for (const auto& a : game->assistants) a->gameObject.SetActive(false);
+        surface = engine::NavMeshSurface::Find();
+        for (int i = 0; i < 8; ++i) {
+            auto& go = engine.GetScene().CreateGameObject("Walker");
+            go.transform.SetPosition(RandomSpot());
+            auto& agent = go.AddComponent<engine::NavMeshAgent>();
+            agent.SetSpeed(2.0f);
+            agent.SetDestination(RandomSpot());
+            agents.push_back(&agent);
+        }
+        engine.Frame(Step);
+    }
+    ~NavShop() {
+        context.reset();
+        engine::AudioBackend::Use(nullptr);
+        engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
+    }
+    engine::Vector3 RandomSpot() const {
+        for (;;) {
+            const engine::Vector3 p{engine::Random::Range(-11.0f, 11.0f), 0.0f, engine::Random::Range(-14.0f, 14.0f)};
+            engine::Vector3 hit{0.0f};
+            if (surface && surface->SamplePosition(p, 0.5f, hit)) return hit;
+        }
+    }
+    void Retarget() {
+        for (engine::NavMeshAgent* a : agents)
+            if (a->HasArrived()) a->SetDestination(RandomSpot());
+    }
+
+    engine::LogCapture log;
+    engine::Engine engine;
+    std::unique_ptr<game::GameContext> context;
+    std::unique_ptr<engine::PrefsBackend> previousPrefs;
+    game::Game* game = nullptr;
+    engine::NavMeshSurface* surface = nullptr;
+    std::vector<engine::NavMeshAgent*> agents;
+};
+
+void BM_CrowdUpdateEightAgents(benchmark::State& state) {
+    NavShop shop;
+    if (!shop.surface || !shop.surface->IsBaked()) {
+        state.SkipWithError("the shop has no navigation mesh");
+        return;
+    }
+    int moving = 0;
+    for (auto _ : state) {
+        shop.surface->Step(Step);
+        state.PauseTiming();
+        shop.Retarget();
+        for (engine::NavMeshAgent* a : shop.agents) moving += glm::length(a->Velocity()) > 0.1f ? 1 : 0;
+        state.ResumeTiming();
+    }
+    state.counters["agents"] = static_cast<double>(shop.agents.size());
+    state.counters["moving"] = state.iterations() ? moving / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["polygons"] = shop.surface->PolygonCount();
+}
+BENCHMARK(BM_CrowdUpdateEightAgents)->Unit(benchmark::kMicrosecond);
+
+void BM_BakeShopNavMesh(benchmark::State& state) {
+    NavShop shop;
+    for (auto _ : state) benchmark::DoNotOptimize(shop.surface->Bake());
+    state.counters["polygons"] = shop.surface->PolygonCount();
+}
+BENCHMARK(BM_BakeShopNavMesh)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Keeps its object's navigation agent heading for a target object, wherever the target goes.
+#pragma once
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace game {
+
+class NavMeshControl : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> target;
+
+    void Start() override;
+    void Update() override;
+    std::string_view TypeName() const override { return "NavMeshControl"; }
+
+private:
+    engine::Ref<engine::NavMeshAgent> myAgent;
+};
+
+}  // namespace game
