@@ -1,5 +1,7 @@
 #include "support/ShopFixture.h"
 
+#include "game/assistants/Assistant.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
@@ -41,6 +43,11 @@ void PutTutorialBehind(engine::Engine& engine) {
     (*flags)[0] = true;
     // Off with its object, so its pending skip check does not switch it back on.
     if (auto* tutorial = engine.GetScene().FindObjectOfType<game::Tutorial>()) tutorial->gameObject.SetActive(false);
+}
+
+void SendAssistantsHome(game::Game& game) {
+    for (const auto& assistant : game.assistants)
+        if (assistant) assistant->gameObject.SetActive(false);
 }
 
 void FillShop(game::Game& game) {
