@@ -11,11 +11,13 @@
 //   8. systems' AfterLateUpdate       (camera brain)
 //   9. systems' Render                (windowed only)
 //  10. deferred destruction, then a scene load requested during the frame
+//  11. the preferences changed during the frame, committed in one transaction
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -77,6 +79,8 @@ void Engine::Frame(float unscaledDelta) {
         for (EngineSystem* s : _systems) s->Render();
     _scene.FlushDestroyed();
     _scenes.ProcessPendingLoad();
+    // One commit a frame however many keys changed: a kill loses at most this frame's changes.
+    PlayerPrefs::Commit();
 }
 
 void Engine::Run(int frames, float step) {
@@ -85,6 +89,8 @@ void Engine::Run(int frames, float step) {
 
 void Engine::SendApplicationPause(bool paused) {
     _scene.SendApplicationPause(paused);
+    // A pause may be the last thing a phone lets the game do: what it saved there is made durable at once.
+    if (paused) PlayerPrefs::Flush();
 }
 
 }  // namespace engine

@@ -60,6 +60,9 @@ bool PlayerPrefs::Delete(const std::string& key) {
 bool PlayerPrefs::DeleteAll() {
     return Backend().DeleteAll();
 }
+bool PlayerPrefs::Commit() {
+    return Backend().Commit();
+}
 bool PlayerPrefs::Flush() {
     return Backend().Flush();
 }

@@ -14,11 +14,15 @@ public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static bool HasKey(const std::string& key);
-    // Each Set is durable at once where the backend allows; false means it stays in memory only.
+    // A Set is read back at once and made durable at the next Commit (the end of the frame) or Flush; false
+    // means it stays in memory only (no usable store, or writes are failing).
     static bool SetString(const std::string& key, const std::string& value);
     static bool SetFloat(const std::string& key, float value);
     static bool Delete(const std::string& key);
     static bool DeleteAll();
+    // Commits the changed keys in one transaction (the end of a frame).
+    static bool Commit();
+    // Commits, then folds the log into the database with a full sync (pause and exit).
     static bool Flush();
     // Keeps the stored text of `key` aside under `name` (see PrefsBackend::KeepAside).
     static KeptAside KeepAside(const std::string& key, const std::string& name);

@@ -27,6 +27,9 @@ public:
     virtual bool Set(const std::string& key, const PrefValue& value) = 0;
     virtual bool Delete(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
+    // Makes what changed since the last commit durable in one transaction; the frame loop calls it once at
+    // the end of every frame. Stores that write at once have nothing to do.
+    virtual bool Commit() { return true; }
     virtual bool Flush() = 0;
     // Keeps `text` (the stored value of `key` that could not be read) as a file named after `name` beside the
     // store, before anything can overwrite it. When it cannot be kept, the store stops writing `key` for this

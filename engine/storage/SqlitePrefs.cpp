@@ -144,6 +144,7 @@ void RemoveQuietly(const fs::path& p) {
 SqlitePrefs::SqlitePrefs(std::filesystem::path file) : _file(std::move(file)) {}
 
 SqlitePrefs::~SqlitePrefs() {
+    if (IsPersistent()) Commit();
     Close();
 }
 
@@ -337,8 +338,10 @@ bool SqlitePrefs::TryOpen(std::string& error, bool& damaged) {
         return false;
     };
 
-    // WAL: a commit is one append, so a kill at any moment leaves the last committed value readable.
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") ||
+    // WAL: a commit is one append, so a kill at any moment leaves the last committed value readable. NORMAL
+    // syncs the log at checkpoints rather than at every commit: a killed process keeps every commit (the
+    // operating system has the pages); only a power cut can take the commits since the last flush.
+    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL") ||
         !exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)"))
         return false;
     if (!Check(error, damaged)) return false;
@@ -468,37 +471,64 @@ std::optional<PrefValue> SqlitePrefs::Get(const std::string& key) {
 bool SqlitePrefs::Set(const std::string& key, const PrefValue& value) {
     _values[key] = value;
     if (!IsPersistent() || _protectedKeys.count(key)) return false;
-    sqlite3_reset(_upsert);
-    sqlite3_clear_bindings(_upsert);
-    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* s = std::get_if<std::string>(&value)) {
-        sqlite3_bind_text(_upsert, 2, "string", -1, SQLITE_STATIC);
-        sqlite3_bind_text(_upsert, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    } else {
-        sqlite3_bind_text(_upsert, 2, "float", -1, SQLITE_STATIC);
-        sqlite3_bind_double(_upsert, 3, static_cast<double>(std::get<float>(value)));
-    }
-    int rc = sqlite3_step(_upsert);
-    sqlite3_reset(_upsert);
-    if (rc != SQLITE_DONE) return WriteFailed("setting \"" + key + "\": " + ErrorText(_db, rc));
-    WriteSucceeded();
-    return true;
+    _pending[key] = value;
+    return !_failing;
 }
 
 bool SqlitePrefs::Delete(const std::string& key) {
     _values.erase(key);
     if (!IsPersistent() || _protectedKeys.count(key)) return false;
-    sqlite3_reset(_delete);
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(_delete);
-    sqlite3_reset(_delete);
-    if (rc != SQLITE_DONE) return WriteFailed("deleting \"" + key + "\": " + ErrorText(_db, rc));
+    _pending[key] = std::nullopt;
+    return !_failing;
+}
+
+bool SqlitePrefs::WriteOne(const std::string& key, const std::optional<PrefValue>& value, std::string& error) {
+    sqlite3_stmt* statement = value ? _upsert : _delete;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) {
+        if (const auto* s = std::get_if<std::string>(&*value)) {
+            sqlite3_bind_text(statement, 2, "string", -1, SQLITE_STATIC);
+            sqlite3_bind_text(statement, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_text(statement, 2, "float", -1, SQLITE_STATIC);
+            sqlite3_bind_double(statement, 3, static_cast<double>(std::get<float>(*value)));
+        }
+    }
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc == SQLITE_DONE) return true;
+    error = (value ? "setting \"" : "deleting \"") + key + "\": " + ErrorText(_db, rc);
+    return false;
+}
+
+bool SqlitePrefs::Commit() {
+    if (!IsPersistent()) return false;
+    if (_pending.empty()) return true;
+    std::string error;
+    int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (!ok) error = "starting a transaction: " + ErrorText(_db, rc);
+    for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) ok = WriteOne(it->first, it->second, error);
+    if (ok) {
+        rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        ok = rc == SQLITE_OK;
+        if (!ok) error = "committing: " + ErrorText(_db, rc);
+    }
+    if (!ok) {
+        // Nothing of this commit is kept on disk; the changes stay pending for the next one.
+        if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return WriteFailed(error);
+    }
+    _pending.clear();
     WriteSucceeded();
     return true;
 }
 
 bool SqlitePrefs::DeleteAll() {
     _values.clear();
+    _pending.clear();  // the delete below replaces whatever was waiting
     if (!IsPersistent()) return false;
     std::string sql = "DELETE FROM prefs";
     for (std::size_t i = 0; i < _protectedKeys.size(); ++i) sql += i == 0 ? " WHERE key NOT IN (?" : ", ?";
@@ -518,7 +548,7 @@ bool SqlitePrefs::DeleteAll() {
 }
 
 bool SqlitePrefs::Flush() {
-    if (!IsPersistent()) return false;
+    if (!IsPersistent() || !Commit()) return false;
     int logFrames = 0, checkpointed = 0;
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_FULL, &logFrames, &checkpointed);
     if (rc != SQLITE_OK) return WriteFailed("checkpoint: " + ErrorText(_db, rc));
@@ -531,6 +561,7 @@ KeptAside SqlitePrefs::KeepAside(const std::string& key, const std::string& name
     std::string error;
     if (WriteFileDurably(target, text, error)) return {true, target.string(), ""};
     _protectedKeys.insert(key);
+    _pending.erase(key);  // a change not yet written must not overwrite the only copy either
     return {false, target.string(), error};
 }
 

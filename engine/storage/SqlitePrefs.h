@@ -1,4 +1,5 @@
-// The real preferences store: one SQLite database (WAL), every Set committed at once, with an in-memory copy.
+// The real preferences store: one SQLite database (WAL) with an in-memory copy. Sets and deletes are read back
+// at once and written together, in one transaction, at the next Commit (once a frame) or Flush.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +33,10 @@ public:
     bool Set(const std::string& key, const PrefValue& value) override;
     bool Delete(const std::string& key) override;
     bool DeleteAll() override;
-    // Checkpoints the write-ahead log into the database with a full sync.
+    // Writes every key changed since the last commit in one transaction. When it fails (a full disk) the
+    // changes stay pending and the next commit tries again; nothing is dropped.
+    bool Commit() override;
+    // Commits, then checkpoints the write-ahead log into the database with a full sync.
     bool Flush() override;
     KeptAside KeepAside(const std::string& key, const std::string& name, const std::string& text) override;
 
@@ -52,6 +56,7 @@ private:
     bool LoadAll(std::string& error);
     // Reports a failed write once per run of failures; values stay in memory.
     bool WriteFailed(const std::string& what);
+    bool WriteOne(const std::string& key, const std::optional<PrefValue>& value, std::string& error);
     void WriteSucceeded();
 
     std::filesystem::path _file;
@@ -63,6 +68,7 @@ private:
     std::optional<std::filesystem::path> _movedAside;
     std::set<std::string> _protectedKeys;  // their stored text could not be kept aside: never overwritten
     std::map<std::string, PrefValue> _values;
+    std::map<std::string, std::optional<PrefValue>> _pending;  // changed since the last commit; empty: deleted
 };
 
 }  // namespace engine

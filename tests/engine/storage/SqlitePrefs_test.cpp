@@ -59,6 +59,7 @@ void MakeSavedDatabase(const std::filesystem::path& file, bool leaveLog) {
     ASSERT_TRUE(InChild([&] {
         auto prefs = SqlitePrefs::Open(file);
         prefs->Set("saved", std::string("before"));
+        prefs->Commit();
         _exit(0);
         return true;
     }));
@@ -90,13 +91,24 @@ TEST(SqlitePrefs, ValuesSurviveReopenAndKeysAreNeverSql) {
     EXPECT_TRUE(prefs->Flush());
 }
 
-TEST(SqlitePrefs, EverySetIsDurableWithoutFlushOrClose) {
+TEST(SqlitePrefs, ChangesAreReadAtOnceAndWrittenTogetherAtTheCommit) {
     TempDir dir;
     auto writer = SqlitePrefs::Open(dir / "prefs.sqlite");
     writer->Set("k", std::string("v1"));
-    // A second connection sees the value while the first is still open and never flushed.
+    writer->Set("k", std::string("v2"));
+    writer->Set("gone", 1.0f);
+    writer->Delete("gone");
+    writer->Set("f", 0.5f);
+    EXPECT_EQ(StringOf(*writer, "k"), "v2");
+    EXPECT_EQ(StringOf(*SqlitePrefs::Open(dir / "prefs.sqlite"), "k"), "<absent>");  // not written yet
+    EXPECT_TRUE(writer->Commit());
+    // A second connection sees the last of each while the first is still open and never flushed.
     auto reader = SqlitePrefs::Open(dir / "prefs.sqlite");
-    EXPECT_EQ(StringOf(*reader, "k"), "v1");
+    EXPECT_EQ(StringOf(*reader, "k"), "v2");
+    EXPECT_FALSE(reader->Get("gone").has_value());
+    ASSERT_TRUE(reader->Get("f").has_value());
+    EXPECT_FLOAT_EQ(std::get<float>(*reader->Get("f")), 0.5f);
+    EXPECT_TRUE(writer->Commit());  // nothing left to write
 }
 
 TEST(SqlitePrefs, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
@@ -152,11 +164,23 @@ TEST(SqlitePrefs, FullDiskWarnsOnceAndKeepsTheValuesInMemory) {
         auto prefs = SqlitePrefs::Open(file);
         LogCapture log;
         rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(std::filesystem::file_size(file));
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(file));
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::string big(64 * 1024, 'x');
-        bool ok = !prefs->Set("big", big) && !prefs->Set("big2", big) && StringOf(*prefs, "big") == big &&
-                  StringOf(*prefs, "saved") == "before" && log.Count(LogLevel::Warning) == 1;
+        // The commit fails as a whole and says so once; the changes stay in memory and pending, and a Set
+        // while writes fail answers that it is not durable.
+        prefs->Set("big", big);
+        bool ok = !prefs->Commit() && !prefs->Set("big2", big) && !prefs->Commit() && !prefs->Flush() &&
+                  StringOf(*prefs, "big") == big && StringOf(*prefs, "saved") == "before" &&
+                  log.Count(LogLevel::Warning) == 1 && log.Contains("Could not write");
+        // Room again: the next commit writes everything that waited.
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        ok = ok && prefs->Commit() && prefs->Set("after", std::string("1"));
+        prefs.reset();
+        auto reopened = SqlitePrefs::Open(file);
+        ok = ok && StringOf(*reopened, "big2") == big && StringOf(*reopened, "after") == "1";
         _exit(ok ? 0 : 1);
     }
     int status = 0;
