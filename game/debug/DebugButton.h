@@ -9,6 +9,7 @@ namespace game {
 class Menu;
 
 class DebugButton : public engine::Component {
+    ENGINE_COMPONENT(DebugButton, engine::Component)
 public:
     engine::Ref<Menu> menu;
     bool developmentBuild;  // the build's flag; other builds hide the button, so the menu never opens
@@ -16,7 +17,6 @@ public:
     DebugButton();
     void OnClick();
     void Start() override;
-    std::string_view TypeName() const override { return "DebugButton"; }
 };
 
 }  // namespace game

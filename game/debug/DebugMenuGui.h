@@ -12,6 +12,7 @@ class Menu;
 class ZoomCameraForRecording;
 
 class DebugMenuGui : public engine::DebugPanel {
+    ENGINE_COMPONENT(DebugMenuGui, engine::DebugPanel)
 public:
     engine::Ref<DebugButton> button;
     engine::Ref<Menu> menu;
@@ -19,7 +20,6 @@ public:
     bool showTimer = true;
 
     void OnDebugGui() override;
-    std::string_view TypeName() const override { return "DebugMenuGui"; }
 
 private:
     void DrawMenu(Menu& m);

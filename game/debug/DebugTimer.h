@@ -12,6 +12,7 @@
 namespace game {
 
 class DebugTimer : public engine::Component {
+    ENGINE_COMPONENT(DebugTimer, engine::Component)
 public:
     static constexpr const char* PLAYER_PREFS_KEY = "DebugTimer__TotalTime";  // float seconds
     static constexpr float UPDATE_INTERVAL = 0.1f;                            // s of game time
@@ -33,7 +34,6 @@ public:
     static std::string FormatTime(float seconds);
 
     void Start() override;
-    std::string_view TypeName() const override { return "DebugTimer"; }
 
 private:
     float _startedScaledTime = 0.0f;

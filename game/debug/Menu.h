@@ -21,6 +21,7 @@ class Player;
 class PermanentStore;
 
 class Menu : public engine::Component {
+    ENGINE_COMPONENT(Menu, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::Text> timeScaleText, playerLevelText, vipRateText;
@@ -58,7 +59,6 @@ public:
     void Awake() override;
     // Each opening: the controls take the stage, the player's grade and the first bed's VIP rate.
     void OnEnable() override;
-    std::string_view TypeName() const override { return "Menu"; }
 
 private:
     void ChangeFieldItemCount(int fieldItemIndex, float value);

@@ -11,6 +11,7 @@
 namespace game {
 
 class ZoomCameraForRecording : public engine::Component {
+    ENGINE_COMPONENT(ZoomCameraForRecording, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::Camera> mainCamera, worldUICamera;
@@ -28,7 +29,6 @@ public:
 
     void Start() override;
     void Update() override;
-    std::string_view TypeName() const override { return "ZoomCameraForRecording"; }
 
 private:
     engine::Vector3 _initialMainCameraOffset{0.0f}, _initialFacilityCameraOffset{0.0f};

@@ -10,6 +10,7 @@
 namespace game {
 
 class DragHint : public engine::Component {
+    ENGINE_COMPONENT(DragHint, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::RectTransform> finger;     // moved along the drag
@@ -23,7 +24,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "DragHint"; }
 
 private:
     float _phase = 0.0f;

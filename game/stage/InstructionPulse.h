@@ -7,6 +7,7 @@
 namespace game {
 
 class InstructionPulse : public engine::Component {
+    ENGINE_COMPONENT(InstructionPulse, engine::Component)
 public:
     float period = 0.9f;           // s of one breath
     float scaleAmplitude = 0.15f;  // fraction of the rest scale, each way
@@ -14,7 +15,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "InstructionPulse"; }
 
 private:
     bool _captured = false;

@@ -14,6 +14,7 @@ class Game;
 class PermanentStore;
 
 class Tutorial : public engine::Component {
+    ENGINE_COMPONENT(Tutorial, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::GameObject> Instruction1;      // shown while the player goes for the first linen
@@ -33,7 +34,6 @@ public:
 
     void Start() override;
     void Update() override;
-    std::string_view TypeName() const override { return "Tutorial"; }
 
 private:
     void UpdateStep(bool withFocus);

@@ -36,6 +36,11 @@ game::Game& LoadShop(engine::Engine& engine) {
     return *go->GetComponent<game::Game>();
 }
 
+void SendAssistantsHome(game::Game& game) {
+    for (const auto& assistant : game.assistants)
+        if (assistant) assistant->gameObject.SetActive(false);
+}
+
 void PutTutorialBehind(engine::Engine& engine) {
     auto& flags = game::PermanentStore::Instance().stageTutorialClearFlags;
     if (!flags) flags.emplace();
@@ -43,11 +48,6 @@ void PutTutorialBehind(engine::Engine& engine) {
     (*flags)[0] = true;
     // Off with its object, so its pending skip check does not switch it back on.
     if (auto* tutorial = engine.GetScene().FindObjectOfType<game::Tutorial>()) tutorial->gameObject.SetActive(false);
-}
-
-void SendAssistantsHome(game::Game& game) {
-    for (const auto& assistant : game.assistants)
-        if (assistant) assistant->gameObject.SetActive(false);
 }
 
 void FillShop(game::Game& game) {
