@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     double seconds = 0.0;
     long frames = 0;
     int fps = 0;
-    std::string dataDir, assetsDir, sceneName, battery;
+    std::string dataDir, assetsDir, sceneName, battery, quality;
     cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
     // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
@@ -91,6 +91,10 @@ int main(int argc, char** argv) {
                        ->check(CLI::NonNegativeNumber);
     cli.add_option("--battery-mode", battery, "Windowed: on draws 30 frames a second instead of 60; remembered")
         ->check(CLI::IsMember({"on", "off"}));
+    cli.add_option("--quality", quality,
+                   "Windowed: low (no multisampling, 1024 shadows), medium (2x, 1024; the default) or high (4x, "
+                   "2048); remembered")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.screenshotPath.empty()) {
@@ -134,6 +138,11 @@ int main(int argc, char** argv) {
         engine::DesktopSettings desktop = engine::DesktopSettings::Load();
         desktop.batteryMode = battery == "on";
         if (!desktop.Save()) engine::Log::Warning("The battery mode could not be stored; it holds for this run only");
+    }
+    if (!quality.empty()) {
+        engine::DesktopSettings desktop = engine::DesktopSettings::Load();
+        desktop.quality = quality;
+        if (!desktop.Save()) engine::Log::Warning("The quality could not be stored; it holds for this run only");
     }
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.

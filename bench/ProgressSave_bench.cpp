@@ -65,14 +65,21 @@ void BM_SaveToSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveToSqlite)->Unit(benchmark::kMicrosecond);
 
+// Builds the whole shop as a stage start does, with the generated sounds of the build tree (the source tree
+// has none, and every missing clip would log a warning inside the timed loop).
 void BM_LoadShopStage(benchmark::State& state) {
-    // The sources sit next to the assets; benchmarks run from the build tree.
-    engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path built = exe.parent_path().parent_path() / "app" / "assets";
+    engine::Resources::SetRoot(
+        !ec && fs::exists(built / "Sounds") ? built : fs::path(__FILE__).parent_path().parent_path() / "assets");
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         engine::Engine engine;
         game::GameContext context;
         game::RegisterScenes(engine);
+        // The first load reads and decodes the sounds once; the timed loop is a stage start after that.
+        engine.Scenes().LoadNow(game::FirstSceneName());
         for (auto _ : state) engine.Scenes().LoadNow(game::FirstSceneName());
     }
     engine::PlayerPrefs::UseBackend(std::move(previous));

@@ -12,7 +12,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -93,6 +96,30 @@ void BM_RenderQueueBuild_AllMoving(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(queue.Batches().size());
 }
 BENCHMARK(BM_RenderQueueBuild_AllMoving)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// How the build grows with the scene: per-build time at 2,000, 4,000 and 8,000 renderers; the last size
+// also prints the growth exponent from the first (1 is linear).
+// Per size, the time of its latest run (Google Benchmark's final run, which has the most iterations).
+std::map<int, double> g_scalingTimes;
+
+void BM_RenderQueueScaling(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    ShopLike shop(n);
+    RenderQueue queue;
+    queue.Build(shop.engine.GetScene());
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        queue.Build(shop.engine.GetScene());
+        benchmark::DoNotOptimize(queue.Instances().data());
+    }
+    const double perBuild = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                            static_cast<double>(state.iterations());
+    g_scalingTimes[n] = perBuild;
+    if (const auto& [first, firstTime] = *g_scalingTimes.begin(); first < n)
+        state.counters["growth_exponent"] = std::log(perBuild / firstTime) / std::log(double(n) / double(first));
+    state.counters["ns_per_renderer"] = perBuild * 1e9 / n;
+}
+BENCHMARK(BM_RenderQueueScaling)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 // The whole headless render step: scene batches plus a HUD of panels and texts into the 2D batch.
 void BM_NullRendererFrame(benchmark::State& state) {

@@ -31,6 +31,9 @@ public:
 
     // 0 when the clip or source cannot be created (out of memory or voices); callers then stay silent.
     virtual AudioClipId CreateClip(const std::string& name, const PcmData& pcm) = 0;
+    // Whether a created clip holds its own copy of the samples (OpenAL's buffers do), so that the caller
+    // need not keep one.
+    virtual bool CopiesSamples() const { return false; }
     virtual void DestroyClip(AudioClipId clip) = 0;
     virtual AudioSourceId CreateSource() = 0;
     virtual void DestroySource(AudioSourceId source) = 0;

@@ -31,16 +31,22 @@ public:
     int Channels() const { return _channels; }
     int Frequency() const { return _frequency; }
     std::size_t Frames() const { return _frames; }
-    const PcmData& Pcm() const { return _pcm; }
+    // The samples. A clip read from a file lets them go once a backend holds its own copy (the music is
+    // megabytes); asking for them again decodes the file again.
+    const PcmData& Pcm() const;
+    bool HoldsSamples() const { return !_pcm.samples.empty(); }
 
     // The clip on the current backend, uploaded again if the backend was replaced since; 0 when it cannot be.
     AudioClipId BackendId();
 
 private:
     AudioClip(std::string name, PcmData pcm);
+    static bool Decode(const std::string& file, PcmData& pcm, std::string& error);
+    bool Reload() const;
 
     std::string _name;
-    PcmData _pcm;  // kept so a replaced backend can be given the clip again
+    mutable PcmData _pcm;  // kept (or read again from _file) so a replaced backend can be given the clip again
+    std::string _file;     // where it was decoded from; empty for clips made in memory
     double _length = 0.0;
     int _channels = 1;
     int _frequency = 44100;

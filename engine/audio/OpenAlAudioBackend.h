@@ -18,6 +18,7 @@ public:
     const std::string& DeviceName() const { return _deviceName; }
 
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
+    bool CopiesSamples() const override { return true; }
     void DestroyClip(AudioClipId clip) override;
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;

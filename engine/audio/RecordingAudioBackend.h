@@ -39,6 +39,9 @@ public:
 
     std::string_view Name() const override { return "recording"; }
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
+    // Whether it claims to keep its own copy of a clip's samples, as OpenAL does.
+    bool copiesSamples = false;
+    bool CopiesSamples() const override { return copiesSamples; }
     void DestroyClip(AudioClipId clip) override;
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;

@@ -15,9 +15,9 @@
 namespace engine {
 
 class DebugPanel : public Component, public Registered<DebugPanel> {
+    ENGINE_COMPONENT(DebugPanel, Component)
 public:
     virtual void OnDebugGui() {}
-    std::string_view TypeName() const override { return "DebugPanel"; }
 };
 
 // The widgets, for OnDebugGui. Each returns whether the user changed or pressed it in this frame.

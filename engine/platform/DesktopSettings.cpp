@@ -44,6 +44,14 @@ DesktopSettings DesktopSettings::Load() {
                          PlayerPrefsKey, it->dump());
         }
     }
+    if (auto it = j->find("quality"); it != j->end()) {
+        if (it->is_string() && IsQuality(it->get<std::string>())) {
+            s.quality = it->get<std::string>();
+        } else {
+            Log::Warning("The desktop settings ({}) have a quality that is not low, medium or high ({}); using {}",
+                         PlayerPrefsKey, it->dump(), DefaultQuality);
+        }
+    }
     return s;
 }
 
@@ -51,6 +59,8 @@ bool DesktopSettings::Save() const {
     std::string why;
     nlohmann::ordered_json j = Stored(&why).value_or(nlohmann::ordered_json::object());
     j["batteryMode"] = batteryMode;
+    // The default stays implicit, so records written before there was a choice keep their shape.
+    if (quality != DefaultQuality || j.contains("quality")) j["quality"] = quality;
     return PlayerPrefs::SetString(PlayerPrefsKey, j.dump());
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +13,13 @@ struct DesktopSettings {
     static constexpr int BatteryFramesPerSecond = 30;
 
     bool batteryMode = false;  // the window draws at BatteryFramesPerSecond instead of FramesPerSecond
+    // How the window draws: "low" (no multisampling, 1024² shadows), "medium" (2×, 1024²) or "high" (4×,
+    // 2048²). Medium by default: the 2048² shadow pass alone costs a software renderer most of a frame.
+    std::string quality = DefaultQuality;
+    static constexpr const char* DefaultQuality = "medium";
+    static bool IsQuality(const std::string& name) { return name == "low" || name == "medium" || name == "high"; }
+    int MsaaSamples() const { return quality == "high" ? 4 : quality == "low" ? 0 : 2; }
+    int ShadowMapSize() const { return quality == "high" ? 2048 : 1024; }
 
     // The stored record, or the defaults where there is none; an unreadable one is reported (naming the
     // key and what was wrong) and left as it is in the store.

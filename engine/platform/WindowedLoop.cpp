@@ -43,7 +43,8 @@ int RunWindowed(App& app) {
     const AppOptions& options = app.Options();
     const bool screenshot = !options.screenshotPath.empty();
     // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
-    const int cap = screenshot ? 0 : DesktopSettings::Load().FrameCap(options.fps);
+    const DesktopSettings desktop = DesktopSettings::Load();
+    const int cap = screenshot ? 0 : desktop.FrameCap(options.fps);
     WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
@@ -53,6 +54,8 @@ int RunWindowed(App& app) {
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
     GlRenderer renderer;
+    renderer.samples = desktop.MsaaSamples();
+    renderer.shadowMapSize = desktop.ShadowMapSize();
     if (window && !renderer.Initialise(&error)) window.reset();
     if (!window) {
         if (screenshot) {

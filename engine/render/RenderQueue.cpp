@@ -11,76 +11,127 @@
 
 namespace engine {
 
+namespace {
+std::size_t HashKey(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+}  // namespace
+
 RenderStats& RenderStats::Last() {
     return *EngineContext::Get().renderStats;
 }
 
 RenderQueue::RenderQueue() {
-    _items.reserve(4096);
     _sources.reserve(4096);
     _instances.reserve(4096);
     _batches.reserve(256);
+    _buckets.reserve(256);
+    _order.reserve(256);
+    _slots.resize(512);
 }
 
 void RenderQueue::KeepAlive(const MeshRef& mesh) {
     if (std::find(_alive.begin(), _alive.end(), mesh) == _alive.end()) _alive.push_back(mesh);
 }
 
+// Batches are keyed by (transparent, casts shadows, mesh): opaque first, then transparent; within each,
+// one batch per mesh. There are a few dozen keys and thousands of instances, so instances are counted into
+// their key's bucket (linear) and only the keys are sorted.
+std::uint32_t RenderQueue::BucketOf(std::uint64_t key, const Mesh* mesh) {
+    if ((_buckets.size() + 1) * 2 > _slots.size()) {
+        // Keep the table at most half full; rare, and only while the set of keys grows.
+        std::vector<Slot> grown(_slots.size() * 2);
+        const std::size_t mask = grown.size() - 1;
+        for (std::uint32_t b = 0; b < _buckets.size(); ++b) {
+            std::size_t at = HashKey(_buckets[b].key) & mask;
+            while (grown[at].stamp == _stamp) at = (at + 1) & mask;
+            grown[at] = {_buckets[b].key, b, _stamp};
+        }
+        _slots.swap(grown);
+    }
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t at = HashKey(key) & mask;
+    while (_slots[at].stamp == _stamp) {
+        if (_slots[at].key == key) return _slots[at].bucket;
+        at = (at + 1) & mask;
+    }
+    const auto bucket = static_cast<std::uint32_t>(_buckets.size());
+    _slots[at] = {key, bucket, _stamp};
+    _buckets.push_back({key, mesh, 0});
+    return bucket;
+}
+
+void RenderQueue::Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params,
+                      bool transparent, bool castShadows) {
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(transparent) << 63) | (static_cast<std::uint64_t>(castShadows) << 62) | mesh->Id();
+    const std::uint32_t bucket = BucketOf(key, mesh);
+    ++_buckets[bucket].next;  // counts for now
+    _sources.push_back({mesh, model, color, params, bucket});
+}
+
 void RenderQueue::Build(const Scene& scene) {
-    _items.clear();
     _sources.clear();
     _batches.clear();
-    _instances.clear();
+    _buckets.clear();
+    _order.clear();
+    if (++_stamp == 0) {
+        // After 2^32 builds the stamps wrap; forget every slot once.
+        for (Slot& slot : _slots) slot.stamp = 0;
+        _stamp = 1;
+    }
 
-    for (MeshRenderer* r : MeshRenderer::All()) {
-        if (!r->mesh || !r->IsActiveAndEnabled() || &r->GetScene() != &scene) continue;
+    // Only the active, enabled renderers of this scene, in creation order; the scene keeps the list as
+    // they are enabled and disabled (pooled copies wait inactive by the hundred). Reading it changes nothing
+    // drawn, hence the const scene.
+    for (MeshRenderer* r : const_cast<Scene&>(scene).Active<MeshRenderer>()) {
+        if (!r->mesh) continue;
         const Material* mat = r->GetMaterial().get();
-        Vector4 color = mat ? mat->color : Vector4(1.0f);
-        Vector4 params(mat ? mat->GetFloat("_Dissolve") : 0.0f, 0.0f, 0.0f, 0.0f);
+        const Vector4 color = mat ? mat->color : Vector4(1.0f);
+        const Vector4 params(mat ? mat->Dissolve() : 0.0f, 0.0f, 0.0f, 0.0f);
         if (color.a <= 0.0f || params.x >= 1.0f) continue;  // nothing would be visible
-        const bool transparent = color.a < 0.999f;
-        // Opaque first, then transparent; within each, one batch per mesh.
-        std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
-                            (static_cast<std::uint64_t>(r->castShadows) << 62) | r->mesh->Id();
-        _items.push_back({key, static_cast<std::uint32_t>(_sources.size())});
-        _sources.push_back({r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, r->castShadows});
+        Add(r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, color.a < 0.999f, r->castShadows);
     }
     AddParticles(scene);
 
-    std::sort(_items.begin(), _items.end(),
-              [](const Item& a, const Item& b) { return a.key != b.key ? a.key < b.key : a.source < b.source; });
-    std::uint64_t currentKey = ~std::uint64_t{0};
-    for (const Item& item : _items) {
-        const Source& s = _sources[item.source];
-        if (item.key != currentKey || _batches.empty()) {
-            currentKey = item.key;
-            DrawBatch b;
-            b.mesh = s.mesh;
-            b.first = static_cast<std::uint32_t>(_instances.size());
-            b.castShadows = s.castShadows;
-            b.transparent = (item.key >> 63) != 0;
-            _batches.push_back(b);
-        }
-        _instances.push_back({s.model, s.color, s.params});
-        ++_batches.back().count;
+    for (std::uint32_t b = 0; b < _buckets.size(); ++b) _order.push_back(b);
+    std::sort(_order.begin(), _order.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return _buckets[a].key < _buckets[b].key; });
+    std::uint32_t first = 0;
+    for (std::uint32_t b : _order) {
+        Bucket& bucket = _buckets[b];
+        DrawBatch batch;
+        batch.mesh = bucket.mesh;
+        batch.first = first;
+        batch.count = bucket.next;
+        batch.castShadows = ((bucket.key >> 62) & 1u) != 0;
+        batch.transparent = (bucket.key >> 63) != 0;
+        _batches.push_back(batch);
+        bucket.next = first;
+        first += batch.count;
+    }
+    // Within a batch, instances keep the order they were found in.
+    _instances.resize(_sources.size());
+    for (const Source& s : _sources) {
+        const std::uint32_t at = _buckets[s.bucket].next++;
+        _instances[at] = {s.model, s.color, s.params};
     }
 }
 
 void RenderQueue::AddParticles(const Scene& scene) {
     const Mesh* cube = Mesh::Primitive(PrimitiveType::Box).get();
-    for (ParticleSystem* ps : ParticleSystem::All()) {
-        {
-            if (!ps->IsActiveAndEnabled() || !ps->IsPlaying() || &ps->GetScene() != &scene) continue;
-            const Vector3 origin = ps->transform.Position();
-            for (int i = 0; i < ps->burstCount; ++i) {
-                ParticleSystem::Particle p = ps->ParticleAt(i);
-                if (!p.alive) continue;
-                Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) * glm::mat4_cast(p.rotation) *
-                            glm::scale(Matrix4(1.0f), Vector3(p.size));
-                const std::uint64_t key = (std::uint64_t{1} << 63) | cube->Id();
-                _items.push_back({key, static_cast<std::uint32_t>(_sources.size())});
-                _sources.push_back({cube, m, p.color, Vector4(0.0f), false});
-            }
+    for (ParticleSystem* ps : const_cast<Scene&>(scene).Active<ParticleSystem>()) {
+        if (!ps->IsPlaying()) continue;
+        const Vector3 origin = ps->transform.Position();
+        for (int i = 0; i < ps->burstCount; ++i) {
+            ParticleSystem::Particle p = ps->ParticleAt(i);
+            if (!p.alive) continue;
+            const Matrix4 m = glm::translate(Matrix4(1.0f), origin + p.offset) * glm::mat4_cast(p.rotation) *
+                              glm::scale(Matrix4(1.0f), Vector3(p.size));
+            Add(cube, m, p.color, Vector4(0.0f), true, false);
         }
     }
 }

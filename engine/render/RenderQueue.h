@@ -48,21 +48,33 @@ public:
     void KeepAlive(const MeshRef& mesh);
 
 private:
-    struct Item {
-        std::uint64_t key;
-        std::uint32_t source;  // index into _sources
-    };
     struct Source {
         const Mesh* mesh;
         Matrix4 model;
         Vector4 color;
         Vector4 params;
-        bool castShadows;
+        std::uint32_t bucket;  // into _buckets
     };
+    struct Bucket {
+        std::uint64_t key;
+        const Mesh* mesh;
+        std::uint32_t next;  // where its next instance goes
+    };
+    struct Slot {
+        std::uint64_t key;
+        std::uint32_t bucket;
+        std::uint32_t stamp;  // a slot of an earlier build is empty
+    };
+    void Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params, bool transparent,
+             bool castShadows);
+    std::uint32_t BucketOf(std::uint64_t key, const Mesh* mesh);
     void AddParticles(const Scene& scene);
 
-    std::vector<Item> _items;
     std::vector<Source> _sources;
+    std::vector<Bucket> _buckets;
+    std::vector<std::uint32_t> _order;  // bucket indices by key
+    std::vector<Slot> _slots;           // key → bucket, open addressing; a power of two long
+    std::uint32_t _stamp = 0;
     std::vector<DrawBatch> _batches;
     std::vector<InstanceData> _instances;
     std::vector<MeshRef> _alive;

@@ -25,16 +25,19 @@ void RectTransform::Stretch() {
 }
 
 RectTransform* RectTransform::ParentRect() const {
+    if (Laid()) return _laidParent;
     if (gameObject.GetComponent<Canvas>()) return nullptr;
     Transform* parent = transform.Parent();
     return parent ? parent->gameObject.GetComponent<RectTransform>() : nullptr;
 }
 
 Canvas* RectTransform::GetCanvas() const {
+    if (Laid()) return _laidCanvas;
     return gameObject.GetComponentInParent<Canvas>();
 }
 
 Vector2 RectTransform::Size() const {
+    if (Laid()) return _laidSize;
     if (Canvas* own = gameObject.GetComponent<Canvas>(); own && own->renderMode == CanvasRenderMode::ScreenSpace)
         return own->CanvasSize();
     if (RectTransform* parent = ParentRect()) return parent->Size() * (anchorMax - anchorMin) + sizeDelta;
@@ -46,19 +49,47 @@ UIRect RectTransform::Rect() const {
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Affine2D RectTransform::LocalToScreen() const {
+Affine2D RectTransform::OwnMap() const {
     const Vector3 s = transform.LocalScale();
+    const Quaternion& q = transform.LocalRotation();
+    // Most elements are never turned; the Euler conversion and its sine and cosine are skipped for them.
+    if (q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f) return Affine2D::Scale(Vector2(s.x, s.y));
     const float angle = transform.LocalEulerAngles().z * Deg2Rad;
-    const Affine2D own = Affine2D::Scale(Vector2(s.x, s.y)) * Affine2D::Rotate(angle);
+    return Affine2D::Scale(Vector2(s.x, s.y)) * Affine2D::Rotate(angle);
+}
+
+Affine2D RectTransform::LocalToScreen() const {
+    if (Laid()) return _laidToScreen;
     if (Canvas* canvas = gameObject.GetComponent<Canvas>()) return canvas->RootToScreen(*this);
     RectTransform* parent = ParentRect();
-    if (!parent) return Affine2D::Translate(anchoredPosition) * own;
+    if (!parent) return Affine2D::Translate(anchoredPosition) * OwnMap();
     const UIRect pr = parent->Rect();
     // The anchor reference: the point of the anchors' span that lines up with this element's pivot.
     const Vector2 lo = pr.Min() + Vector2(pr.width, pr.height) * anchorMin;
     const Vector2 hi = pr.Min() + Vector2(pr.width, pr.height) * anchorMax;
     const Vector2 reference = lo + (hi - lo) * pivot;
-    return parent->LocalToScreen() * Affine2D::Translate(reference + anchoredPosition) * own;
+    return parent->LocalToScreen() * Affine2D::Translate(reference + anchoredPosition) * OwnMap();
+}
+
+void RectTransform::LayOut(RectTransform* parent, Canvas* own, Canvas* canvas) const {
+    _laidParent = own ? nullptr : parent;
+    _laidCanvas = canvas;
+    if (own) {
+        _laidSize = own->renderMode == CanvasRenderMode::ScreenSpace ? own->CanvasSize() : sizeDelta;
+        _laidToScreen = own->RootToScreen(*this);
+    } else if (parent) {
+        // The parent was laid earlier in this walk, so its size and matrix are read, not recomputed.
+        const Vector2 ps = parent->Size();
+        _laidSize = ps * (anchorMax - anchorMin) + sizeDelta;
+        const Vector2 prMin = -parent->pivot * ps;
+        const Vector2 lo = prMin + ps * anchorMin, hi = prMin + ps * anchorMax;
+        const Vector2 reference = lo + (hi - lo) * pivot;
+        _laidToScreen = parent->LocalToScreen() * Affine2D::Translate(reference + anchoredPosition) * OwnMap();
+    } else {
+        _laidSize = sizeDelta;
+        _laidToScreen = Affine2D::Translate(anchoredPosition) * OwnMap();
+    }
+    _laidPass = _activePass;
 }
 
 void RectTransform::GetScreenCorners(Vector2 out[4]) const {

@@ -1,6 +1,8 @@
 // A UI element's rectangle: anchors in its parent's rectangle, pivot, anchored position and size delta.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Affine2D.h"
@@ -49,6 +51,25 @@ public:
     // Lower-left, lower-right, upper-right, upper-left in screen pixels.
     void GetScreenCorners(Vector2 out[4]) const;
     bool ContainsScreenPoint(const Vector2& screenPoint) const;
+
+private:
+    friend class UISystem;
+    // While the UI system walks its trees (hit test, batch fill), every element it reached has its screen
+    // matrix, size, parent and canvas computed top-down once; outside a walk nothing is cached, since the
+    // public fields can change at any time.
+    bool Laid() const { return _laidPass != 0 && _laidPass == _activePass; }
+    // Computes this element's layout from its parent's (already laid, or nullptr at a root); `own` is the
+    // canvas on this object, `canvas` the one it draws on.
+    void LayOut(RectTransform* parent, Canvas* own, Canvas* canvas) const;
+    // Local scale and z rotation.
+    Affine2D OwnMap() const;
+    static inline std::uint64_t _activePass = 0;  // 0: no walk running
+    static inline std::uint64_t _passes = 0;
+    mutable std::uint64_t _laidPass = 0;
+    mutable Affine2D _laidToScreen;
+    mutable Vector2 _laidSize{0.0f};
+    mutable RectTransform* _laidParent = nullptr;
+    mutable Canvas* _laidCanvas = nullptr;
 };
 
 // The RectTransform of `object`, added when it has none.

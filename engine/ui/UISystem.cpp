@@ -13,62 +13,68 @@
 
 namespace engine {
 
-namespace {
-// Depth first in sibling order: the order things draw in, later on top. Nested canvases draw on their own.
-template <typename Fn>
-void Walk(const Transform& t, bool root, Fn&& fn) {
-    const GameObject& go = t.gameObject;
-    if (!go.ActiveInHierarchy()) return;
-    if (!root && go.GetComponent<Canvas>()) return;
-    fn(go);
-    for (Transform* child : t.Children()) Walk(*child, false, fn);
-}
-}  // namespace
-
 UISystem* UISystem::Current() {
     EngineContext* context = EngineContext::Current();
     return context ? context->ui : nullptr;
 }
 
-void UISystem::CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) const {
-    out.clear();
-    for (Canvas* c : Canvas::All())
-        if (c->IsActiveAndEnabled() && &c->GetScene() == &scene && c->Visible()) out.push_back(c);
-    // The registry keeps no order; creation order keeps canvases of equal sorting order steady between frames.
-    std::sort(out.begin(), out.end(),
-              [](const Canvas* a, const Canvas* b) { return a->CreationOrder() < b->CreationOrder(); });
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aw = a->renderMode == CanvasRenderMode::WorldSpace,
-                   bw = b->renderMode == CanvasRenderMode::WorldSpace;
+void UISystem::BeginPass(const Scene& scene) const {
+    _canvases.clear();
+    _graphics.clear();
+    // The scene's list of active canvases; reading it changes nothing drawn, hence the const scene.
+    for (Canvas* c : const_cast<Scene&>(scene).Active<Canvas>()) {
+        // One projection per world canvas: visible when in front of the camera, farther ones drawn first.
+        const float depth = c->Depth();
+        if (c->renderMode == CanvasRenderMode::WorldSpace && !(depth > 0.0f)) continue;
+        _canvases.push_back({c, depth});
+    }
+    // World canvases first, then by sorting order; farther world canvases first; then creation order, which
+    // keeps canvases of equal order steady between frames.
+    std::sort(_canvases.begin(), _canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        const bool aw = a.canvas->renderMode == CanvasRenderMode::WorldSpace,
+                   bw = b.canvas->renderMode == CanvasRenderMode::WorldSpace;
         if (aw != bw) return aw;
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return aw && a->Depth() > b->Depth();
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder) return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        if (aw && a.depth != b.depth) return a.depth > b.depth;
+        return a.canvas->CreationOrder() < b.canvas->CreationOrder();
     });
+    RectTransform::_activePass = ++RectTransform::_passes;
+    for (const CanvasEntry& e : _canvases) Visit(e.canvas->transform, nullptr, e.canvas, true);
+}
+
+void UISystem::EndPass() const {
+    RectTransform::_activePass = 0;
+}
+
+// Depth first in sibling order: the order things draw in, later on top. Nested canvases draw on their own.
+void UISystem::Visit(const Transform& t, RectTransform* parent, Canvas* canvas, bool root) const {
+    const GameObject& go = t.gameObject;
+    if (!go.ActiveInHierarchy()) return;
+    Canvas* own = go.GetComponent<Canvas>();
+    if (!root && own) return;
+    RectTransform* rect = go.GetComponent<RectTransform>();
+    if (rect) rect->LayOut(parent, own, canvas);
+    for (const auto& c : go.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) _graphics.push_back(g);
+    for (Transform* child : t.Children()) Visit(*child, rect, canvas, false);
 }
 
 void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
-    std::vector<Canvas*> canvases;
-    CollectCanvases(scene, canvases);
-    for (Canvas* canvas : canvases)
-        Walk(canvas->transform, true, [&](const GameObject& go) {
-            for (const auto& c : go.Components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled()) g->Populate(batch);
-        });
+    BeginPass(scene);
+    for (Graphic* g : _graphics)
+        if (g->IsActiveAndEnabled()) g->Populate(batch);
+    EndPass();
 }
 
 Graphic* UISystem::HitTest(const Scene& scene, const Vector2& screenPoint) const {
-    std::vector<Canvas*> canvases;
-    CollectCanvases(scene, canvases);
+    BeginPass(scene);
     Graphic* hit = nullptr;
     // The last graphic drawn under the point is the one on top.
-    for (Canvas* canvas : canvases)
-        Walk(canvas->transform, true, [&](const GameObject& go) {
-            for (const auto& c : go.Components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (!g || !g->IsActiveAndEnabled() || !g->raycastTarget) continue;
-                if (RectTransform* r = g->Rect(); r && r->ContainsScreenPoint(screenPoint)) hit = g;
-            }
-        });
+    for (Graphic* g : _graphics) {
+        if (!g->raycastTarget || !g->IsActiveAndEnabled()) continue;
+        if (RectTransform* r = g->Rect(); r && r->ContainsScreenPoint(screenPoint)) hit = g;
+    }
+    EndPass();
     return hit;
 }
 
@@ -79,6 +85,18 @@ void UISystem::BeginFrame() {
         return;
     }
     const PointerState p = _pointer->Pointer();
+    // A pointer that only rests (or drags a control already pressed) keeps what it was over; a press or a
+    // release always looks again, so a control that appeared under a resting pointer is still hit.
+    const bool changed = !_hitKnown || scene != _lastScene || p.pressed || p.released ||
+                         p.position != _lastPointer.position || p.held != _lastPointer.held;
+    _lastPointer = p;
+    _lastScene = scene;
+    if (!changed) {
+        if (p.held)
+            if (Selectable* s = _pressed.Get()) s->OnPointerDrag(p.position);
+        return;
+    }
+    _hitKnown = true;
     Graphic* hit = HitTest(*scene, p.position);
     _overUI = hit != nullptr;
     Selectable* under = hit ? hit->gameObject.GetComponentInParent<Selectable>() : nullptr;

@@ -14,6 +14,8 @@ class Canvas;
 class Graphic;
 class Scene;
 class Selectable;
+class Transform;
+class RectTransform;
 
 class UISystem final : public EngineSystem {
 public:
@@ -25,7 +27,10 @@ public:
     static UISystem* Current();
 
     // Without a source the UI sees no pointer. The source must outlive its use here.
-    void SetPointerSource(const PointerSource* source) { _pointer = source; }
+    void SetPointerSource(const PointerSource* source) {
+        _pointer = source;
+        _hitKnown = false;
+    }
 
     // The topmost graphic that takes pointer hits at `screenPoint`, or nullptr.
     Graphic* HitTest(const Scene& scene, const Vector2& screenPoint) const;
@@ -36,13 +41,32 @@ public:
     void Draw(const Scene& scene, Batch2D& batch) const;
 
     void BeginFrame() override;
-    void OnSceneUnload() override { _pressed.Reset(); }
+    void OnSceneUnload() override {
+        _pressed.Reset();
+        _hitKnown = false;
+    }
 
 private:
-    void CollectCanvases(const Scene& scene, std::vector<Canvas*>& out) const;
+    struct CanvasEntry {
+        Canvas* canvas;
+        float depth;
+    };
+    // Lays out every active canvas of `scene` top-down, once, and lists its graphics in draw order. The
+    // layout stays readable through the RectTransforms until EndPass.
+    void BeginPass(const Scene& scene) const;
+    void EndPass() const;
+    void Visit(const Transform& t, RectTransform* parent, Canvas* canvas, bool root) const;
+
     const PointerSource* _pointer = nullptr;
     Ref<Selectable> _pressed;
     bool _overUI = false;
+    // The pointer as last hit-tested: a pointer that did not move, press or release needs no new test.
+    bool _hitKnown = false;
+    PointerState _lastPointer;
+    const Scene* _lastScene = nullptr;
+    // Scratch of one pass, kept between frames so a steady frame allocates nothing.
+    mutable std::vector<CanvasEntry> _canvases;
+    mutable std::vector<Graphic*> _graphics;
 };
 
 }  // namespace engine

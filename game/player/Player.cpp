@@ -119,9 +119,14 @@ float Player::CoolTimeOfGrade(int grade) {
 void Player::UpdatePlayerGrade(int grade) {
     const std::vector<float>& speeds = MasterData::PlayerSpeedOfGrade();
     const std::vector<int>& stocks = MasterData::PlayerMaxStocksOfGrade();
-    if (grade < 0 || grade >= static_cast<int>(stocks.size()) || grade >= static_cast<int>(speeds.size()))
-        engine::ThrowArgumentOutOfRange("grade", "no player grade row for " + std::to_string(grade) + " (" +
-                                                     std::to_string(stocks.size()) + " grades)");
+    if (grade < 0 || grade >= static_cast<int>(stocks.size()) || grade >= static_cast<int>(speeds.size())) {
+        std::string message = "no player grade row for ";
+        message += std::to_string(grade);
+        message += " (";
+        message += std::to_string(stocks.size());
+        message += " grades)";
+        engine::ThrowArgumentOutOfRange("grade", message);
+    }
     PlayerState& state = State();
     state.grade = grade;
     if (PlayerMove* move = playerMove.Get()) move->SetSpeed(speeds[static_cast<std::size_t>(grade)]);

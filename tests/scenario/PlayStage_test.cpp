@@ -218,11 +218,13 @@ TEST(PlayStages, EveryStageStartsWithItsOwnKindsCustomersAndGoal) {
         std::ifstream(std::string(LINENDASH_SOURCE_DIR) + "/assets/TextAssets/Master/stages.json"));
     ASSERT_EQ(level.at("_stageItemList").size(), 20u);
     for (int stageIndex = 1; stageIndex < 20; ++stageIndex) {
-        SCOPED_TRACE("stage " + std::to_string(stageIndex + 1));
+        SCOPED_TRACE(testing::Message() << "stage " << stageIndex + 1);
         testing_support::ShopEnvironment environment;
         // A record of an older schema keeps only its stage: the stage starts fresh.
-        engine::PlayerPrefs::SetString("PermanentStore",
-                                       R"({"schemeVersion":"0.1","stageIndex":)" + std::to_string(stageIndex) + "}");
+        std::string record = R"({"schemeVersion":"0.1","stageIndex":)";
+        record += std::to_string(stageIndex);
+        record += "}";
+        engine::PlayerPrefs::SetString("PermanentStore", record);
         engine::Engine engine;
         engine::Screen::SetSize(720, 1280);
         game::Game& game = testing_support::LoadShop(engine);

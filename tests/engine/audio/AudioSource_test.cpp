@@ -6,6 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/storage/Resources.h"
 #include "support/AudioFixtures.h"
@@ -150,6 +151,46 @@ TEST_F(AudioSourceTest, DestroyingASourceOrClipReleasesItOnTheBackend) {
     engine.GetScene().Destroy(go);
     engine.Frame(0.02f);
     EXPECT_EQ(audio->LiveSources(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A clip read from a file keeps no second copy of its samples once a backend holds its own; asking for
+// them, or a replaced backend, reads the file again. Clips made in memory, or on a backend without its own
+// copy, keep theirs.
+TEST_F(AudioSourceTest, AClipFromAFileLetsItsSamplesGoOnceTheBackendHoldsThem) {
+    testing_support::WriteWav(assets.Path() / "Sounds/bgm/tune.wav", testing_support::Sine(330, 0.4));
+    audio->copiesSamples = true;
+    auto loaded = AudioClip::Load("Sounds/bgm/tune");
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    AudioClip& clip = *loaded.clip;
+    const std::vector<std::int16_t> samples = clip.Pcm().samples;
+    ASSERT_FALSE(samples.empty());
+    EXPECT_NE(clip.BackendId(), 0u);
+    EXPECT_FALSE(clip.HoldsSamples());
+    EXPECT_EQ(clip.Frames(), samples.size());
+    EXPECT_EQ(clip.Pcm().samples, samples);  // read again, the same
+
+    auto again = std::make_unique<RecordingAudioBackend>();
+    again->copiesSamples = true;
+    AudioBackend::Use(std::move(again));
+    EXPECT_NE(clip.BackendId(), 0u);  // a replaced backend gets the clip from the file
+    EXPECT_FALSE(clip.HoldsSamples());
+
+    auto memory = AudioClip::FromPcm("tone", testing_support::Sine(440, 0.1));
+    EXPECT_NE(memory->BackendId(), 0u);
+    EXPECT_TRUE(memory->HoldsSamples());  // nothing to read it from again
+
+    // The file went while the game ran: the next backend cannot have the clip, and says why.
+    std::filesystem::remove(assets.Path() / "Sounds/bgm/tune.wav");
+    AudioBackend::Use(std::make_unique<RecordingAudioBackend>());
+    LogCapture log;
+    EXPECT_EQ(clip.BackendId(), 0u);
+    EXPECT_TRUE(log.Contains("tune"));
 }
 
 }  // namespace

@@ -42,11 +42,14 @@ TEST_F(DesktopSettingsTest, AnUnreadableRecordGivesTheDefaultsWithAWarningAndIsK
         const char* warning;
     };
     for (const Case& c : {Case{"{not json", "is not JSON"}, Case{"[true]", "not a JSON object"},
-                          Case{R"({"batteryMode":"yes"})", "batteryMode that is not true or false"}}) {
+                          Case{R"({"batteryMode":"yes"})", "batteryMode that is not true or false"},
+                          Case{R"({"quality":"ultra"})", "quality that is not low, medium or high"}}) {
         SCOPED_TRACE(c.stored);
         PlayerPrefs::SetString("DesktopSettings", c.stored);
         LogCapture log;
-        EXPECT_FALSE(DesktopSettings::Load().batteryMode);
+        const DesktopSettings loaded = DesktopSettings::Load();
+        EXPECT_FALSE(loaded.batteryMode);
+        EXPECT_EQ(loaded.quality, DesktopSettings::DefaultQuality);
         EXPECT_TRUE(log.Contains("DesktopSettings")) << "the warning names the key";
         EXPECT_TRUE(log.Contains(c.warning));
         EXPECT_EQ(PlayerPrefs::GetString("DesktopSettings"), c.stored);

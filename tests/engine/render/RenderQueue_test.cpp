@@ -125,3 +125,48 @@ TEST(RenderQueueTest, NullRendererCountsTheDrawCallsItWouldMake) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hundreds of meshes met in an interleaved order, as a shop full of different models is: every batch holds
+// exactly its mesh's instances in the order they were found, opaque batches before transparent ones, and a
+// second build of the same scene gives the same batches.
+TEST(RenderQueueTest, ManyMeshesInterleavedKeepTheirInstancesTogetherAndInOrder) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    std::vector<MeshRef> meshes;
+    for (int i = 0; i < 700; ++i) meshes.push_back(MakeMesh(Mesh::Box({1.0f + float(i) * 0.01f, 1.0f, 1.0f})));
+    const MaterialRef opaque = MakeMaterial("o", {1, 1, 1, 1}), clear = MakeMaterial("t", {1, 1, 1, 0.5f});
+    int n = 0;
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t m = 0; m < meshes.size(); ++m) {
+            GameObject& go = scene.CreateGameObject("R");
+            go.transform.SetPosition({float(n++), 0.0f, 0.0f});
+            go.AddComponent<MeshRenderer>(meshes[m], m % 3 == 0 ? clear : opaque);
+        }
+    RenderQueue q;
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build));
+        q.Build(scene);
+        ASSERT_EQ(q.Batches().size(), meshes.size());
+        ASSERT_EQ(q.Instances().size(), meshes.size() * 3);
+        bool seenTransparent = false;
+        std::uint32_t next = 0;
+        for (const DrawBatch& b : q.Batches()) {
+            EXPECT_EQ(b.first, next);  // batches tile the instances
+            next += b.count;
+            ASSERT_EQ(b.count, 3u);
+            EXPECT_FALSE(seenTransparent && !b.transparent) << "an opaque batch after a transparent one";
+            seenTransparent = seenTransparent || b.transparent;
+            const auto m = static_cast<std::size_t>(
+                std::find_if(meshes.begin(), meshes.end(), [&](const MeshRef& r) { return r.get() == b.mesh; }) -
+                meshes.begin());
+            ASSERT_LT(m, meshes.size());
+            EXPECT_EQ(b.transparent, m % 3 == 0);
+            for (std::uint32_t k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(q.Instances()[b.first + k].model[3][0], float(k * meshes.size() + m));
+        }
+    }
+}
+
+}  // namespace
