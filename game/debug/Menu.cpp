@@ -26,21 +26,6 @@ namespace {
 int NearestWhole(float value) {
     return static_cast<int>(std::nearbyint(value));
 }
-
-// INTERIM until the player's own grade change lands: the stored grade, its capacity and the stack layout.
-template <typename P>
-void ApplyGrade(P& player, int grade) {
-    if constexpr (requires { player.UpdatePlayerGrade(grade); }) {
-        player.UpdatePlayerGrade(grade);
-    } else {
-        PlayerState& state = player.State();
-        state.grade = grade;
-        const auto& stocks = MasterData::PlayerMaxStocksOfGrade();
-        if (grade < static_cast<int>(stocks.size())) state.maxTotalStock = stocks[static_cast<std::size_t>(grade)];
-        player.PlaceBackpackContainer();
-        player.RelayoutBackpack();
-    }
-}
 }  // namespace
 
 void Menu::Awake() {
@@ -166,7 +151,7 @@ void Menu::OnChangePlayerGrade(float value) {
     const int grade = NearestWhole(value);
     if (grade < 0 || grade > 3)
         engine::ThrowArgumentOutOfRange("grade", fmt::format("{} is not a player grade (0 to 3)", grade));
-    if (Player* player = _player.Get()) ApplyGrade(*player, grade);
+    if (Player* player = _player.Get()) player->UpdatePlayerGrade(grade);
     if (playerLevelText) playerLevelText->SetText(fmt::format("Player Level: {}", grade + 1));
 }
 
