@@ -92,6 +92,8 @@ int RunWindowed(App& app) {
     }
 
     int status = 0;
+    // A replay's frames bring their own input and Δt; the window only shows them (paced on the real clock).
+    if (app.Replaying()) app.ActiveReplay()->Attach(input, false);
     FramePacer pacer(cap);
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
@@ -124,7 +126,7 @@ int RunWindowed(App& app) {
         float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
-        engine.Frame(dt);
+        if (!app.StepFrame(dt)) break;
         renderer.Present();
         if (screenshot && app.LimitReached()) {
             std::vector<std::uint8_t> pixels;
@@ -149,6 +151,7 @@ int RunWindowed(App& app) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;
     }
+    if (app.Replaying()) app.ActiveReplay()->Detach();
     systems.reset();
     renderer.Shutdown();
     return status;
