@@ -1,22 +1,39 @@
 // The carried stock and the backpack: counts and stacked objects change together, in put and pop.
+// Below them, what the player does every frame and with each trigger volume it touches.
 #include "game/player/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
+#include "game/contribution/ContributionArea.h"
+#include "game/contribution/OnceOnlyObject.h"
+#include "game/core/Helper.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/core/MasterData.h"
+#include "game/customers/Bed.h"
+#include "game/customers/BedService.h"
+#include "game/customers/Customer.h"
+#include "game/customers/CustomerMove.h"
+#include "game/player/Cashier.h"
 #include "game/player/Collectable.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/ItemBox.h"
+#include "game/player/PlayerGradeUpArea.h"
+#include "game/player/PlayerMove.h"
 #include "game/sound/Sound.h"
 #include "game/stage/Game.h"
+#include "game/stage/Goal.h"
 #include "game/store/PermanentStore.h"
 
 namespace game {
@@ -65,17 +82,304 @@ game::Game* Player::GameScript() const {
     return _gameScript.Get();
 }
 
+CustomerMove* Player::CustomerMoveScript() const {
+    if (!_customerMoveScript)
+        if (engine::GameObject* go = GetScene().FindWithTag("CustomerMove"))
+            _customerMoveScript = go->GetComponent<CustomerMove>();
+    return _customerMoveScript.Get();
+}
+
 // --- Start
+
+void Player::Awake() {
+    RegisterMethod("PlayFootfall", [this] { PlayFootfall(); });
+}
 
 void Player::Start() {
     GameScript();
+    CustomerMoveScript();
+    if (!playerMove) playerMove = gameObject.GetComponent<PlayerMove>();
     // The model may be switched off while it is being set up, so inactive ones count too.
-    _activeModel = gameObject.GetComponentInChildren<HumanAnimation>(true);
+    if (!modelNormal1) modelNormal1 = gameObject.GetComponentInChildren<HumanAnimation>(true);
+    UpdatePlayerGrade(State().grade);
+    // Shown afresh, so its garden objects start in their outside state. The model is a child of the
+    // character; were it the character itself, switching it off would stop the player too.
+    if (HumanAnimation* model = modelNormal1.Get(); model && &model->gameObject != &gameObject) {
+        model->gameObject.SetActive(false);
+        UpdatePlayerModel();
+    }
+}
+
+// --- Grade and model
+
+float Player::CoolTimeOfGrade(int grade) {
+    return 1.0f / ((static_cast<float>(grade) + 1.0f) * 1.3f);
+}
+
+void Player::UpdatePlayerGrade(int grade) {
+    const std::vector<float>& speeds = MasterData::PlayerSpeedOfGrade();
+    const std::vector<int>& stocks = MasterData::PlayerMaxStocksOfGrade();
+    if (grade < 0 || grade >= static_cast<int>(stocks.size()) || grade >= static_cast<int>(speeds.size()))
+        engine::ThrowArgumentOutOfRange("grade", "no player grade row for " + std::to_string(grade) + " (" +
+                                                     std::to_string(stocks.size()) + " grades)");
+    PlayerState& state = State();
+    state.grade = grade;
+    if (PlayerMove* move = playerMove.Get()) move->SetSpeed(speeds[static_cast<std::size_t>(grade)]);
+    state.maxTotalStock = stocks[static_cast<std::size_t>(grade)];
+    UpdatePlayerModel();
+    RelayoutBackpack();
+}
+
+void Player::UpdatePlayerModel() {
+    HumanAnimation* model = modelNormal1.Get();
+    if (HumanAnimation* active = _activeModel.Get(); active && active != model) active->gameObject.SetActive(false);
+    if (model) {
+        model->gameObject.SetActive(true);
+        model->SetIsStayingInGarden(false);
+    }
+    _activeModel = modelNormal1;
     PlaceBackpackContainer();
 }
 
+// --- Every frame
+
 void Player::Update() {
-    _effectTimeoutMoney = std::max(0.0f, _effectTimeoutMoney - engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    UpdateFacingAndAnimator(dt);
+    UpdateSaleEffect(dt);
+    if (stumbleNum != 0 && _timeoutStumble > 0.0f) {
+        _timeoutStumble -= dt;
+        if (_timeoutStumble <= 0.0f) Getup();
+    }
+    UpdateFootfall();
+}
+
+void Player::UpdateFacingAndAnimator(float dt) {
+    PlayerMove* move = playerMove.Get();
+    if (!move) return;
+    const engine::Vector3 mv = move->GetMoveVector();
+    const float sqr = glm::dot(mv, mv);
+    HumanAnimation* model = _activeModel.Get();
+    bool climbShown = false;
+    if (sqr > 0.0001f) {
+        if (move->Climbing()) {
+            transform.SetLocalEulerAngles(move->ClimbingAngles());
+            if (model && mv.z != 0.0f) model->SetClimbSpeed(mv.z > 0.0f ? 1.0f : -1.0f);
+            climbShown = true;
+        } else {
+            const engine::Vector3 flat{mv.x, 0.0f, mv.z};
+            if (glm::dot(flat, flat) > 1e-8f) {
+                // The same share of the turn per 0.01 s whatever the frame length.
+                const float t = 1.0f - std::pow(0.8f, dt / 0.01f);
+                const engine::Quaternion target = engine::math::LookRotation(glm::normalize(flat));
+                transform.SetRotation(glm::normalize(glm::slerp(transform.Rotation(), target, t)));
+            }
+        }
+    } else if (move->Climbing()) {
+        if (model) model->SetClimbSpeed(0.0f);
+        climbShown = true;
+    }
+    if (!model) return;
+    model->SetSqrSpeed(sqr);
+    model->SetIsClimb(climbShown);
+    model->SetIsJump(move->Jump());
+}
+
+void Player::UpdateSaleEffect(float dt) {
+    _effectTimeoutMoney = std::max(0.0f, _effectTimeoutMoney - dt);
+    engine::ParticleSystem* sparkle = pickEffectMoney.Get();
+    if (!sparkle) return;
+    if (_effectTimeoutMoney > 0.0f) {
+        if (!sparkle->IsEmitting()) sparkle->Play();
+    } else if (sparkle->IsEmitting()) {
+        sparkle->Stop();
+    }
+}
+
+void Player::UpdateFootfall() {
+    PlayerMove* move = playerMove.Get();
+    const bool slow = !move || move->IsSlowerThan(IDLE_SPEED);
+    if (!_isPlayingFootfall && !slow) {
+        InvokeRepeating("PlayFootfall", FOOTFALL_FIRST_DELAY, FOOTFALL_INTERVAL);
+        _isPlayingFootfall = true;
+    } else if (_isPlayingFootfall && slow) {
+        CancelInvoke("PlayFootfall");
+        _isPlayingFootfall = false;
+    }
+}
+
+void Player::PlayFootfall() {
+    Sound::PlaySE(SE::Walk);
+}
+
+// --- Triggers
+
+void Player::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& go = other.gameObject;
+    if (go.CompareTag("Bed")) {
+        Bed* bed = go.GetComponent<Bed>();
+        if (bed && !bed->IsBlank() && BedService::HandOver(*this, *bed)) return;
+    }
+    if (go.CompareTag("Customer") && _timeoutStumble <= 0.0f && stumbleNum != 0) {
+        Customer* customer = Helper::FindLowestAncestor<Customer>(other.transform);
+        Stumble();
+        if (customer) customer->Angry(transform);
+    }
+    if (go.CompareTag("PlayerGradeUpArea")) {
+        PlayerGradeUpArea* area = go.GetComponent<PlayerGradeUpArea>();
+        const int next = State().grade + 1;
+        // A grade set past the areas (by the debug menu) leaves nothing to grow into: keep the area.
+        if (next >= static_cast<int>(MasterData::PlayerMaxStocksOfGrade().size())) {
+            engine::Log::Warning("{}: already at the last grade; {} is left for later", gameObject.Name(), go.Name());
+            return;
+        }
+        if (area) area->GradeUp();
+        if (OnceOnlyObject* once = area ? area->OnceOnly() : go.GetComponent<OnceOnlyObject>()) once->Done();
+        UpdatePlayerGrade(next);
+        if (Game* game = GameScript()) game->PlayGradeUpEffectAt(transform.Position());
+    }
+}
+
+void Player::OnTriggerStay(engine::Collider& other) {
+    engine::GameObject& go = other.gameObject;
+    if (go.CompareTag("Collectable")) {
+        if (Collectable* c = go.GetComponent<Collectable>()) {
+            const int n = c->putCount;
+            const game::ItemType kind = c->itemType;
+            if (CanPutItem(kind, n)) {
+                if (kind == game::ItemType::Money) {
+                    if (Game* game = GameScript()) game->PlayAddMoneyEffectAt(transform.Position(), n);
+                } else {
+                    if (!c->SetCoolTime(CoolTimeOfGrade(State().grade))) return;
+                    c->ResetCoolTime();
+                }
+                Collectable* taken = c->isPickUp ? c : nullptr;
+                for (int i = 0; i < n; ++i) PutItem(kind, taken);
+            }
+        }
+    }
+    PlayerMove* move = playerMove.Get();
+    if (move && !move->IsSlowerThan(IDLE_SPEED)) return;
+    if (go.CompareTag("ContributionArea")) {
+        if (ContributionArea* area = go.GetComponent<ContributionArea>()) area->OnPlayerStay();
+    } else if (go.CompareTag("Goal")) {
+        if (Goal* goal = go.GetComponent<Goal>()) goal->OnPlayerStay();
+    } else if (go.CompareTag("Cashier")) {
+        Game* game = GameScript();
+        game::Cashier* cashier = game ? game->Cashier() : nullptr;
+        const int money = cashier ? cashier->GetMoney() * MONEY_PER_UNIT : 0;
+        if (money != 0) {
+            // One count change for the whole heap: past the carried-money limit too, as a payment is owed.
+            AddStock(game::ItemType::Money, money);
+            game->PlayAddMoneyEffectAt(transform.Position(), money);
+        }
+    }
+}
+
+void Player::OnTriggerExit(engine::Collider& other) {
+    if (!other.gameObject.CompareTag("Collectable")) return;
+    if (Collectable* c = other.gameObject.GetComponent<Collectable>()) c->ResetCoolTime();
+}
+
+// --- Stumble
+
+void Player::Stumble() {
+    struct Variant {
+        float timeout, distance, pushSeconds;
+        bool sideways, dropAgainAtPushEnd;
+    };
+    Variant v{};
+    float dropAfter = 0.0f;
+    switch (stumbleNum) {
+        case 1:
+            v = {2.5f, 2.0f, 1.0f, false, false};
+            dropAfter = DropTime1;
+            break;
+        case 2:
+            v = {2.5f, -1.75f, 0.5f, false, true};
+            dropAfter = DropTime2;
+            break;
+        case 3:
+            v = {3.0f, 2.0f, 1.5f, true, true};
+            dropAfter = DropTime3;
+            break;
+        default:
+            // No timer would ever bring the player back up: stay on the feet instead.
+            return;
+    }
+    _timeoutStumble = v.timeout;
+    const engine::Vector3 direction = v.sideways ? transform.Right() : transform.Forward();
+    const engine::Vector3 push = direction * v.distance;
+    engine::Ref<Player> self(this);
+    std::function<void()> atPushEnd;
+    if (v.dropAgainAtPushEnd)
+        atPushEnd = [self] {
+            if (Player* p = self.Get()) p->DropAllSheets();
+        };
+    if (PlayerMove* move = playerMove.Get()) {
+        move->Push(push, v.pushSeconds, std::move(atPushEnd));
+    } else {
+        engine::Tween t = engine::Tweens::Move(transform, transform.Position() + push, v.pushSeconds)
+                              .SetEase(engine::Ease::Linear)
+                              .SetLink(gameObject);
+        if (atPushEnd) t.OnComplete(std::move(atPushEnd));
+    }
+    StartCoroutine(Helper::DelayCoroutine(dropAfter, [this] { DropAllSheets(); }));
+    if (HumanAnimation* model = _activeModel.Get()) {
+        model->SetIsStumble(true);
+        model->SetStumbleNum(stumbleNum);
+    }
+    if (PlayerMove* move = playerMove.Get()) move->SetEnabled(false);
+    if (engine::GameObject* container = backpackContainer.Get())
+        container->transform.SetParent(backpackreRecordingParent.Get(), true);
+}
+
+void Player::Getup() {
+    if (HumanAnimation* model = _activeModel.Get()) model->SetIsStumble(false);
+    if (PlayerMove* move = playerMove.Get()) move->SetEnabled(true);
+    UpdatePlayerModel();
+}
+
+void Player::DropAllSheets() {
+    for (game::ItemType kind : ItemTypeExtension::FieldItemTypes()) {
+        const std::vector<int>& items = Stock().fieldItems;
+        const auto index = static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(kind));
+        const int n = index < items.size() ? items[index] : 0;
+        for (int i = 0; i < n; ++i) {
+            if (!CanPopItem(kind, 1)) break;
+            Collectable* item = PopBackpack(kind);
+            AddStock(kind, -1);
+            if (item) ThrowAway(*item);
+        }
+    }
+}
+
+void Player::ThrowAway(Collectable& item) {
+    engine::Transform& t = item.transform;
+    const engine::Vector3 p = t.Position();
+    const engine::Vector2 a = engine::Random::InsideUnitCircle();
+    const engine::Vector2 b = engine::Random::InsideUnitCircle();
+    const engine::Vector3 landing{p.x + 2.0f * a.x, 0.0f, p.z + 2.0f * b.y};
+    const engine::Vector3 flat{landing.x - p.x, 0.0f, landing.z - p.z};
+    if (glm::dot(flat, flat) > 1e-8f) t.SetRotation(engine::math::LookRotation(glm::normalize(flat)));
+    const engine::Vector3 mid = p + 0.7f * (landing - p);
+    engine::Ref<engine::GameObject> thrown(&item.gameObject);
+    engine::Ref<Player> self(this);
+    engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.Append(engine::Tweens::Jump(t, mid, 2.0f, 1, DROP_JUMP_SECONDS)
+                   .SetEase(engine::Ease::Linear)
+                   .SetLink(item.gameObject));
+    seq.Append(engine::Tweens::Jump(t, landing, 0.5f, 1, DROP_LAND_SECONDS)
+                   .SetEase(engine::Ease::Linear)
+                   .SetLink(item.gameObject));
+    seq.SetLink(item.gameObject);
+    seq.OnComplete([self, thrown] {
+        Player* player = self.Get();
+        if (!player) return;
+        player->StartCoroutine(Helper::DelayCoroutine(DROP_DESTROY_DELAY, [thrown] {
+            if (engine::GameObject* go = thrown.Get()) go->GetScene().Destroy(*go);
+        }));
+    });
 }
 
 // --- Selling at the goal counter

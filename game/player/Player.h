@@ -1,4 +1,5 @@
-// The player character: its carried stock (money and field items) and the backpack stack on its back.
+// The player character: its carried stock (money and field items), the backpack stack on its back, and what
+// it does with the shop's trigger volumes (pick-ups, beds, the cashier, pay spots, the goal, customers).
 #pragma once
 
 #include <functional>
@@ -9,15 +10,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Routine.h"
 #include "game/core/ItemType.h"
 #include "game/player/Collectable.h"
 #include "game/player/HumanAnimation.h"
 #include "game/player/ItemBox.h"
 #include "game/store/PlayerState.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace game {
 
+class CustomerMove;
 class Game;
+class PlayerMove;
 
 class Player : public engine::Component {
 public:
@@ -36,6 +44,12 @@ public:
         backpackContainerLocalPositionGrade3{0.0f}, backpackContainerLocalPositionGrade4{0.0f};
     engine::Ref<engine::Transform> backpackLockedRotationAnchor;  // frame of objects flying in
     engine::Ref<engine::Transform> backpackreRecordingParent;     // holds the container while the player is down
+    engine::Ref<PlayerMove> playerMove;                           // the locomotion on the same character
+    engine::Ref<HumanAnimation> modelNormal1;                     // the character model
+    engine::Ref<engine::ParticleSystem> pickEffectMoney;          // optional: the sparkle while selling
+    // 0: customers never knock the player down; 1, 2, 3: the way it falls (see Stumble).
+    int stumbleNum = 0;
+    float DropTime1 = 0.6f, DropTime2 = 0.35f, DropTime3 = 1.1f;  // s from a stumble to its drop
 
     // --- Layout and limits
     static constexpr int MAX_CARRIED_MONEY = 100000;  // collectables are refused from here on
@@ -81,6 +95,29 @@ public:
     void OnSellItemToGoal(game::ItemType itemType);
     float EffectTimeoutMoney() const { return _effectTimeoutMoney; }
 
+    // --- Grade and model
+    // Speed, capacity, model and stack layout for `grade`; grades outside the table are std::out_of_range.
+    void UpdatePlayerGrade(int grade);
+    void UpdatePlayerModel();
+
+    // --- Interactions
+    static constexpr int MONEY_PER_UNIT = 50;             // money the player gets for one unit paid at the cashier
+    static constexpr float IDLE_SPEED = 1.0f;             // units per second: at most this, the player stands still
+    static constexpr float FOOTFALL_FIRST_DELAY = 0.15f;  // s from speeding up to the first step
+    static constexpr float FOOTFALL_INTERVAL = 0.5f;      // s between steps
+    static constexpr float DROP_JUMP_SECONDS = 0.6f, DROP_LAND_SECONDS = 0.3f, DROP_DESTROY_DELAY = 1.0f;
+    // Seconds of standing at an item server per batch: quicker with every grade.
+    static float CoolTimeOfGrade(int grade);
+    // Knocked down by a customer, in the way stumbleNum says; nothing for 0 or another value.
+    void Stumble();
+    void Getup();
+    // Money stays; every carried field item is thrown to the floor and destroyed after it lands.
+    void DropAllSheets();
+    void PlayFootfall();
+    float TimeoutStumble() const { return _timeoutStumble; }
+    bool IsDown() const { return _timeoutStumble > 0.0f; }
+    bool IsPlayingFootfall() const { return _isPlayingFootfall; }
+
     // --- Reads
     const std::vector<BackpackEntry>& Backpack() const { return _backpack; }
     // The player record of the progress store.
@@ -93,11 +130,21 @@ public:
     HumanAnimation* ActiveModel() const { return _activeModel.Get(); }
     game::Game* GameScript() const;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
     std::string_view TypeName() const override { return "Player"; }
 
 private:
+    void UpdateFacingAndAnimator(float dt);
+    void UpdateSaleEffect(float dt);
+    void UpdateFootfall();
+    void ThrowAway(Collectable& item);
+    CustomerMove* CustomerMoveScript() const;
+
     PlayerStock& Stock() const;
     int TotalFieldItems() const;
     void OnPutArrived(game::ItemType itemType, int putIndex, bool skipSound);
@@ -109,7 +156,10 @@ private:
     std::vector<BackpackEntry> _backpack;
     engine::Ref<HumanAnimation> _activeModel;
     mutable engine::Ref<game::Game> _gameScript;
+    mutable engine::Ref<CustomerMove> _customerMoveScript;
     float _effectTimeoutMoney = 0.0f;  // s of sale sparkle left
+    float _timeoutStumble = 0.0f;      // s until the player gets up
+    bool _isPlayingFootfall = false;
 };
 
 }  // namespace game

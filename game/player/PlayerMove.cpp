@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -109,7 +110,9 @@ void PlayerMove::Update() {
 void PlayerMove::FixedUpdate() {
     if (Input::GetPointer()) _mousePosition = Input::PointerViewportPosition();
     const Vector3 mv = GetMoveVector();
-    if (_rigidbody) {
+    if (_pushLeft > 0.0f && _rigidbody) {
+        StepPush();
+    } else if (_rigidbody) {
         const Vector3 v = _rigidbody->Velocity();
         const Vector3 target = _climbing ? engine::math::Zero : Vector3(mv.x, FALL_VELOCITY, mv.z);
         // The same pull per 0.01 s of game time whatever the step length.
@@ -123,6 +126,47 @@ void PlayerMove::FixedUpdate() {
         } else if (mv.z <= -CLIMB_THRESHOLD) {
             ClimbingDown();
         }
+    }
+}
+
+void PlayerMove::Push(const Vector3& displacement, float seconds, std::function<void()> onComplete) {
+    const Vector3 flat{displacement.x, 0.0f, displacement.z};
+    if (!_rigidbody) _rigidbody = gameObject.GetComponent<engine::Rigidbody>();
+    if (!_rigidbody || !(seconds > 0.0f)) {
+        // Nothing to collide with: the transform goes the whole way.
+        engine::Tweens::Move(transform, transform.Position() + flat, std::max(seconds, 0.0f))
+            .SetEase(engine::Ease::Linear)
+            .SetLink(gameObject)
+            .OnComplete(std::move(onComplete));
+        return;
+    }
+    _pushVelocity = flat / seconds;
+    _pushLeft = seconds;
+    _onPushComplete = std::move(onComplete);
+}
+
+void PlayerMove::StepPush() {
+    const float dt = engine::Time::fixedDeltaTime();
+    const float stepSeconds = std::min(dt, _pushLeft);
+    Vector3 v = _pushVelocity * (stepSeconds / dt);
+    // A raised floor's open edge has no railing (the ladder comes up there): the push stops at it rather
+    // than carry the body off into the air.
+    const engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    const float speedNow = glm::length(v);
+    if (world && speedNow > 1e-6f) {
+        const Vector3 at = transform.Position();
+        const Vector3 ahead = at + v * (EDGE_MARGIN / speedNow + dt);
+        if (world->GroundHeightAt(ahead) < world->GroundHeightAt(at) - world->stepHeight) v = engine::math::Zero;
+    }
+    _rigidbody->SetVelocity({v.x, FALL_VELOCITY, v.z});
+    _pushLeft -= dt;
+    if (_pushLeft > 0.0f) return;
+    _pushLeft = 0.0f;
+    // The body is handed back to the walk at rest, as the tween it replaces would leave it.
+    _rigidbody->SetVelocity({0.0f, FALL_VELOCITY, 0.0f});
+    if (auto done = std::move(_onPushComplete)) {
+        _onPushComplete = nullptr;
+        done();
     }
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr float CLIMB_THRESHOLD = 0.1f;  // |move.z| that starts the next step
     static constexpr float JUMP_POWER = 2.0f;
     static constexpr float JUMP_SECONDS = 1.0f;
+    static constexpr float EDGE_MARGIN = 0.4f;  // units a push keeps back from a raised floor's open edge
     // The camera is found by this tag when the component starts.
     static constexpr const char* CameraTag = "MainCamera";
 
@@ -50,6 +51,13 @@ public:
     bool InputEnabled() const { return _enabled; }
     bool Dragging() const { return _dragging; }
 
+    // Carries the body by `displacement` (horizontal) over `seconds` at an even pace, as its velocity: walls
+    // and rails stop it as they stop a walk, and it halts rather than go over the edge of a raised floor.
+    // `onComplete` runs when the time is up, wherever the body got to. A new push replaces one running.
+    // Without a rigidbody the transform is moved instead.
+    void Push(const engine::Vector3& displacement, float seconds, std::function<void()> onComplete = nullptr);
+    bool Pushing() const { return _pushLeft > 0.0f; }
+
     void EscapeJump(const engine::Vector3& jumppPosition, std::function<void()> onComplete = nullptr);
     // One tweened step toward the top or the foot of the ladder being climbed; nothing past either end.
     void ClimbingUp();
@@ -64,6 +72,7 @@ public:
 
 private:
     void ClimbTo(int step);
+    void StepPush();
     // Drag length over maxSwipeDistance, at most 1.
     float DragFactor() const;
 
@@ -83,6 +92,9 @@ private:
     engine::Vector3 _climbingAngles{0.0f};
     bool _enabled = true;
     engine::Vector3 _forward{0.0f, 0.0f, 1.0f};
+    engine::Vector3 _pushVelocity{0.0f};
+    float _pushLeft = 0.0f;  // s of push still to come
+    std::function<void()> _onPushComplete;
 };
 
 }  // namespace game

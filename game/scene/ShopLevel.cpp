@@ -145,6 +145,7 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     if (camera.Has("lead")) level.cameraLead = camera.At("lead").Vec3();
     level.orthographicSize = camera.At("orthographicSize").Number(0.1f, MaxExtent);
     level.playerPosition = root.At("player").At("position").Vec3();
+    if (root.At("player").Has("stumbleNum")) level.playerStumbleNum = root.At("player").At("stumbleNum").Int(0, 3);
     level.cashierPosition = root.At("cashier").At("position").Vec3();
     level.goalPosition = root.At("goal").At("position").Vec3();
 

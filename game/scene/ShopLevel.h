@@ -64,6 +64,7 @@ struct ShopLevel {
     engine::Vector3 cameraLead{0.0f};
     float orthographicSize = 11.0f;
     engine::Vector3 playerPosition{0.0f};
+    int playerStumbleNum = 0;  // how customers knock the player down: 0 never, 1 to 3 the way it falls
     engine::Vector3 cashierPosition{0.0f};
     engine::Vector3 goalPosition{0.0f};
     std::vector<ItemServer> itemServers;  // by field item index

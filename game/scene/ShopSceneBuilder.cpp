@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -28,6 +29,7 @@
 #include "game/player/ItemCountRow.h"
 #include "game/player/Joystick.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerGradeUpArea.h"
 #include "game/player/PlayerMove.h"
 #include "game/player/PlayerStockPanel.h"
 #include "game/publishing/PublishingState.h"
@@ -140,7 +142,7 @@ engine::Collider& AddGround(engine::GameObject& go, const engine::Vector3& size)
 
 // The carried stack: a container on the player's back, one attachment point per grade (the taller stacks
 // of later grades start a little lower and further back), the flight anchor and the stumble parent.
-void BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
+Player& BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
     auto& p = player.AddComponent<Player>();
     auto mount = [&](const char* name, const engine::Vector3& at) -> engine::Transform& {
         auto& go = scene.CreateGameObject(name, &player.transform);
@@ -159,6 +161,7 @@ void BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
     p.backpackreRecordingParent = &mount("Backpack While Down", {0.0f, 0.25f, -0.6f});
     auto& container = scene.CreateGameObject("Backpack", p.backpackContainerGrade1Parent.Get());
     p.backpackContainer = &container;
+    return p;
 }
 
 void SetUpLayers() {
@@ -367,8 +370,23 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     capsule.center = {0.0f, 0.8f, 0.0f};
     player.AddComponent<engine::Collider>(capsule);
     game.playerMove = &player.AddComponent<PlayerMove>();
-    BuildBackpack(scene, player);
-    ShopLooks::BuildHumanoid(player, HumanoidProportions{});
+    Player& playerScript = BuildBackpack(scene, player);
+    playerScript.playerMove = game.playerMove;
+    playerScript.stumbleNum = level.playerStumbleNum;
+    // The model is a child, so the player can switch it without switching itself off.
+    auto& model = scene.CreateGameObject("Model", &player.transform);
+    playerScript.modelNormal1 = ShopLooks::BuildHumanoid(model, HumanoidProportions{}).animation;
+    auto& sparkle =
+        Place(scene, "Sale Sparkle", level.playerPosition + engine::Vector3{0.0f, 1.6f, 0.0f}, &player.transform);
+    auto& sparkles = sparkle.AddComponent<engine::ParticleSystem>();
+    sparkles.looping = true;
+    sparkles.deactivateWhenDone = false;
+    sparkles.duration = 0.4f;
+    sparkles.burstCount = 10;
+    sparkles.startSpeed = 1.5f;
+    sparkles.lifetime = 0.5f;
+    sparkles.color = {1.0f, 0.9f, 0.3f, 1.0f};
+    playerScript.pickEffectMoney = &sparkles;
 
     // The rigs look back along their follow offset, down at what they follow. The main one sits a lead
     // further on, so the player, who starts by the shop front, does not leave half the view to the street.
@@ -479,11 +497,17 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         const auto& g = level.playerGradeUpAreas[i];
         auto& go =
             Place(scene, "PlayerGradeUpArea " + std::to_string(g.grade), g.position, nullptr, "PlayerGradeUpArea");
-        game.onceOnlyObjects.emplace_back(&go.AddComponent<OnceOnlyObject>());
-        ShopLooks::Part(go, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
+        auto& once = go.AddComponent<OnceOnlyObject>();
+        once.OnceOnlyObjects.emplace_back(&go);
+        game.onceOnlyObjects.emplace_back(&once);
+        AddBox(go, {2.0f, 1.0f, 2.0f}, true);
+        // The ring and its spinning marker are the area's prize: they go once it has been used.
+        auto& chest = Place(scene, "Chest", g.position, &go.transform);
+        go.AddComponent<PlayerGradeUpArea>().TreasureChest = &chest;
+        ShopLooks::Part(chest, "Ring", PrimitiveType::Cylinder, {0.0f, 0.012f, 0.0f}, {2.0f, 0.02f, 2.0f},
                         Colour::GradeUp);
         // The marker spins in place to draw the eye; its turn is per frame, as decorations are tuned.
-        auto& spinner = Place(scene, "Spinner", g.position, &go.transform);
+        auto& spinner = Place(scene, "Spinner", g.position, &chest.transform);
         spinner.AddComponent<ItemRotate>().rotateVector3 = {0.0f, 3.0f, 0.0f};
         ShopLooks::Part(spinner, "Arrow", PrimitiveType::Box, {0.0f, 0.6f, 0.0f}, {0.3f, 0.6f, 0.3f}, Colour::GradeUp);
         ShopLooks::Part(spinner, "Arrow Head", PrimitiveType::Box, {0.0f, 1.05f, 0.0f}, {0.55f, 0.3f, 0.55f},

@@ -109,9 +109,10 @@ void ExpectShopFirstLaunchShape(const std::string& text, int stageIndex) {
     EXPECT_EQ(j["stageIndex"], stageIndex);
     EXPECT_EQ(j["stageIsInitialized"], true);
     EXPECT_EQ(j["stageTutorialClearFlags"], nlohmann::json(std::vector<bool>(20, false)));
+    // The capacity is grade 0's, set when the player starts.
     EXPECT_EQ(
         j["player"].dump(),
-        R"({"grade":0,"maxTotalStock":0,"soldDonuts":[],"soldItems":[0],"stock":{"fieldItems":[0,0,0,0],"money":0}})");
+        R"({"grade":0,"maxTotalStock":5,"soldDonuts":[],"soldItems":[0],"stock":{"fieldItems":[0,0,0,0],"money":0}})");
     EXPECT_EQ(j["openConditions"].size(), 9u);
     EXPECT_EQ(j["onceOnlys"].size(), 3u);
     EXPECT_EQ(j["assistants"].size(), 2u);
