@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
             game::autoplay::AutoplayBot::Options botOptions;
             botOptions.stages = stages;
             botOptions.stallSeconds = stallMinutes * 60.0;
+            botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
             bot.emplace(app.GetEngine(), botOptions);
             bot->onStageCleared = [](const game::autoplay::StageResult& r) {
                 std::printf("%s\n", game::autoplay::AutoplayBot::Line(r).c_str());

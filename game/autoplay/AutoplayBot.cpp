@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/input/Input.h"
@@ -49,6 +50,14 @@ void AutoplayBot::BeforeFrame() {
     _nextLook = now + _options.thinkSeconds;
     const ShopView view = ShopView::Look(_engine.GetScene(), _engine.GetInput());
     if (!view.ready) return;
+    if (_options.trace)
+        std::fprintf(stderr,
+                     "bot %.1f s: at (%.2f, %.2f, %.2f) money %d carried %d/%d heap %d goal %ld panel '%s' %s finger "
+                     "%d (%.0f, %.0f) pointer %d (%.0f, %.0f)\n",
+                     now, view.player.x, view.player.y, view.player.z, view.money, view.carriedTotal, view.capacity,
+                     view.cashierWaiting, view.goalRemaining, view.panel.c_str(), Doing().c_str(), _finger.IsDown(),
+                     _finger.Position().x, _finger.Position().y, engine::Input::GetPointer(),
+                     engine::Input::PointerPosition().x, engine::Input::PointerPosition().y);
     Observe(view, now);
     if (_done) return;
     if (now - _lastProgress > _options.stallSeconds) {
@@ -182,7 +191,8 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         if (d < bestDistance) bestDistance = d, bestBed = &bed;
     }
     if (bestBed) {
-        start(Goal::Bed, bestBed->position, 0.3f, 20.0, "serving a bed");
+        // The bed itself is solid; its hand-over zone reaches a little past it all round.
+        start(Goal::Bed, bestBed->position, 1.45f, 20.0, "serving a bed");
         _task->kind = bestBed->wants;
         _task->want = view.Carried(bestBed->wants);
         return;
@@ -208,7 +218,9 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
             start(Goal::Server, server.position, 0.4f, 20.0, "fetching linen");
             _task->kind = kind;
             // As many as the dirty beds want, and a few more for the ones that will be.
-            _task->want = std::min(view.capacity - view.carriedTotal + view.Carried(kind), std::max(most, 3));
+            // As many as the dirty beds want and one more: a customer walking into the player knocks the
+            // whole stack off, so a full backpack is a risk, not a saving.
+            _task->want = std::min(view.capacity - view.carriedTotal + view.Carried(kind), most + 1);
             return;
         }
     }
@@ -218,7 +230,9 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         const SeenArea* cheapest = nullptr;
         for (const auto& area : view.areas)
             if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
-        if (!cheapest || view.goalRemaining <= view.money) {
+        // An area is worth it while it is small next to what the goal still wants: it pays for itself before
+        // the clear. A dear one would only put the clear off.
+        if (!cheapest || view.goalRemaining <= view.money || cheapest->cost * 2 > view.goalRemaining) {
             start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
             _task->name = "goal";
             return;
@@ -263,8 +277,19 @@ bool AutoplayBot::Pursue(const ShopView& view, double now) {
             _gradeUpsUsed.insert(t.name);
             return true;
         case Goal::Bed:
-            // Handed over on entering; step off and look again.
-            return view.Carried(t.kind) < t.want || stayed > 0.5;
+            // Handed over on entering. A bed that was not yet dirty when the player came in takes nothing until
+            // the player walks in again: step out and come back.
+            if (view.Carried(t.kind) < t.want) return true;
+            if (stayed > 0.6) {
+                engine::Vector3 away(view.player.x - t.at.x, 0.0f, view.player.z - t.at.z);
+                away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vector3(0.0f, 0.0f, -1.0f);
+                t.goal = Goal::Walk;
+                t.at = t.at + away * 2.8f;
+                t.radius = 0.4f;
+                t.arrived = false;
+                t.what = "stepping out of a bed";
+            }
+            return false;
         case Goal::Server:
             return view.Carried(t.kind) >= t.want || view.carriedTotal >= view.capacity || stayed > 6.0;
         case Goal::Cashier:
@@ -280,24 +305,93 @@ bool AutoplayBot::Pursue(const ShopView& view, double now) {
     return true;
 }
 
+engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector3& target) const {
+    const engine::Vector3& p = view.player;
+    // A raised floor is reached by its ladder: to its foot, then up along it (and the other way down).
+    constexpr float Raised = 1.0f;
+    if (view.ladder) {
+        const SeenCrossing& l = *view.ladder;
+        engine::Vector3 up = l.to - l.from;
+        up.y = 0.0f;
+        up = glm::length(up) > 1e-4f ? glm::normalize(up) : engine::Vector3(0.0f, 0.0f, 1.0f);
+        const bool wantUp = target.y > Raised;
+        // On the rungs: on up or back down, whichever way the target is.
+        if (p.y > 0.15f && p.y < l.to.y - 0.15f) return wantUp ? l.to + up * 1.5f : l.from - up * 1.5f;
+        if (wantUp != (p.y > Raised)) {
+            if (wantUp) return FlatDistance(p, l.from) < 0.5f ? l.to + up * 1.5f : l.from;
+            return FlatDistance(p, l.to) < 0.5f ? l.from - up * 1.5f : l.to;
+        }
+        // Below, not going up: a walk past the ladder's foot would start a climb, so pass it wide.
+        if (!wantUp) {
+            const engine::Vector3 seg(target.x - p.x, 0.0f, target.z - p.z);
+            const float len = glm::length(seg);
+            if (len > 1e-3f) {
+                const engine::Vector3 dir = seg / len;
+                const engine::Vector3 toFoot(l.from.x - p.x, 0.0f, l.from.z - p.z);
+                const float t = glm::dot(toFoot, dir);
+                const engine::Vector3 closest = toFoot - dir * t;
+                if (t > 0.0f && t < len && glm::length(closest) < 1.3f && glm::length(toFoot) > 1.0f) {
+                    engine::Vector3 side =
+                        glm::length(closest) > 1e-3f ? -glm::normalize(closest) : engine::Vector3(dir.z, 0.0f, -dir.x);
+                    return l.from + side * 1.8f;
+                }
+            }
+        }
+    }
+    // Water between here and there: over the bridge, entered from its end.
+    if (view.bridge) {
+        bool blocked = false;
+        const float length = FlatDistance(p, target);
+        for (const SeenStrip& w : view.water)
+            for (float s = 0.0f; s <= length && !blocked; s += 0.25f)
+                blocked = w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f);
+        if (blocked) {
+            const SeenCrossing& b = *view.bridge;
+            // The far end is the one on the target's side of the water, however far along the player is.
+            const bool fromNear = FlatDistance(target, b.to) < FlatDistance(target, b.from);
+            const engine::Vector3 nearEnd = fromNear ? b.from : b.to, farEnd = fromNear ? b.to : b.from;
+            engine::Vector3 along = farEnd - nearEnd;
+            along.y = 0.0f;
+            const float span = glm::length(along);
+            along = span > 1e-4f ? along / span : engine::Vector3(0.0f, 0.0f, 1.0f);
+            const engine::Vector3 d = p - nearEnd;
+            const float on = glm::dot(d, along);
+            const float off = glm::length(d - along * on);
+            // On the bridge (or lined up at its end): straight across and a step beyond.
+            if (off < 0.4f && on > -1.0f) return farEnd + along * 1.0f;
+            return nearEnd - along * 0.8f;
+        }
+    }
+    return target;
+}
+
 bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, float radius, double now) {
     engine::Vector3 to = target - view.player;
     to.y = 0.0f;
-    const float distance = glm::length(to);
-    if (distance <= radius) {
+    if (glm::length(to) <= radius) {
         _finger.Up();
         return true;
     }
+    const engine::Vector3 way0 = Waypoint(view, target);
+    if (_options.trace)
+        std::fprintf(stderr, "  walk to (%.2f, %.2f) via (%.2f, %.2f)\n", target.x, target.z, way0.x, way0.z);
+    to = way0 - view.player;
+    to.y = 0.0f;
+    const float distance = std::max(glm::length(to), 1e-3f);
     // Not moving while the finger pulls: something is in the way, so go round it for a moment.
     if (FlatDistance(view.player, _lastPosition) > 0.05f) {
         _lastPosition = view.player;
         _lastMoved = now;
     } else if (_finger.IsDown() && now - _lastMoved > 0.6 && now >= _detourUntil) {
+        // A press that a panel took (the start panel closes on any press) does not walk until the finger
+        // is lifted, so lift it as well: the next look presses again.
+        _finger.Up();
         _detourSide = -_detourSide;
         const engine::Vector3 dir = to / distance;
         _detour = engine::Vector3(-dir.z, 0.0f, dir.x) * static_cast<float>(_detourSide);
         _detourUntil = now + 0.7;
         _lastMoved = now;
+        return false;
     }
     const engine::Vector3 way = now < _detourUntil ? _detour : to / distance;
     // The joystick's frame: screen up walks along view.screenUp, screen right a quarter turn clockwise of it.

@@ -48,6 +48,7 @@ public:
         double stallSeconds = 180.0;  // game time without progress that counts as stuck
         double sampleSeconds = 5.0;   // money-over-time sampling
         double thinkSeconds = 0.1;    // a person's reaction time between looks
+        bool trace = false;           // print what it sees and does at every look (stderr)
     };
 
     AutoplayBot(engine::Engine& engine, Options options);
@@ -87,6 +88,8 @@ private:
     void Decide(const ShopView& view, double now);
     // True when the task is over.
     bool Pursue(const ShopView& view, double now);
+    // Where to head now for `target`: a bridge or a ladder on the way, else the target itself.
+    engine::Vector3 Waypoint(const ShopView& view, const engine::Vector3& target) const;
     // Finger toward `target`; true once within `radius` (the finger is lifted there).
     bool WalkTo(const ShopView& view, const engine::Vector3& target, float radius, double now);
     void Tap(engine::Vector2 pixels, double now);

@@ -1,7 +1,10 @@
 #include "game/autoplay/ShopView.h"
 
+#include <cmath>
+
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +15,7 @@
 #include "game/core/ItemTypeExtension.h"
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
+#include "game/player/Climb.h"
 #include "game/player/Collectable.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerMove.h"
@@ -40,6 +44,12 @@ std::optional<engine::Vector2> CentreOf(const engine::GameObject& go, const engi
 }
 
 }  // namespace
+
+bool SeenStrip::Contains(const engine::Vector3& p, float margin) const {
+    const engine::Vector3 d(p.x - centre.x, 0.0f, p.z - centre.z);
+    const engine::Vector3 across(along.z, 0.0f, -along.x);
+    return std::fabs(glm::dot(d, along)) <= halfLength + margin && std::fabs(glm::dot(d, across)) <= halfWidth + margin;
+}
 
 int ShopView::Carried(ItemType kind) const {
     const int i = ItemTypeExtension::IsFieldItem(kind) ? ItemTypeExtension::GetFieldItemIndex(kind) : -1;
@@ -112,6 +122,34 @@ ShopView ShopView::Look(engine::Scene& scene, const engine::Input& input) {
         if (const OpenConditionController* c = ref.Get(); c && c->IsOpen()) v.openAreas.push_back(c->gameObject.Name());
     for (engine::GameObject* go : scene.FindGameObjectsWithTag("PlayerGradeUpArea"))
         if (go->ActiveInHierarchy()) v.gradeUps.push_back({go->Name(), go->transform.Position()});
+
+    // The water, the bridge over it and the ladder, as anyone sees them on the floor.
+    if (engine::GameObject* channel = scene.Find("Channel"); channel && channel->ActiveInHierarchy())
+        if (const auto* box = channel->GetComponent<engine::Collider>()) {
+            SeenStrip strip;
+            strip.centre = channel->transform.Position();
+            engine::Vector3 f = channel->transform.Forward();
+            f.y = 0.0f;
+            strip.along = glm::length(f) > 1e-4f ? glm::normalize(f) : engine::Vector3(0.0f, 0.0f, 1.0f);
+            strip.halfLength = box->size.z * 0.5f;
+            strip.halfWidth = box->size.x * 0.5f;
+            v.water.push_back(strip);
+        }
+    if (engine::GameObject* bridge = scene.FindWithTag("Bridge"))
+        if (const auto* box = bridge->GetComponent<engine::Collider>()) {
+            const engine::Vector3 mid = bridge->transform.Position();
+            const engine::Vector3 half = bridge->transform.Forward() * (box->size.z * 0.5f);
+            v.bridge = SeenCrossing{mid - half, mid + half};
+        }
+    {
+        SeenCrossing ladder;
+        int ends = 0;
+        for (Climb* climb : scene.FindObjectsOfType<Climb>()) {
+            (climb->isClimb ? ladder.from : ladder.to) = climb->transform.Position();
+            ++ends;
+        }
+        if (ends == 2) v.ladder = ladder;
+    }
 
     // The panel on top takes the tap: the clear and world map panels by their button, the start panel anywhere
     // off the settings button.

@@ -40,6 +40,20 @@ struct SeenGradeUp {
     engine::Vector3 position{0.0f};
 };
 
+// A strip the player cannot walk through (the water), as a rectangle on the floor.
+struct SeenStrip {
+    engine::Vector3 centre{0.0f};
+    engine::Vector3 along{0.0f, 0.0f, 1.0f};  // unit, flat
+    float halfLength = 0.0f;                  // along `along`
+    float halfWidth = 0.0f;                   // across it
+    bool Contains(const engine::Vector3& p, float margin) const;
+};
+
+// A way across: the bridge over the water, or the ladder up to a raised floor.
+struct SeenCrossing {
+    engine::Vector3 from{0.0f}, to{0.0f};  // its two ends (the ladder: foot and top)
+};
+
 struct ShopView {
     bool ready = false;  // the shop is loaded and the player is in it
     int stage = 0;       // 1-based
@@ -64,6 +78,9 @@ struct ShopView {
     std::string panel;
     // Screen up on the joystick walks along this flat direction.
     engine::Vector3 screenUp{0.0f, 0.0f, 1.0f};
+
+    std::vector<SeenStrip> water;
+    std::optional<SeenCrossing> bridge, ladder;
 
     int Carried(ItemType kind) const;
     static ShopView Look(engine::Scene& scene, const engine::Input& input);

@@ -4,6 +4,9 @@ namespace game::autoplay {
 
 void VirtualFinger::Down(engine::Vector2 pixels) {
     if (_down) Up();
+    // Each press is a new touch, as a screen reports it: a touch that ends and a new one that begins in the
+    // same frame are two touches, not one.
+    ++_id;
     _input.FeedTouch(_id, engine::TouchPhase::Began, pixels);
     _down = true;
     _at = pixels;
