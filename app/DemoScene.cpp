@@ -30,6 +30,7 @@ namespace {
 
 // Walks the demo's player round a loop so the camera has something to follow.
 class DemoWalk final : public Component {
+    ENGINE_COMPONENT(DemoWalk, Component)
 public:
     void Update() override {
         const float t = Time::time() * 0.6f;
@@ -38,11 +39,11 @@ public:
         if (glm::length(step) > 1e-5f) transform.SetRotation(math::LookRotation(step));
         transform.SetPosition(next);
     }
-    std::string_view TypeName() const override { return "DemoWalk"; }
 };
 
 // The demo's camera brings its own brain, as the shop's camera rig does: no run loop drives cameras.
 class DemoCameraBrain final : public Component {
+    ENGINE_COMPONENT(DemoCameraBrain, Component)
 public:
     void Awake() override {
         if (Engine* e = Engine::Current()) {
@@ -54,7 +55,6 @@ public:
         if (_engine) _engine->RemoveSystem(_brain);
         _engine = nullptr;
     }
-    std::string_view TypeName() const override { return "DemoCameraBrain"; }
 
 private:
     CameraBrain _brain;

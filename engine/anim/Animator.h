@@ -13,6 +13,7 @@
 namespace engine {
 
 class Animator : public Component {
+    ENGINE_COMPONENT(Animator, Component)
 public:
     // Same function as engine::StringToHash: ids can be computed once, at compile time, and are stable across runs.
     static constexpr std::int32_t StringToHash(std::string_view name) { return engine::StringToHash(name); }
@@ -38,8 +39,6 @@ public:
 
     // Counts accepted writes, so a reader (a pose driver, a test) can tell whether anything was sent.
     std::uint64_t Revision() const { return _revision; }
-
-    std::string_view TypeName() const override { return "Animator"; }
 
 private:
     union Value {

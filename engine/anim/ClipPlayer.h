@@ -41,6 +41,7 @@ private:
 };
 
 class ClipPlayer : public Component {
+    ENGINE_COMPONENT(ClipPlayer, Component)
 public:
     explicit ClipPlayer(AnimationClipRef defaultClip = {});
 
@@ -74,8 +75,6 @@ public:
 
     void Start() override;
     void Update() override { Advance(Time::deltaTime()); }
-
-    std::string_view TypeName() const override { return "ClipPlayer"; }
 
 private:
     void SampleState(const AnimationState& state);

@@ -13,6 +13,7 @@
 namespace engine {
 
 class HumanoidPoseDriver : public Component {
+    ENGINE_COMPONENT(HumanoidPoseDriver, Component)
 public:
     explicit HumanoidPoseDriver(HumanoidPoseSettings settings = {}) : _poser(settings) {}
 
@@ -33,8 +34,6 @@ public:
     void LateUpdate() override { Step(Time::deltaTime()); }
     // A disabled driver hands its limbs back in their rest pose.
     void OnDisable() override;
-
-    std::string_view TypeName() const override { return "HumanoidPoseDriver"; }
 
 private:
     struct LimbBinding {

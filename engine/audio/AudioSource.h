@@ -10,6 +10,7 @@
 namespace engine {
 
 class AudioSource final : public Component {
+    ENGINE_COMPONENT(AudioSource, Component)
 public:
     AudioSource() = default;
     ~AudioSource() override;
@@ -29,7 +30,6 @@ public:
     bool IsPlaying() const;
 
     void OnDisable() override { Stop(); }
-    std::string_view TypeName() const override { return "AudioSource"; }
 
 private:
     // The source on the current backend, made (again) with this component's state when needed.

@@ -42,6 +42,7 @@ struct ColliderDef {
 // that body; any other collider is static and is moved when its transform moves. Fields changed after
 // the collider is enabled take effect on Refresh().
 class Collider : public Component {
+    ENGINE_COMPONENT(Collider, Component)
 public:
     Collider();
     explicit Collider(const ColliderDef& def);
@@ -67,7 +68,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    std::string_view TypeName() const override { return "Collider"; }
 
 private:
     friend class PhysicsWorld;

@@ -42,6 +42,7 @@ struct RigidbodyDef {
 // The floor plane x–z is simulated by the physics world; the height (y) and the vertical velocity are
 // kept here: the body falls at its vertical velocity and lands on the ground under it.
 class Rigidbody : public Component {
+    ENGINE_COMPONENT(Rigidbody, Component)
 public:
     Rigidbody() = default;
     explicit Rigidbody(const RigidbodyDef& def);
@@ -64,7 +65,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "Rigidbody"; }
 
 private:
     friend class PhysicsWorld;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Camera : public Component, public Registered<Camera> {
+    ENGINE_COMPONENT(Camera, Component)
 public:
     bool orthographic = true;
     float orthographicSize = 10.0f;  // half the view's height, world units
@@ -27,8 +28,6 @@ public:
 
     // The active camera tagged "MainCamera", else the active camera of lowest depth; nullptr without one.
     static Camera* Main();
-
-    std::string_view TypeName() const override { return "Camera"; }
 };
 
 // The same matrices for a pose without a Camera component (defaults, tests).

@@ -13,7 +13,8 @@ void CameraBrain::AfterLateUpdate() {
     Scene* scene = Scene::Current();
     if (!scene) return;
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* cam : scene->FindObjectsOfType<VirtualCamera>()) {
+    // On a priority tie the rig made last wins, whatever order rigs were switched on and off in.
+    for (VirtualCamera* cam : scene->Active<VirtualCamera>()) {
         if (!cam->IsActiveAndEnabled()) continue;
         cam->UpdateRig(Time::deltaTime());
         if (!best || cam->priority >= best->priority) best = cam;

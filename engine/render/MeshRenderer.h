@@ -11,14 +11,13 @@
 namespace engine {
 
 class MeshRenderer : public Renderer, public Registered<MeshRenderer> {
+    ENGINE_COMPONENT(MeshRenderer, Renderer)
 public:
     MeshRenderer();
     explicit MeshRenderer(MeshRef mesh, MaterialRef material = nullptr);
 
     MeshRef mesh;
     bool castShadows = true;
-
-    std::string_view TypeName() const override { return "MeshRenderer"; }
 };
 
 }  // namespace engine

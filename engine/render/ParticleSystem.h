@@ -11,6 +11,7 @@
 namespace engine {
 
 class ParticleSystem : public Component, public Registered<ParticleSystem> {
+    ENGINE_COMPONENT(ParticleSystem, Component)
 public:
     float duration = 1.0f;  // seconds of emission
     bool looping = false;
@@ -42,7 +43,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "ParticleSystem"; }
 
 private:
     bool _playing = false;

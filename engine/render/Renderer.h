@@ -7,10 +7,10 @@
 namespace engine {
 
 class Renderer : public Component {
+    ENGINE_COMPONENT(Renderer, Component)
 public:
     const MaterialRef& GetMaterial() const { return _material; }
     void SetMaterial(MaterialRef material) { _material = std::move(material); }
-    std::string_view TypeName() const override { return "Renderer"; }
 
 private:
     MaterialRef _material;

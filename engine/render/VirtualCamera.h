@@ -9,6 +9,7 @@
 namespace engine {
 
 class VirtualCamera : public Component {
+    ENGINE_COMPONENT(VirtualCamera, Component)
 public:
     int priority = 10;
     Ref<Transform> follow;
@@ -24,8 +25,6 @@ public:
     void UpdateRig(float deltaTime);
     // Jump straight to the desired pose (no damping), as after a cut.
     void SnapToTarget();
-
-    std::string_view TypeName() const override { return "VirtualCamera"; }
 };
 
 }  // namespace engine

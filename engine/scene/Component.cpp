@@ -39,9 +39,11 @@ void Component::SetEnabled(bool enabled) {
 void Component::SetActiveAndEnabled(bool value) {
     _activeAndEnabled = value;
     if (value) {
+        GetScene().List(*this);
         Scene::Guard(*this, "OnEnable", [this] { OnEnable(); });
         if (!_started && _activeAndEnabled) GetScene()._pendingStart.push_back(Ref<Component>(this));
     } else {
+        GetScene().Unlist(*this);
         Scene::Guard(*this, "OnDisable", [this] { OnDisable(); });
     }
 }

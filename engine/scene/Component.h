@@ -1,10 +1,13 @@
 // Base of every behaviour: lifecycle callbacks with empty defaults, enable flag, delayed calls and invokes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Routine.h"
 
@@ -17,6 +20,10 @@ class Scene;
 
 class Component : public Object {
 public:
+    // The root of every component type's identity (see ENGINE_COMPONENT).
+    using ComponentSelf = Component;
+    static constexpr ComponentType kComponentType{"Component", nullptr};
+
     // The owner is taken from GameObject::AddComponent, so derived constructors need not pass it along.
     Component();
     ~Component() override;
@@ -57,8 +64,13 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view methodName) const;
 
-    // Name of the concrete type, for logs.
+    // Name of the concrete type, for logs; ENGINE_COMPONENT declares it together with the type's identity.
     virtual std::string_view TypeName() const { return "Component"; }
+    // The nearest declared identity: the class's own, or its closest base's for a class without one.
+    const ComponentType& Type() const { return *_type; }
+
+    // The per-frame hooks a class overrides; only those put it on a phase's list.
+    enum Hook : std::uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, AllHooks = 7 };
 
 private:
     friend class GameObject;
@@ -70,6 +82,10 @@ private:
     bool _started = false;
     bool _activeAndEnabled = false;
     bool _destroyed = false;
+    bool _listed = false;  // on its scene's phase lists and registries
+    std::uint8_t _hooks = AllHooks;
+    const ComponentType* _type = &kComponentType;
+    std::uint64_t _order = 0;  // creation order in the scene
     std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
     struct NamedMethod {
         std::string name;

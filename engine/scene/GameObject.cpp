@@ -24,8 +24,10 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type, std::uint8_t hooks) {
     Component& c = *component;
+    c._type = &type;
+    c._hooks = hooks;
     _components.push_back(std::move(component));
     _scene.Register(c);
     if (_destroyed) return;

@@ -1,6 +1,7 @@
 // A named, tagged node of the scene: owns its Transform and its components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,7 +17,40 @@ class Scene;
 
 namespace internal {
 GameObject*& ConstructingOwner();
+
+// Whether T (or a base between it and Component) redeclares a hook. A hook that cannot be named from here is
+// not Component's public one, so it counts as overridden.
+template <typename T>
+constexpr std::uint8_t HooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { &T::FixedUpdate; }) {
+        hooks |= Component::HookFixedUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+        hooks |= Component::HookFixedUpdate;
+    }
+    if constexpr (!requires { &T::Update; }) {
+        hooks |= Component::HookUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+        hooks |= Component::HookUpdate;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+        hooks |= Component::HookLateUpdate;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+        hooks |= Component::HookLateUpdate;
+    }
+    return hooks;
 }
+
+// True when the component `c` is a T: by identity when T declares one, else by casting.
+template <typename T>
+T* As(Component* c) {
+    if constexpr (DeclaresComponentType<T>) {
+        return c->Type().IsA(T::kComponentType) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace internal
 
 class GameObject final : public Object {
 public:
@@ -58,22 +92,29 @@ public:
         }
         owner = previous;
         T& ref = *created;
-        Attach(std::move(created));
+        // An undeclared class takes its closest declared base's identity; lookups of it cast instead.
+        Attach(std::move(created), T::kComponentType, internal::HooksOf<T>());
         return ref;
     }
 
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (!c->_destroyed)
+                if (T* t = internal::As<T>(c.get())) return t;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        AppendComponents<T>(out);
         return out;
+    }
+    template <typename T>
+    void AppendComponents(std::vector<T*>& out) const {
+        for (const auto& c : _components)
+            if (!c->_destroyed)
+                if (T* t = internal::As<T>(c.get())) out.push_back(t);
     }
     // Depth first, this object first; inactive objects only when asked for.
     template <typename T>
@@ -105,11 +146,10 @@ private:
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !_activeInHierarchy) return;
-        for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+        AppendComponents<T>(out);
         for (Transform* child : transform.Children()) child->gameObject.CollectInChildren<T>(out, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, const ComponentType& type, std::uint8_t hooks);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 

@@ -105,10 +105,42 @@ void Scene::ActivateComponent(Component& c) {
 
 void Scene::Register(Component& c) {
     c._dispatchIndex = _dispatch.size();
+    c._order = _nextOrder++;
     _dispatch.push_back(&c);
 }
 
+void Scene::List(Component& c) {
+    if (c._listed) return;
+    c._listed = true;
+    if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Add(&c, c._order);
+    if (c._hooks & Component::HookUpdate) _updates.Add(&c, c._order);
+    if (c._hooks & Component::HookLateUpdate) _lateUpdates.Add(&c, c._order);
+    for (auto& r : _registries)
+        if (c._type->IsA(*r->type)) r->list.Add(&c, c._order);
+}
+
+void Scene::Unlist(Component& c) {
+    if (!c._listed) return;
+    c._listed = false;
+    if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Remove(&c, c._order);
+    if (c._hooks & Component::HookUpdate) _updates.Remove(&c, c._order);
+    if (c._hooks & Component::HookLateUpdate) _lateUpdates.Remove(&c, c._order);
+    for (auto& r : _registries)
+        if (c._type->IsA(*r->type)) r->list.Remove(&c, c._order);
+}
+
+ComponentList& Scene::RegistryFor(const ComponentType& type) {
+    for (auto& r : _registries)
+        if (r->type == &type) return r->list;
+    auto& r = _registries.emplace_back(std::make_unique<Registry>(Registry{&type, {}}));
+    for (Component* c : _dispatch)
+        if (c && c->_listed && c->_type->IsA(type)) r->list.Add(c, c->_order);
+    r->list.Settle();
+    return r->list;
+}
+
 void Scene::Unregister(Component& c) {
+    Unlist(c);
     if (c._dispatchIndex < _dispatch.size() && _dispatch[c._dispatchIndex] == &c) {
         _dispatch[c._dispatchIndex] = nullptr;
         _dispatchHoles = true;
@@ -226,6 +258,10 @@ void Scene::DestroyAll() {
     FlushDestroyed();
     _objects.clear();
     _dispatch.clear();
+    _fixedUpdates.Clear();
+    _updates.Clear();
+    _lateUpdates.Clear();
+    for (auto& r : _registries) r->list.Clear();
     _pendingStart.clear();
     _pendingLifecycle.clear();
 }
@@ -254,11 +290,11 @@ GameObject* Scene::Find(std::string_view name) const {
 // --- Dispatch
 
 template <typename Fn>
-void Scene::Dispatch(std::string_view phase, Fn&& fn) {
-    // Components added during the walk run from the next frame on; removed ones leave a hole that is skipped.
-    const std::size_t count = _dispatch.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = _dispatch[i];
+void Scene::Dispatch(ComponentList& list, std::string_view phase, Fn&& fn) {
+    // Components enabled during the walk run from the next frame on; disabled ones leave a hole that is skipped.
+    ComponentList::Walk walk(list);
+    for (const ComponentList::Entry& entry : walk) {
+        Component* c = entry.component;
         if (!c || !c->_activeAndEnabled || !c->_started) continue;
         try {
             fn(*c);
@@ -288,13 +324,13 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    Dispatch("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    Dispatch(_fixedUpdates, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 void Scene::RunUpdate() {
-    Dispatch("Update", [](Component& c) { c.Update(); });
+    Dispatch(_updates, "Update", [](Component& c) { c.Update(); });
 }
 void Scene::RunLateUpdate() {
-    Dispatch("LateUpdate", [](Component& c) { c.LateUpdate(); });
+    Dispatch(_lateUpdates, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::SendApplicationPause(bool paused) {

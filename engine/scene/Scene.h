@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 
@@ -61,9 +62,48 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (const auto& o : _objects)
-            if (!o->_destroyed && o->ActiveInHierarchy())
-                for (T* t : o->GetComponents<T>()) out.push_back(t);
+            if (!o->_destroyed && o->ActiveInHierarchy()) o->AppendComponents<T>(out);
         return out;
+    }
+
+    // --- Registries: the active, enabled components of a type (and of types derived from it), in creation
+    // order, without walking the scene. A list is kept from the first time a type is asked for. The view
+    // holds the list still while it lives: what is enabled meanwhile shows up in the next view, what is
+    // disabled is skipped at once. Use it as `for (Canvas* c : scene.Active<Canvas>())`.
+    template <typename T>
+    class ActiveView {
+    public:
+        class Iterator {
+        public:
+            Iterator(const ComponentList::Entry* at, const ComponentList::Entry* end) : _at(at), _end(end) { Skip(); }
+            T* operator*() const { return static_cast<T*>(_at->component); }
+            Iterator& operator++() {
+                ++_at;
+                Skip();
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return _at != other._at; }
+            bool operator==(const Iterator& other) const { return _at == other._at; }
+
+        private:
+            void Skip() {
+                while (_at != _end && !_at->component) ++_at;
+            }
+            const ComponentList::Entry* _at;
+            const ComponentList::Entry* _end;
+        };
+        explicit ActiveView(ComponentList& list) : _walk(list) {}
+        Iterator begin() const { return Iterator(_walk.begin(), _walk.end()); }
+        Iterator end() const { return Iterator(_walk.end(), _walk.end()); }
+        bool empty() const { return !(begin() != end()); }
+
+    private:
+        ComponentList::Walk _walk;
+    };
+    template <typename T>
+    ActiveView<T> Active() {
+        static_assert(internal::DeclaresComponentType<T>, "Active<T> needs T to declare ENGINE_COMPONENT");
+        return ActiveView<T>(RegistryFor(T::kComponentType));
     }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
     std::size_t ObjectCount() const { return _objects.size(); }
@@ -87,17 +127,29 @@ private:
     friend class Component;
     void Register(Component& c);
     void Unregister(Component& c);
+    // On (off) the phase lists and registries, as the component becomes active and enabled (stops being).
+    void List(Component& c);
+    void Unlist(Component& c);
+    ComponentList& RegistryFor(const ComponentType& type);
     void QueueLifecycle(Component& c);
     void ActivateComponent(Component& c);
     void DestroyNow(GameObject& object);
     void CompactDispatch();
     bool Constructing() const { return _constructionDepth > 0; }
     template <typename Fn>
-    void Dispatch(std::string_view phase, Fn&& fn);
+    void Dispatch(ComponentList& list, std::string_view phase, Fn&& fn);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _dispatch;  // creation order; nullptr holes until compaction
+    std::vector<Component*> _dispatch;  // every component, creation order; nullptr holes until compaction
+    // Active, enabled components that override FixedUpdate, Update, LateUpdate.
+    ComponentList _fixedUpdates, _updates, _lateUpdates;
+    struct Registry {
+        const ComponentType* type;
+        ComponentList list;
+    };
+    std::vector<std::unique_ptr<Registry>> _registries;  // boxed: a view keeps its list while more are added
+    std::uint64_t _nextOrder = 1;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Component>> _pendingLifecycle;
     std::vector<GameObject*> _destroyQueue;

@@ -124,8 +124,12 @@ void Scheduler::Run() {
             e.cancelled = true;
             continue;
         }
-        std::function<void()> fn = e.fn;  // the entry may move while it runs
-        if (e.interval < 0.0f) {
+        // The call is held here while it runs, since starting more calls may move the entry; a repeating
+        // call gets it back afterwards. Moving rather than copying keeps a frame free of allocations.
+        std::function<void()> fn = std::move(e.fn);
+        const std::uint64_t id = e.id;
+        const bool repeats = e.interval >= 0.0f;
+        if (!repeats) {
             e.cancelled = true;
         } else {
             // A late frame does not make a repeating call fire twice; it keeps its phase.
@@ -137,8 +141,21 @@ void Scheduler::Run() {
         }
         const char* what = e.kind == Kind::Routine ? "a delayed call" : "an invoked method";
         if (fn) Scene::Guard(*owner, what, fn);
+        if (repeats) GiveBack(index, id, std::move(fn));
     }
     std::erase_if(_entries, [](const Entry& e) { return e.cancelled; });
+}
+
+void Scheduler::GiveBack(std::size_t index, std::uint64_t id, std::function<void()> fn) {
+    // Calls only append while others run, so the entry is usually where it was; a clear or a scene load
+    // inside the call may have moved or dropped it. Ids grow with the list, so it stays sorted by them.
+    if (index >= _entries.size() || _entries[index].id != id) {
+        auto it = std::lower_bound(_entries.begin(), _entries.end(), id,
+                                   [](const Entry& e, std::uint64_t wanted) { return e.id < wanted; });
+        if (it == _entries.end() || it->id != id) return;
+        index = static_cast<std::size_t>(it - _entries.begin());
+    }
+    if (!_entries[index].fn) _entries[index].fn = std::move(fn);
 }
 
 void Scheduler::Clear() {

@@ -54,6 +54,7 @@ private:
     };
     double Now(bool unscaled) const;
     static bool IsDue(const Entry& e, double now);
+    void GiveBack(std::size_t index, std::uint64_t id, std::function<void()> fn);
 
     std::vector<Entry> _entries;
     std::vector<std::size_t> _due;

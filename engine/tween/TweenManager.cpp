@@ -26,8 +26,21 @@ Vector4 FromQuat(const Quaternion& q) {
 
 void TweenManager::Call(std::uint32_t index, std::function<void()> Extra::*callback, const char* what) {
     if (!(_extra[index].*callback)) return;
-    // A copy, so that the slot it came from may be reused while it runs.
-    std::function<void()> copy = _extra[index].*callback;
+    // Held here while it runs, so that the slot it came from may be reused meanwhile; moved rather than copied
+    // so a frame allocates nothing, and given back afterwards if the slot still belongs to the same tween.
+    std::function<void()> copy = std::move(_extra[index].*callback);
+    const std::uint32_t generation = _slots[index].generation;
+    struct GiveBack {
+        TweenManager& self;
+        std::uint32_t index, generation;
+        std::function<void()> Extra::*callback;
+        std::function<void()>& fn;
+        ~GiveBack() {
+            if (index < self._slots.size() && self._slots[index].generation == generation &&
+                !(self._extra[index].*callback))
+                self._extra[index].*callback = std::move(fn);
+        }
+    } giveBack{*this, index, generation, callback, copy};
     // Like a component's callbacks: what goes wrong in one is logged and the frame goes on.
     auto owner = [this, index]() -> std::string {
         const Data& d = _slots[index];

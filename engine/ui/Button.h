@@ -7,6 +7,7 @@
 namespace engine {
 
 class Button : public Selectable {
+    ENGINE_COMPONENT(Button, Selectable)
 public:
     Event<> onClick;
     // Below 1 the pressed look also shrinks the button (0.95 is the usual touch feel).
@@ -17,7 +18,6 @@ public:
 
     void OnPointerDown(const Vector2& position) override;
     void OnPointerUp(const Vector2& position, bool inside) override;
-    std::string_view TypeName() const override { return "Button"; }
 
 private:
     Vector3 _restScale{1.0f};

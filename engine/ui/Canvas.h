@@ -21,6 +21,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 enum class CanvasMatch { Height, Shrink };
 
 class Canvas : public Component, public Registered<Canvas> {
+    ENGINE_COMPONENT(Canvas, Component)
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;
     int sortingOrder = 0;  // higher draws later (on top); world canvases always draw before screen ones
@@ -51,8 +52,6 @@ public:
 
     // Canvases of one sorting order draw in the order they were created.
     std::uint64_t CreationOrder() const { return _creationOrder; }
-
-    std::string_view TypeName() const override { return "Canvas"; }
 
 private:
     static inline std::uint64_t _created = 0;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Dropdown : public Selectable {
+    ENGINE_COMPONENT(Dropdown, Selectable)
 public:
     std::vector<std::string> options;
     Ref<Text> captionText;  // shows the chosen option
@@ -33,7 +34,6 @@ public:
     void OnPointerUp(const Vector2& position, bool inside) override;
     void Start() override { RefreshShownValue(); }
     void OnDisable() override;
-    std::string_view TypeName() const override { return "Dropdown"; }
 
 private:
     int Clean(int value) const;

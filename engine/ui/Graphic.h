@@ -11,6 +11,7 @@ namespace engine {
 class RectTransform;
 
 class Graphic : public Component {
+    ENGINE_COMPONENT(Graphic, Component)
 public:
     Vector4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;  // whether the pointer can hit it

@@ -12,6 +12,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
+    ENGINE_COMPONENT(Image, Graphic)
 public:
     std::optional<Sprite> sprite;  // none: a solid colour
     ImageType type = ImageType::Simple;
@@ -25,7 +26,6 @@ public:
     void SetFillAmount(float amount);
 
     void Populate(Batch2D& batch) const override;
-    std::string_view TypeName() const override { return "Image"; }
 
 private:
     float _fillAmount = 1.0f;

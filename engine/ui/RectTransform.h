@@ -17,6 +17,7 @@ struct UIRect {
 };
 
 class RectTransform : public Component {
+    ENGINE_COMPONENT(RectTransform, Component)
 public:
     Vector2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rectangle, lower-left
     Vector2 anchorMax{0.5f, 0.5f};  // upper-right
@@ -48,8 +49,6 @@ public:
     // Lower-left, lower-right, upper-right, upper-left in screen pixels.
     void GetScreenCorners(Vector2 out[4]) const;
     bool ContainsScreenPoint(const Vector2& screenPoint) const;
-
-    std::string_view TypeName() const override { return "RectTransform"; }
 };
 
 // The RectTransform of `object`, added when it has none.

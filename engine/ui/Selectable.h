@@ -15,6 +15,7 @@ struct ColorBlock {
 };
 
 class Selectable : public Component {
+    ENGINE_COMPONENT(Selectable, Component)
 public:
     ColorBlock colors;
     // The graphic that shows the pressed and disabled looks; the object's own graphic when not set.
@@ -32,7 +33,6 @@ public:
 
     void OnEnable() override { RefreshLook(); }
     void OnDisable() override;
-    std::string_view TypeName() const override { return "Selectable"; }
 
 protected:
     void RefreshLook();

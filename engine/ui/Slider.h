@@ -9,6 +9,7 @@
 namespace engine {
 
 class Slider : public Selectable {
+    ENGINE_COMPONENT(Slider, Selectable)
 public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
@@ -28,7 +29,6 @@ public:
     void OnPointerDown(const Vector2& position) override;
     void OnPointerDrag(const Vector2& position) override;
     void Start() override { UpdateVisuals(); }
-    std::string_view TypeName() const override { return "Slider"; }
 
 private:
     float Clean(float value) const;

@@ -22,6 +22,7 @@ enum class TextAlignment {
 };
 
 class Text : public Graphic {
+    ENGINE_COMPONENT(Text, Graphic)
 public:
     float fontSize = 36.0f;  // canvas units from the top of the line to the bottom
     TextAlignment alignment = TextAlignment::MiddleCenter;
@@ -49,7 +50,6 @@ public:
     int LayoutCount() const { return _layoutCount; }
 
     void Populate(Batch2D& batch) const override;
-    std::string_view TypeName() const override { return "Text"; }
 
 private:
     void Relayout() const;

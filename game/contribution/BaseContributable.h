@@ -14,6 +14,7 @@ namespace game {
 class BaseContributableState;
 
 class BaseContributable : public engine::Component {
+    ENGINE_COMPONENT(BaseContributable, engine::Component)
 public:
     using Requirement = std::pair<ItemType, int>;  // kind, count
     using Requirements = std::vector<Requirement>;

@@ -17,6 +17,7 @@ namespace game {
 class Player;
 
 class ContributionArea : public engine::Component {
+    ENGINE_COMPONENT(ContributionArea, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<BaseContributable> contributeTarget;
@@ -44,7 +45,6 @@ public:
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "ContributionArea"; }
 
 private:
     BaseContributable::Requirements NextRequiredContributions() const;

@@ -20,6 +20,7 @@ namespace game {
 class Game;
 
 class ContributionBalloon : public engine::Component {
+    ENGINE_COMPONENT(ContributionBalloon, engine::Component)
 public:
     using Remains = std::vector<std::pair<ItemType, int>>;
 
@@ -47,7 +48,6 @@ public:
     float ShrinkRatio() const { return _shrinkRatio; }
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "ContributionBalloon"; }
 
 private:
     void HideAllObjects();

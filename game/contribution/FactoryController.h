@@ -16,6 +16,7 @@ namespace game {
 class Collectable;
 
 class FactoryController : public engine::Component {
+    ENGINE_COMPONENT(FactoryController, engine::Component)
 public:
     // Seconds between two admitted sources, whatever the number of receivers.
     static constexpr float RECEIVE_COOL_TIME = 0.05f;
@@ -41,7 +42,6 @@ public:
 
     void Start() override;
     void Update() override;
-    std::string_view TypeName() const override { return "FactoryController"; }
 
 private:
     float _receiveTimeout = 0.0f;     // seconds; a source is admitted only at 0 or below

@@ -14,6 +14,7 @@ class Collectable;
 class Game;
 
 class FactorySourceReceiver : public engine::Component {
+    ENGINE_COMPONENT(FactorySourceReceiver, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<FactoryController> factoryController;
@@ -32,7 +33,6 @@ public:
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "FactorySourceReceiver"; }
 
 private:
     engine::Ref<Game> _gameScript;

@@ -10,6 +10,7 @@
 namespace game {
 
 class MillModel : public engine::Component {
+    ENGINE_COMPONENT(MillModel, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<game::Vibrator> vibrator;
@@ -22,8 +23,6 @@ public:
     void SetAnimationNormalizedTime(float normalizedTime);
     float AnimationSpeed() const;
     void SetAnimationSpeed(float speed);
-
-    std::string_view TypeName() const override { return "MillModel"; }
 
 private:
     engine::AnimationState* ClipState() const;

@@ -11,6 +11,7 @@
 namespace game {
 
 class OnceOnlyObject : public engine::Component {
+    ENGINE_COMPONENT(OnceOnlyObject, engine::Component)
 public:
     int index = 0;  // position in the stage controller's list; selects the stored state
     std::vector<engine::Ref<engine::GameObject>> OnceOnlyObjects;  // hidden once the event has happened
@@ -21,7 +22,6 @@ public:
     bool IsActive() const;
 
     void Start() override;
-    std::string_view TypeName() const override { return "OnceOnlyObject"; }
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Errors.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/scene/Scene.h"
 #include "game/customers/CustomerMove.h"
 #include "game/publishing/PlayEventTracker.h"
@@ -125,6 +126,8 @@ void OpenConditionController::OnGradeUp(int newGrade) {
     if (newGrade != MaxGrade()) return;
 
     ShowOpen();
+    // The opened area changes what stands on the floor (its bed, its walls): the assistants' mesh follows.
+    if (engine::NavMeshSurface* surface = engine::NavMeshSurface::Find()) surface->MarkDirty();
     if (game)
         if (engine::Transform* focus = nextAreaFocusTransform.Get())
             game->TemporarilyFocusTo(*focus, FOCUS_SECONDS, {});

@@ -18,6 +18,7 @@ class CustomerMove;
 class OpenConditionState;
 
 class OpenConditionController : public BaseContributable {
+    ENGINE_COMPONENT(OpenConditionController, BaseContributable)
 public:
     // One step of the grade table: what it unlocks, the level shown for it, and what it costs.
     struct GradeUpRow {
@@ -53,7 +54,6 @@ public:
     static TrackerCall AreaOpenEvent(int stageNum, int areaNum);
 
     void Start() override;
-    std::string_view TypeName() const override { return "OpenConditionController"; }
 
 protected:
     BaseContributableState* ContributableState() const override;

@@ -18,6 +18,7 @@ class CustomerMove;
 class Assistant;
 
 class Bed : public engine::Component {
+    ENGINE_COMPONENT(Bed, engine::Component)
 public:
     bool IsRecording = false;  // the dirt shown is fixed instead of random
     int Index = 0;             // position in the stage controller's bed list; also addresses the bed's walks
@@ -55,7 +56,6 @@ public:
     int ShownYogosiModel() const;
 
     void Start() override;
-    std::string_view TypeName() const override { return "Bed"; }
 
 private:
     CustomerMove* CustomerMoveScript();

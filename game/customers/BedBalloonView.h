@@ -11,12 +11,12 @@ class Bed;
 class DesiredDonutBalloon;
 
 class BedBalloonView : public engine::Component {
+    ENGINE_COMPONENT(BedBalloonView, engine::Component)
 public:
     engine::Ref<Bed> bed;
     engine::Ref<DesiredDonutBalloon> balloon;  // an object of its own, not under this one (it switches itself off)
 
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "BedBalloonView"; }
 
 private:
     bool _shown = false;

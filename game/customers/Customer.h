@@ -24,6 +24,7 @@ class CustomerMove;
 class HumanAnimation;
 
 class Customer : public engine::Component {
+    ENGINE_COMPONENT(Customer, engine::Component)
 public:
     // --- Template configuration
     engine::Ref<HumanAnimation> _animation;
@@ -70,7 +71,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "Customer"; }
 
 private:
     void TweenPause() { _tween.Pause(); }

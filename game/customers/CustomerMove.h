@@ -17,6 +17,7 @@ class Customer;
 class CustomerMoveState;
 
 class CustomerMove : public engine::Component {
+    ENGINE_COMPONENT(CustomerMove, engine::Component)
 public:
     // One bed's walks, at the position of the bed's Index.
     struct MovePositions {
@@ -48,7 +49,6 @@ public:
     int TutorialActionCount() const { return _tutorialActionCount; }
 
     void Start() override;
-    std::string_view TypeName() const override { return "CustomerMove"; }
 
 private:
     // Routes are built on the first of Start and the first request: an area that is already open makes

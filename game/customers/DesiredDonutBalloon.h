@@ -13,6 +13,7 @@
 namespace game {
 
 class DesiredDonutBalloon : public engine::Component {
+    ENGINE_COMPONENT(DesiredDonutBalloon, engine::Component)
 public:
     engine::Ref<engine::Image> renderer;  // the picture
     std::vector<engine::Sprite> sprites;  // one per item kind
@@ -28,7 +29,6 @@ public:
 
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "DesiredDonutBalloon"; }
 
 private:
     engine::Ref<engine::Camera> _camera;

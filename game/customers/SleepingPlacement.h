@@ -12,6 +12,7 @@ namespace game {
 class Customer;
 
 class SleepingPlacement : public engine::Component {
+    ENGINE_COMPONENT(SleepingPlacement, engine::Component)
 public:
     engine::Ref<engine::Transform> model;  // the rig's root, a child of the customer
     engine::Ref<engine::Animator> animator;
@@ -19,7 +20,6 @@ public:
     float mattressHeight = 0.3f;  // m the model is raised while lying
 
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "SleepingPlacement"; }
 };
 
 }  // namespace game

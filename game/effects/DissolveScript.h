@@ -11,6 +11,7 @@
 namespace game {
 
 class DissolveScript : public engine::Component {
+    ENGINE_COMPONENT(DissolveScript, engine::Component)
 public:
     static constexpr const char* DissolveParameter = "_Dissolve";
 
@@ -25,7 +26,6 @@ public:
     void Start() override;
     void Update() override;
     void LaunchDissolve();
-    std::string_view TypeName() const override { return "DissolveScript"; }
 
 private:
     void SetDissolve(float value);

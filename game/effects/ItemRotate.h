@@ -7,13 +7,13 @@
 namespace game {
 
 class ItemRotate : public engine::Component {
+    ENGINE_COMPONENT(ItemRotate, engine::Component)
 public:
     // Degrees per frame about the object's own x, y and z axes. Per frame, not per second: the spin is
     // as fast as the frames come, as the scenes were tuned.
     engine::Vector3 rotateVector3{0.0f, 1.0f, 0.0f};
 
     void Update() override;
-    std::string_view TypeName() const override { return "ItemRotate"; }
 };
 
 }  // namespace game

@@ -6,10 +6,10 @@
 namespace game {
 
 class LookAtMainCamera : public engine::Component {
+    ENGINE_COMPONENT(LookAtMainCamera, engine::Component)
 public:
     void OnEnable() override { Face(); }
     void FixedUpdate() override { Face(); }
-    std::string_view TypeName() const override { return "LookAtMainCamera"; }
 
 private:
     void Face();

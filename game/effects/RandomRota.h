@@ -6,9 +6,9 @@
 namespace game {
 
 class RandomRota : public engine::Component {
+    ENGINE_COMPONENT(RandomRota, engine::Component)
 public:
     void Start() override;
-    std::string_view TypeName() const override { return "RandomRota"; }
 };
 
 }  // namespace game

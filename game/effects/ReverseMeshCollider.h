@@ -10,6 +10,7 @@
 namespace game {
 
 class ReverseMeshCollider : public engine::Component {
+    ENGINE_COMPONENT(ReverseMeshCollider, engine::Component)
 public:
     bool removeExistingColliders = true;
 
@@ -20,7 +21,6 @@ public:
     void Start() override { CreateInvertedMeshCollider(); }
     // Returns the collider it added, or nullptr when the object has no mesh or the mesh no floor.
     engine::Collider* CreateInvertedMeshCollider();
-    std::string_view TypeName() const override { return "ReverseMeshCollider"; }
 
     // The loops around the faces of `mesh` that look up, each running counter-clockwise seen from above.
     static engine::ColliderOutline FloorOutline(const engine::Mesh& mesh);

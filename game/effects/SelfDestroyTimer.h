@@ -6,11 +6,11 @@
 namespace game {
 
 class SelfDestroyTimer : public engine::Component {
+    ENGINE_COMPONENT(SelfDestroyTimer, engine::Component)
 public:
     float destroyTime = 1.0f;  // seconds of game time
 
     void Update() override;
-    std::string_view TypeName() const override { return "SelfDestroyTimer"; }
 
 private:
     bool _isSetTimer = false;

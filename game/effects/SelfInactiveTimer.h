@@ -6,11 +6,11 @@
 namespace game {
 
 class SelfInactiveTimer : public engine::Component {
+    ENGINE_COMPONENT(SelfInactiveTimer, engine::Component)
 public:
     float destroyTime = 1.5f;  // seconds of game time
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "SelfInactiveTimer"; }
 };
 
 }  // namespace game

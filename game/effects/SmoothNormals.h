@@ -13,6 +13,7 @@
 namespace game {
 
 class SmoothNormals : public engine::Component {
+    ENGINE_COMPONENT(SmoothNormals, engine::Component)
 public:
     float angle = 60.0f;  // degrees: faces bent further apart than this keep a hard edge
 
@@ -26,7 +27,6 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    std::string_view TypeName() const override { return "SmoothNormals"; }
 
     // How many times the normals were worked out (each pass is over every mesh).
     int SmoothCount() const { return _smoothCount; }

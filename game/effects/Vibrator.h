@@ -8,6 +8,7 @@
 namespace game {
 
 class Vibrator : public engine::Component {
+    ENGINE_COMPONENT(Vibrator, engine::Component)
 public:
     float interval = 0.2f;         // seconds for one swing out and back
     float distance = 0.08f;        // world units from one end of the swing to the other
@@ -16,7 +17,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "Vibrator"; }
 
     const engine::Vector3& InitialPosition() const { return _initialPosition; }
     bool IsShaking() const { return _vibrationTween.IsActive(); }

@@ -12,6 +12,7 @@
 namespace game {
 
 class AddMoneyEffect : public engine::Component {
+    ENGINE_COMPONENT(AddMoneyEffect, engine::Component)
 public:
     // Per frame, not per second: the look was tuned at 60 frames per second.
     static constexpr float RISE_PER_FRAME = 0.05f;
@@ -26,7 +27,6 @@ public:
     void Start() override;
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "AddMoneyEffect"; }
 
 private:
     engine::Transform& Placed();

@@ -7,6 +7,7 @@
 namespace game {
 
 class BaseFruit : public engine::Component {
+    ENGINE_COMPONENT(BaseFruit, engine::Component)
 public:
     game::ItemType itemType = game::ItemType::None;  // template configuration
 
@@ -14,8 +15,6 @@ public:
     virtual bool IsTreeFruit() const = 0;
     virtual bool IsGardenFruit() const = 0;
     virtual void Mow() = 0;
-
-    std::string_view TypeName() const override { return "BaseFruit"; }
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 namespace game {
 
 class Cashier : public engine::Component {
+    ENGINE_COMPONENT(Cashier, engine::Component)
 public:
     // --- Scene configuration
     std::vector<engine::Ref<engine::GameObject>> moneyModels;  // the heap, in the order the models appear
@@ -32,7 +33,6 @@ public:
     const std::vector<int>& Payments() const { return _moneys; }
 
     void Start() override;
-    std::string_view TypeName() const override { return "Cashier"; }
 
 private:
     void LayOutHeap();

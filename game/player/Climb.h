@@ -11,6 +11,7 @@
 namespace game {
 
 class Climb : public engine::Component {
+    ENGINE_COMPONENT(Climb, engine::Component)
 public:
     bool isClimb = true;  // true at the foot of the ladder, false at its top
     // From the foot (index 0) to the top (last index); a ladder needs at least two.
@@ -23,7 +24,6 @@ public:
     int LastStepIndex() const { return static_cast<int>(steps.size()) - 1; }
 
     void Start() override;
-    std::string_view TypeName() const override { return "Climb"; }
 
 private:
     engine::Vector3 _parentAngles{0.0f};

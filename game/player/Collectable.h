@@ -15,6 +15,7 @@ namespace game {
 class Player;
 
 class Collectable : public engine::Component {
+    ENGINE_COMPONENT(Collectable, engine::Component)
 public:
     // --- Template configuration
     game::ItemType itemType = game::ItemType::None;
@@ -45,7 +46,6 @@ public:
     void changeMaterial(engine::MaterialRef material);
 
     void Start() override;
-    std::string_view TypeName() const override { return "Collectable"; }
 
 private:
     engine::Collider* TriggerCollider() const;

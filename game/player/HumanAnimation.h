@@ -13,6 +13,7 @@
 namespace game {
 
 class HumanAnimation : public engine::Component {
+    ENGINE_COMPONENT(HumanAnimation, engine::Component)
 public:
     // --- Configuration
     engine::Ref<engine::Animator> controller;  // optional: every parameter setter does nothing without it
@@ -74,7 +75,6 @@ public:
     bool IsShakingTreeStopPending() const;
 
     void OnDisable() override;
-    std::string_view TypeName() const override { return "HumanAnimation"; }
 
 private:
     engine::Animator* Controller() const { return controller.Get(); }

@@ -10,14 +10,13 @@
 namespace game {
 
 class ItemBox : public engine::Component {
+    ENGINE_COMPONENT(ItemBox, engine::Component)
 public:
     std::vector<engine::Ref<engine::GameObject>> boxContents;  // template configuration
 
     void ShowBoxContents();
     void HideBoxContents();
     bool IsShowingBoxContents() const { return _isShowingBoxContents; }
-
-    std::string_view TypeName() const override { return "ItemBox"; }
 
 private:
     void SetContentsActive(bool active);

@@ -10,6 +10,7 @@
 namespace game {
 
 class ItemCountBalloon : public engine::Component {
+    ENGINE_COMPONENT(ItemCountBalloon, engine::Component)
 public:
     // --- Template configuration
     engine::Ref<ItemCountRow> itemCountRow;
@@ -21,7 +22,6 @@ public:
     float ShrinkRatio() const { return _shrinkRatio; }
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "ItemCountBalloon"; }
 
 private:
     engine::Ref<SmoothScaler> _smoothScaler;

@@ -12,6 +12,7 @@
 namespace game {
 
 class ItemCountRow : public engine::Component {
+    ENGINE_COMPONENT(ItemCountRow, engine::Component)
 public:
     // --- Scene or template configuration
     engine::Ref<engine::Image> iconMoney;
@@ -27,7 +28,6 @@ public:
     const std::string& CurrentText() const { return _currentText; }
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "ItemCountRow"; }
 
 private:
     void ShowText(ItemType itemType, const std::string& text);

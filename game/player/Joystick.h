@@ -11,6 +11,7 @@ namespace game {
 // Positions are anchored positions in pixels measured from the centre of the joystick's own rectangle,
 // which spans the screen (y up). The drawing side reads them through onChanged.
 class Joystick : public engine::Component {
+    ENGINE_COMPONENT(Joystick, engine::Component)
 public:
     // Size of the ring image's rectangle, pixels; the knob reaches its edge at full deflection.
     engine::Vector2 outerSize{240.0f, 240.0f};
@@ -32,7 +33,6 @@ public:
     std::function<void(const Joystick&)> onChanged;
 
     void Start() override;
-    std::string_view TypeName() const override { return "Joystick"; }
 
 private:
     engine::Vector2 RectSize() const;

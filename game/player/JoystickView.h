@@ -9,6 +9,7 @@
 namespace game {
 
 class JoystickView : public engine::Component {
+    ENGINE_COMPONENT(JoystickView, engine::Component)
 public:
     // --- Scene configuration: the ring is centred in a screen-wide rectangle, the knob is the ring's child.
     engine::Ref<Joystick> joystick;
@@ -16,7 +17,6 @@ public:
     engine::Ref<engine::RectTransform> knob;
 
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "JoystickView"; }
 };
 
 }  // namespace game

@@ -28,6 +28,7 @@ class Game;
 class PlayerMove;
 
 class Player : public engine::Component {
+    ENGINE_COMPONENT(Player, engine::Component)
 public:
     // One carried object, with its item box looked up once (re-layouts touch every entry).
     struct BackpackEntry {
@@ -136,7 +137,6 @@ public:
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "Player"; }
 
 private:
     void UpdateFacingAndAnimator(float dt);

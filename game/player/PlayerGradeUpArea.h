@@ -11,6 +11,7 @@ namespace game {
 class OnceOnlyObject;
 
 class PlayerGradeUpArea : public engine::Component {
+    ENGINE_COMPONENT(PlayerGradeUpArea, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::GameObject> TreasureChest;  // optional: shown until the area is used
@@ -21,7 +22,6 @@ public:
     OnceOnlyObject* OnceOnly() const;
 
     void Start() override;
-    std::string_view TypeName() const override { return "PlayerGradeUpArea"; }
 
 private:
     engine::Collider* TriggerCollider();

@@ -18,6 +18,7 @@ class Climb;
 class Joystick;
 
 class PlayerMove : public engine::Component {
+    ENGINE_COMPONENT(PlayerMove, engine::Component)
 public:
     static constexpr int NORMAL_LAYER = 10;
     static constexpr int BRIDGE_LAYER = 11;
@@ -68,7 +69,6 @@ public:
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "PlayerMove"; }
 
 private:
     void ClimbTo(int step);

@@ -10,6 +10,7 @@
 namespace game {
 
 class PlayerStockPanel : public engine::Component {
+    ENGINE_COMPONENT(PlayerStockPanel, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::GameObject> moneyContainer;  // the money row; its text is found among its children
@@ -19,7 +20,6 @@ public:
     std::string ShownText() const;
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "PlayerStockPanel"; }
 
 private:
     void FindText();

@@ -7,6 +7,7 @@
 namespace game {
 
 class PrimitiveLook : public engine::Component {
+    ENGINE_COMPONENT(PrimitiveLook, engine::Component)
 public:
     // The names follow the renderer's procedural primitives, so drawing a part is a one-to-one lookup.
     enum class Shape { Box, RoundedBox, Cylinder, Sphere, Capsule };
@@ -15,8 +16,6 @@ public:
 
     Shape shape;
     engine::Vector4 colour;  // linear RGBA, 0..1
-
-    std::string_view TypeName() const override { return "PrimitiveLook"; }
 };
 
 }  // namespace game

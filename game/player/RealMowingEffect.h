@@ -11,6 +11,7 @@ namespace game {
 class Player;
 
 class RealMowingEffect : public engine::Component {
+    ENGINE_COMPONENT(RealMowingEffect, engine::Component)
 public:
     engine::PrefabRef earPrefab;  // template configuration
 
@@ -18,7 +19,6 @@ public:
     void Play(const engine::Vector3& emitPosition);
 
     void Start() override;
-    std::string_view TypeName() const override { return "RealMowingEffect"; }
 
 private:
     engine::Ref<Player> _player;

@@ -6,6 +6,7 @@
 namespace game {
 
 class AdTimer : public engine::Component {
+    ENGINE_COMPONENT(AdTimer, engine::Component)
 public:
     // --- Configuration
     float interval = 60.0f;  // seconds of play between two timed interstitials
@@ -20,7 +21,6 @@ public:
     float Time() const { return _time; }
 
     void Update() override;
-    std::string_view TypeName() const override { return "AdTimer"; }
 
 private:
     bool _update = true;

@@ -10,10 +10,10 @@
 namespace game {
 
 class BannerAdBehaviour : public engine::Component {
+    ENGINE_COMPONENT(BannerAdBehaviour, engine::Component)
 public:
     void InitializeBannerAds(const std::string& bannerAdUnitId, const engine::Vector4& backgroundColor,
                              engine::sdk::BannerPosition bannerPosition);
-    std::string_view TypeName() const override { return "BannerAdBehaviour"; }
 };
 
 }  // namespace game

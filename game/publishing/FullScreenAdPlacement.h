@@ -10,6 +10,7 @@
 namespace game {
 
 class FullScreenAdPlacement : public engine::Component {
+    ENGINE_COMPONENT(FullScreenAdPlacement, engine::Component)
 public:
     std::string adUnitId;
     int retryAttempt = 0;  // failed loads in a row since the last successful one

@@ -6,10 +6,10 @@
 namespace game {
 
 class InterstitialAdBehaviour : public FullScreenAdPlacement {
+    ENGINE_COMPONENT(InterstitialAdBehaviour, FullScreenAdPlacement)
 public:
     InterstitialAdBehaviour() : FullScreenAdPlacement(engine::sdk::AdFormat::Interstitial, "LoadInterstitial") {}
     void InitializeInterstitialAds(const std::string& loadAdUnitId) { Initialize(loadAdUnitId); }
-    std::string_view TypeName() const override { return "InterstitialAdBehaviour"; }
 
 private:
     void LoadInterstitial() { Load(); }

@@ -6,10 +6,10 @@
 namespace game {
 
 class RewardedAdBehaviour : public FullScreenAdPlacement {
+    ENGINE_COMPONENT(RewardedAdBehaviour, FullScreenAdPlacement)
 public:
     RewardedAdBehaviour() : FullScreenAdPlacement(engine::sdk::AdFormat::Rewarded, "LoadRewardedAd") {}
     void InitializeRewardedAds(const std::string& loadAdUnitId) { Initialize(loadAdUnitId); }
-    std::string_view TypeName() const override { return "RewardedAdBehaviour"; }
 
 private:
     void LoadRewardedAd() { Load(); }

@@ -15,6 +15,7 @@ class AdTimer;
 struct PublishingConfig;
 
 class VelkaPublishing : public engine::Component {
+    ENGINE_COMPONENT(VelkaPublishing, engine::Component)
 public:
     enum class ProgressionStatus { Undefined = 0, Start = 1, Complete = 2, Fail = 3 };
 
@@ -61,7 +62,6 @@ public:
     bool IsBannerAdInitialized() const { return _isBannerAdInitialized; }
 
     void Awake() override;
-    std::string_view TypeName() const override { return "VelkaPublishing"; }
 
 private:
     // References, not copies: the safe area asks for the banner every frame.

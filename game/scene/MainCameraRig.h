@@ -7,11 +7,11 @@
 namespace game {
 
 class MainCameraRig : public engine::Component {
+    ENGINE_COMPONENT(MainCameraRig, engine::Component)
 public:
     engine::CameraBrain& Brain() { return _brain; }
     void Awake() override;
     void OnDestroy() override;
-    std::string_view TypeName() const override { return "MainCameraRig"; }
 
 private:
     engine::CameraBrain _brain;

@@ -10,6 +10,7 @@
 namespace game {
 
 class PaySpotView : public engine::Component {
+    ENGINE_COMPONENT(PaySpotView, engine::Component)
 public:
     engine::Ref<BaseContributable> target;
     engine::Ref<engine::GameObject> ring;  // shown while the target takes payments
@@ -20,7 +21,6 @@ public:
     static float PaidShare(BaseContributable& target);
 
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "PaySpotView"; }
 
 private:
     int _shownGrade = -1;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -162,6 +164,39 @@ Player& BuildBackpack(engine::Scene& scene, engine::GameObject& player) {
     auto& container = scene.CreateGameObject("Backpack", p.backpackContainerGrade1Parent.Get());
     p.backpackContainer = &container;
     return p;
+}
+
+// A helper in the shop's apron, walking on the navigation mesh; its stack rides on its model's back.
+Assistant& BuildAssistant(engine::Scene& scene, Game& game, const ShopLevel::Assistant& spot, int number) {
+    auto& go = Place(scene, "Assistant " + std::to_string(number), spot.position);
+    engine::RigidbodyDef body;
+    body.isKinematic = true;
+    go.AddComponent<engine::Rigidbody>(body);
+    // A trigger: it walks where the crowd steers it and pushes no one, but meets beds and item servers.
+    engine::ColliderDef capsule;
+    capsule.shape = engine::ColliderShape::Capsule;
+    capsule.radius = 0.3f;
+    capsule.height = 1.5f;
+    capsule.center = {0.0f, 0.75f, 0.0f};
+    capsule.isTrigger = true;
+    go.AddComponent<engine::Collider>(capsule);
+    auto& agent = go.AddComponent<engine::NavMeshAgent>();
+    agent.radius = 0.3f;
+    auto& model = scene.CreateGameObject("Model", &go.transform);
+    HumanoidProportions looks;
+    looks.shirtColour = {0.3f, 0.75f, 0.7f, 1.0f};  // the staff's teal, told apart from the guests
+    looks.trousersColour = {0.22f, 0.24f, 0.3f, 1.0f};
+    const HumanoidRig rig = ShopLooks::BuildHumanoid(model, looks);
+    // Where the player's stack hangs at its first grade; the assistant moves it under its model at start.
+    auto& container = scene.CreateGameObject("Backpack", &go.transform);
+    container.transform.SetLocalPosition({0.0f, 0.55f, -0.32f});
+    auto& assistant = go.AddComponent<Assistant>();
+    assistant.agent = &agent;
+    assistant.animation = rig.animation;
+    assistant.backpackContainer = &container;
+    if (spot.itemServer >= 0 && static_cast<std::size_t>(spot.itemServer) < game.itemServers.size())
+        assistant.itemServerTransform = game.itemServers[static_cast<std::size_t>(spot.itemServer)];
+    return assistant;
 }
 
 void SetUpLayers() {
@@ -347,7 +382,11 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     controller.SetTag("GameController");
     Game& game = controller.AddComponent<Game>();
 
-    // --- Floor
+    // --- Floor, and the navigation mesh the assistants walk on
+    auto& navigation = scene.CreateGameObject("Navigation");
+    auto& surface = navigation.AddComponent<engine::NavMeshSurface>();
+    surface.settings.floorMin = -level.floorSize * 0.5f;
+    surface.settings.floorMax = level.floorSize * 0.5f;
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
     // Wide enough that the tilted view never sees past it to the sky.
     ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});
@@ -489,10 +528,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     AreaLooks::LinkNextAreas(scene, level, areas);
 
     // --- Assistants, player grade-up areas (each used once per stage), ladder and bridge
-    for (std::size_t i = 0; i < level.assistants.size(); ++i) {
-        auto& go = Place(scene, "Assistant " + std::to_string(i), level.assistants[i].position);
-        game.assistants.emplace_back(&go.AddComponent<Assistant>());
-    }
+    for (std::size_t i = 0; i < level.assistants.size(); ++i)
+        game.assistants.emplace_back(&BuildAssistant(scene, game, level.assistants[i], static_cast<int>(i)));
     for (std::size_t i = 0; i < level.playerGradeUpAreas.size(); ++i) {
         const auto& g = level.playerGradeUpAreas[i];
         auto& go =

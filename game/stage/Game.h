@@ -48,6 +48,7 @@ struct StageCustomerList {
 };
 
 class Game : public engine::Component {
+    ENGINE_COMPONENT(Game, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::VirtualCamera> mainCamera;
@@ -139,7 +140,6 @@ public:
     void Start() override;
     void Update() override;
     void OnApplicationPause(bool paused) override;
-    std::string_view TypeName() const override { return "Game"; }
 
 private:
     void SwitchCameraTo(engine::VirtualCamera* camera);

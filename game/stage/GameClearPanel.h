@@ -16,6 +16,7 @@ namespace game {
 class ScalingButton;
 
 class GameClearPanel : public engine::Component {
+    ENGINE_COMPONENT(GameClearPanel, engine::Component)
 public:
     static constexpr float STAMP_DELAY = 0.4f;  // s after the panel shows
     static constexpr float STAMP_FROM_SCALE = 3.3f;
@@ -36,7 +37,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "GameClearPanel"; }
 
 private:
     std::function<void()> _onClickNextButton;

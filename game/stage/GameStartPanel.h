@@ -13,6 +13,7 @@
 namespace game {
 
 class GameStartPanel : public engine::Component {
+    ENGINE_COMPONENT(GameStartPanel, engine::Component)
 public:
     // --- Scene configuration
     engine::Ref<engine::Text> stageText;  // "STAGE 3 · UTAH" when set
@@ -26,7 +27,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "GameStartPanel"; }
 
 private:
     std::function<void()> _onClose;

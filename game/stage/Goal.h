@@ -12,6 +12,7 @@ class PermanentStore;
 class SalesGoalBalloon;
 
 class Goal : public engine::Component {
+    ENGINE_COMPONENT(Goal, engine::Component)
 public:
     // Units one stay may take at most; the progress is read once per stay, so a stay can overshoot the goal.
     static constexpr int MAX_TAKES_PER_STAY = 10;
@@ -25,7 +26,6 @@ public:
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
-    std::string_view TypeName() const override { return "Goal"; }
 
 private:
     void UpdateWorkingStatus();

@@ -6,12 +6,12 @@
 namespace game {
 
 class PanelScaler : public engine::Component {
+    ENGINE_COMPONENT(PanelScaler, engine::Component)
 public:
     float originalHeight = 1920.0f;  // the height the panel was designed for
     bool keepChildrenScale = false;  // children keep their size on screen
 
     void Start() override;
-    std::string_view TypeName() const override { return "PanelScaler"; }
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@ namespace game {
 class SmoothScaler;
 
 class SalesGoalBalloon : public engine::Component {
+    ENGINE_COMPONENT(SalesGoalBalloon, engine::Component)
 public:
     using Remains = std::vector<std::pair<ItemType, int>>;
     // --- Scene configuration
@@ -34,7 +35,6 @@ public:
     const Remains& Shown() const { return _remains; }
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "SalesGoalBalloon"; }
 
 private:
     engine::Ref<SmoothScaler> _smoothScaler;

@@ -7,6 +7,7 @@
 namespace game {
 
 class ScalingButton : public engine::Component {
+    ENGINE_COMPONENT(ScalingButton, engine::Component)
 public:
     static constexpr float LOOP_DURATION = 0.66f;  // seconds of one pulse
     static constexpr float ORIGINAL_SCALE = 1.0f;
@@ -19,7 +20,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    std::string_view TypeName() const override { return "ScalingButton"; }
 
 private:
     void StartPulse();

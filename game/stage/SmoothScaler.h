@@ -7,13 +7,12 @@
 namespace game {
 
 class SmoothScaler : public engine::Component {
+    ENGINE_COMPONENT(SmoothScaler, engine::Component)
 public:
     static constexpr float SCALE_SECONDS = 0.2f;
 
     // A new call replaces the running one, starting from wherever the scale is now.
     void ScaleTo(float scaleRatio);
-
-    std::string_view TypeName() const override { return "SmoothScaler"; }
 
 private:
     engine::Tween _scaleTween;

@@ -8,10 +8,10 @@
 namespace game {
 
 class UISafeArea : public engine::Component {
+    ENGINE_COMPONENT(UISafeArea, engine::Component)
 public:
     void OnEnable() override;
     void Update() override;
-    std::string_view TypeName() const override { return "UISafeArea"; }
 
 private:
     void ApplyBanner();

@@ -11,6 +11,7 @@
 namespace game {
 
 class WorldMapArrow : public engine::Component {
+    ENGINE_COMPONENT(WorldMapArrow, engine::Component)
 public:
     static constexpr float FRAME_INTERVAL = 0.2f;  // s between two marks lighting up
 
@@ -29,7 +30,6 @@ public:
     static Placement PlaceMark(const engine::Vector2& from, const engine::Vector2& to, int i, int k);
 
     void OnEnable() override;
-    std::string_view TypeName() const override { return "WorldMapArrow"; }
 
 private:
     void StartBlinkCycle();

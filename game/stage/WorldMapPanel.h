@@ -16,6 +16,7 @@ namespace game {
 class WorldMapArrow;
 
 class WorldMapPanel : public engine::Component {
+    ENGINE_COMPONENT(WorldMapPanel, engine::Component)
 public:
     static constexpr float CLEARED_LAST_OPACITY = 0.7f;  // the "Clear" mark of the state just cleared
     static constexpr const char* CLEAR_IMAGE = "Clear";
@@ -32,8 +33,6 @@ public:
     void Open(int clearedStateIndex, std::function<void()> onClickNextButton);
     void OnClickNextStageButton();
     bool IsOpen() const { return gameObject.ActiveSelf(); }
-
-    std::string_view TypeName() const override { return "WorldMapPanel"; }
 
 private:
     // Shows, on the marker and its active descendants, exactly the images called `name`.

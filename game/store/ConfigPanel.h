@@ -10,6 +10,7 @@
 namespace game {
 
 class ConfigPanel final : public engine::Component {
+    ENGINE_COMPONENT(ConfigPanel, engine::Component)
 public:
     // What the panel needs of a button until it is bound to the UI layer's widgets: the sprite its image
     // shows and what a click does.
@@ -34,8 +35,6 @@ public:
 
     void ToggleSound();
     void ToggleVibration();
-
-    std::string_view TypeName() const override { return "ConfigPanel"; }
 
 private:
     ConfigStore& Config();

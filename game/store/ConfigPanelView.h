@@ -15,6 +15,7 @@
 namespace game {
 
 class ConfigPanelView : public engine::Component {
+    ENGINE_COMPONENT(ConfigPanelView, engine::Component)
 public:
     // How a button looks for each sprite name the panel may give it.
     struct Face {
@@ -35,7 +36,6 @@ public:
 
     void Start() override;
     void LateUpdate() override;
-    std::string_view TypeName() const override { return "ConfigPanelView"; }
 
 private:
     void ShowFace(const SwitchView& view, const std::string& sprite) const;

@@ -43,6 +43,7 @@ TEST(CustomersAllDay, TenMinutesWithEveryBedOpenKeepCustomersComingAndPaying) {
     }
     game::GameContext relaunch;  // a new process: only the stored record is left
     Game& game = testing_support::LoadShop(engine);
+    testing_support::SendAssistantsHome(game);  // every bed is served through the player's hand-over
     auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
     auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();
     constexpr float Step = 1.0f / 60.0f;

@@ -1,5 +1,7 @@
 #include "support/ShopFixture.h"
 
+#include "game/assistants/Assistant.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
@@ -31,6 +33,11 @@ game::Game& LoadShop(engine::Engine& engine) {
     engine::GameObject* go = engine.GetScene().FindWithTag("GameController");
     if (!go || !go->GetComponent<game::Game>()) throw std::runtime_error("the shop has no stage controller");
     return *go->GetComponent<game::Game>();
+}
+
+void SendAssistantsHome(game::Game& game) {
+    for (const auto& assistant : game.assistants)
+        if (assistant) assistant->gameObject.SetActive(false);
 }
 
 void FillShop(game::Game& game) {

@@ -36,5 +36,7 @@ game::Game& LoadShop(engine::Engine& engine);
 // What the busiest shop shows at once: a customer at every bed (every other one a VIP), the cashier's
 // heap full, and every effect playing.
 void FillShop(game::Game& game);
+// Switches the assistants off, for tests that serve every bed by hand and count what that brings.
+void SendAssistantsHome(game::Game& game);
 
 }  // namespace testing_support

@@ -14,10 +14,11 @@ namespace engine::sdk {
 
 // The SDK's object in the scene; Initialize looks for it by the name the SDK requires.
 class AnalyticsObject : public Component {
+    // The SDK knows its object by this name.
+    ENGINE_COMPONENT_NAMED(AnalyticsObject, Component, "GameAnalytics")
 public:
     static constexpr const char* RequiredName = "GameAnalytics";
     void Awake() override;
-    std::string_view TypeName() const override { return "GameAnalytics"; }
 };
 
 struct AnalyticsSettings {

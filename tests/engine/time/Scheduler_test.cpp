@@ -97,6 +97,24 @@ TEST_F(SchedulerTest, InvokeRepeatingKeepsItsCadenceAndCancels) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(SchedulerTest, ARepeatingCallKeepsItsFunctionWhenItsOwnRunMovesTheList) {
+    // Each run starts enough delayed calls to move every entry, the running one included.
+    host.RegisterMethod("Spawn", [this] {
+        ++calls;
+        for (int i = 0; i < 64; ++i) host.StartCoroutine(Routine{0.5f, [] {}});
+    });
+    host.InvokeRepeating("Spawn", 0.0f, 0.1f);
+    engine.Run(60, 1.0f / 60.0f);
+    EXPECT_GE(calls, 9);
+    EXPECT_TRUE(host.IsInvoking("Spawn"));
+    // A call that cancels everything of its owner from inside still ends cleanly.
+    host.RegisterMethod("Stop", [this] { host.CancelInvoke(); });
+    host.InvokeRepeating("Stop", 0.0f, 0.1f);
+    engine.Run(30, 1.0f / 60.0f);
+    EXPECT_FALSE(host.IsInvoking("Spawn"));
+    EXPECT_FALSE(host.IsInvoking("Stop"));
+}
+
 // The first frame whose end is at least `ms` milliseconds in, at `fps` frames a second.
 int FramesToReach(int ms, int fps) {
     return (ms * fps + 999) / 1000;

@@ -47,6 +47,22 @@ TEST_F(TweenTest, MoveReachesItsEndAndCompletesOnce) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(TweenTest, CallbacksThatRunOftenKeepRunningAndMayStartTweensOfTheirOwn) {
+    // OnUpdate each frame and OnComplete after the last loop, each starting a tween (which may take a freed slot).
+    int updates = 0, completions = 0;
+    GameObject& other = scene.CreateGameObject("Other");
+    Tweens::Move(go.transform, Vector3(10, 0, 0), 0.25f)
+        .SetLoops(3)
+        .OnUpdate([&] {
+            ++updates;
+            Tweens::Move(other.transform, Vector3(1, 0, 0), 0.05f);
+        })
+        .OnComplete([&] { ++completions; });
+    Step(10);
+    EXPECT_GE(updates, 7);
+    EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, KillNeverCompletesUnlessAsked) {
     int completions = 0;
     Tween a = Tweens::Move(go.transform, Vector3(10, 0, 0), 1.0f).OnComplete([&] { ++completions; });

@@ -61,3 +61,48 @@ TEST_F(ObjectPoolManagerTest, IdleCopiesAreReusedByTheirCloneName) {
     EXPECT_NE(&fourth, &third);
     EXPECT_NE(&fourth, &first);
 }
+
+TEST_F(ObjectPoolManagerTest, EachIdleCopyIsHandedOutOnceHoweverOftenItWasSwitched) {
+    engine::Transform& pool = ObjectPoolManager::GetObjectPool("P").transform;
+    engine::GameObject& a = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    engine::GameObject& b = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    // Switched off, on by other hands, and off again: still one idle copy, not two.
+    a.SetActive(false);
+    a.SetActive(true);
+    a.SetActive(false);
+    b.SetActive(false);
+    engine::GameObject& first = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    engine::GameObject& second = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    engine::GameObject& third = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    EXPECT_EQ(&first, &a);
+    EXPECT_EQ(&second, &b);
+    EXPECT_NE(&third, &a);
+    EXPECT_NE(&third, &b);
+    EXPECT_EQ(pool.ChildCount(), 3);
+
+    // A copy switched on by hand while idle is not taken; once off again it is.
+    third.SetActive(false);
+    third.SetActive(true);
+    engine::GameObject& fourth = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    EXPECT_NE(&fourth, &third);
+    third.SetActive(false);
+    EXPECT_EQ(&ObjectPoolManager::InstObjInPool(item, pool, {}, {}), &third);
+}
+
+TEST_F(ObjectPoolManagerTest, CopiesFromAnInactiveTemplateOrPutThereByOtherHandsAreReused) {
+    engine::Transform& pool = ObjectPoolManager::GetObjectPool("P").transform;
+    engine::Prefab dormant{"Dormant", false, [](engine::GameObject&) {}};
+    engine::GameObject& d = ObjectPoolManager::InstObjInPool(dormant, pool, {}, {});
+    EXPECT_FALSE(d.ActiveSelf());
+    EXPECT_EQ(&ObjectPoolManager::InstObjInPool(dormant, pool, {}, {}), &d);
+
+    engine::GameObject& byHand = engine.GetScene().Instantiate(item, &pool);
+    byHand.SetActive(false);
+    EXPECT_EQ(&ObjectPoolManager::InstObjInPool(item, pool, {}, {}), &byHand);
+
+    // A destroyed idle copy is never handed out.
+    engine::GameObject& gone = ObjectPoolManager::InstObjInPool(item, pool, {}, {});
+    gone.SetActive(false);
+    engine.GetScene().Destroy(gone);
+    EXPECT_NE(&ObjectPoolManager::InstObjInPool(item, pool, {}, {}), &gone);
+}

@@ -42,6 +42,8 @@ class Customers : public ::testing::Test {
 protected:
     void SetUp() override {
         game = &testing_support::LoadShop(engine);
+        // Beds are served by hand here, so what each hand-over brings can be counted.
+        testing_support::SendAssistantsHome(*game);
         scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<CustomerMove>();
         player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();
         ASSERT_NE(scheduler, nullptr);

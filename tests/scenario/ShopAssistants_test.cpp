@@ -1,0 +1,92 @@
+// The real shop on its first stage with six rooms open in the save: the two assistants keep every bed
+// served for ten minutes while the player stands where it started.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/assistants/Assistant.h"
+#include "game/contribution/OpenConditionController.h"
+#include "game/core/GameContext.h"
+#include "game/customers/Bed.h"
+#include "game/player/Player.h"
+#include "game/stage/Game.h"
+#include "game/store/PermanentStore.h"
+#include "support/ShopFixture.h"
+
+namespace {
+
+using namespace game;
+
+TEST(ShopAssistants, TwoAssistantsKeepSixOpenBedsServedForTenMinutes) {
+    engine::Engine engine;
+    testing_support::ShopEnvironment environment;
+    engine::LogCapture log;
+    engine::Random::InitState(7);
+    int rooms = 0;
+    {
+        // The run before opened every room that has a bed.
+        engine::Engine before;
+        GameContext beforeGame;
+        Game& game = testing_support::LoadShop(before);
+        PermanentStore& store = PermanentStore::Instance();
+        ASSERT_EQ(store.stageIndex, 0);
+        for (std::size_t i = 0; i < game.openConditions.size(); ++i)
+            if (game.openConditions[i] && game.openConditions[i]->Bed) {
+                store.openConditions[i].grade = store.openConditions[i].maxGrade;
+                ++rooms;
+            }
+        store.Save();
+    }
+    ASSERT_EQ(rooms, 6);
+    GameContext relaunch;
+    Game& game = testing_support::LoadShop(engine);
+    auto* surface = engine::NavMeshSurface::Find();
+    ASSERT_NE(surface, nullptr);
+    auto* player = engine.GetScene().FindWithTag("Player")->GetComponent<Player>();
+    const engine::Vector3 playerAt = player->transform.Position();
+    ASSERT_EQ(game.assistants.size(), 2u);
+
+    const std::size_t beds = game.BedList().size();
+    std::vector<int> served(beds, 0);
+    std::vector<bool> wasBlank(beds, false);
+    std::vector<float> dirtySince(beds, 0.0f);
+    float longestDirty = 0.0f;
+    constexpr float Step = 1.0f / 60.0f;
+    const int frames = 10 * 60 * 60;
+    for (int f = 0; f < frames; ++f) {
+        engine.Frame(Step);
+        const float now = static_cast<float>(f + 1) * Step;
+        for (std::size_t i = 0; i < beds; ++i) {
+            const Bed& bed = *game.BedList()[i];
+            if (!bed.gameObject.ActiveInHierarchy()) continue;
+            if (bed.IsBlank() && !wasBlank[i]) ++served[i];
+            if (!bed.IsBlank() && wasBlank[i]) dirtySince[i] = now;
+            if (!bed.IsBlank()) longestDirty = std::max(longestDirty, now - dirtySince[i]);
+            wasBlank[i] = bed.IsBlank();
+        }
+    }
+
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
+    EXPECT_TRUE(surface->IsBaked());
+    int open = 0;
+    for (std::size_t i = 0; i < beds; ++i) {
+        if (!game.BedList()[i]->gameObject.ActiveInHierarchy()) continue;
+        ++open;
+        // Two carriers of two items each share six beds: a bed waits half a minute or so per round.
+        EXPECT_GE(served[i], 8) << "bed " << i;
+    }
+    EXPECT_EQ(open, 6);
+    EXPECT_LT(longestDirty, 120.0f) << "no bed is left waiting for good";
+    EXPECT_LT(glm::distance(player->transform.Position(), playerAt), 0.01f) << "the player did not move";
+    EXPECT_EQ(player->Backpack().size(), 0u);
+}
+
+}  // namespace
