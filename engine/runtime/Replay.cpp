@@ -123,6 +123,9 @@ std::optional<ReplayFile> ReplayFile::Load(const std::filesystem::path& path, st
     std::size_t eventsLeft = 0;
     bool done = false, seenSeed = false;
     while (std::getline(in, line)) {
+        // The recorder ends every line with a newline: a last line without one is where a killed run was cut,
+        // not a damaged line.
+        if (in.eof()) break;
         ++number;
         if (done) return fail("something follows the closing line");
         const std::size_t space = line.find(' ');
