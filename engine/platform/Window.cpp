@@ -96,7 +96,8 @@ Window::Events Window::Poll(Input* input) {
     const bool wasPaused = Paused();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (input) FeedSdlEvent(e, *input);
+        const bool taken = eventFilter && eventFilter(&e);
+        if (input && !taken) FeedSdlEvent(e, *input);
         switch (e.type) {
             case SDL_QUIT:
                 out.quit = true;
@@ -133,6 +134,13 @@ Window::Events Window::Poll(Input* input) {
     }
     out.pauseChanged = Paused() != wasPaused;
     return out;
+}
+
+void* Window::SdlWindow() const {
+    return _impl->window;
+}
+void* Window::GlContext() const {
+    return _impl->context;
 }
 
 bool Window::Paused() const {

@@ -1,6 +1,7 @@
 // The desktop window with its OpenGL 3.3 core context (SDL2 stays behind this header).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,12 @@ public:
     void SwapBuffers();
     std::string Renderer() const;     // the GL renderer's name, for the log
     std::string VideoDriver() const;  // SDL's video driver (x11, wayland, offscreen)
+
+    // For the platform's own overlays (the debug panels): the SDL window and its GL context.
+    void* SdlWindow() const;
+    void* GlContext() const;
+    // Sees every event before the game's input does; returning true keeps a press (never a release) from it.
+    std::function<bool(const void* sdlEvent)> eventFilter;
 
 private:
     Window();

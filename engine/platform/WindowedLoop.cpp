@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DebugOverlay.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -79,7 +80,9 @@ int RunWindowed(App& app) {
     // The shared part: the same systems a headless run has, this time with the GL renderer.
     std::optional<LoopSystems> systems(std::in_place, engine, renderer);
     float fps = 0.0f;
+    std::unique_ptr<DebugOverlay> debugOverlay;
     if constexpr (DevelopmentBuild) {
+        debugOverlay = DebugOverlay::Open(*window, renderer);
         renderer.overlays.push_back([&](Batch2D& batch) {
             const RenderStats& s = RenderStats::Last();
             const std::string line = fmt::format("draw calls {} (scene {}, shadow {}, ui {})  {:.0f} fps", s.drawCalls,
@@ -152,6 +155,7 @@ int RunWindowed(App& app) {
         status = 1;
     }
     if (app.Replaying()) app.ActiveReplay()->Detach();
+    debugOverlay.reset();
     systems.reset();
     renderer.Shutdown();
     return status;

@@ -553,6 +553,11 @@ void GlRenderer::Submit(const Camera* camera) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, d.frameFbo);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    if (!glOverlays.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, d.frameFbo);
+        glViewport(0, 0, _width, _height);
+        for (const auto& draw : glOverlays) draw();
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     RenderStats& s = RenderStats::Last();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
 
     // Copies the last frame onto the window's framebuffer.
     void Present();
+    // Drawn last, straight in GL into the finished frame (bound as the framebuffer): a toolkit that renders
+    // itself, such as the development build's debug panels. Screenshots see it.
+    std::vector<std::function<void()>> glOverlays;
     // The last frame, rows top-down, RGBA.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

@@ -116,7 +116,7 @@ UIAtlas::UIAtlas() : _texture(AtlasSize, AtlasSize) {
 void UIAtlas::DrawIcons() {
     const int count = static_cast<int>(Icon::Count);
     const char* names[] = {"money",  "fieldItem1", "fieldItem2", "fieldItem3", "fieldItem4",
-                           "grade1", "grade2",     "grade3",     "disc"};
+                           "grade1", "grade2",     "grade3",     "disc",       "hand"};
     _icons.clear();
     for (int i = 0; i < count; ++i) {
         const int ox = i * IconSize, oy = IconTop;
@@ -176,6 +176,21 @@ void UIAtlas::DrawIcons() {
     {
         Cell cell(_texture, 8 * IconSize, IconTop);
         cell.Fill([&](Vector2 p) { return Circle(p, c, 47.0f); }, {1.0f, 1.0f, 1.0f});
+    }
+    // A pointing hand, fingertip at the top centre: the drag hint's finger. Dark rim, then the white glove.
+    {
+        Cell cell(_texture, 9 * IconSize, IconTop);
+        auto hand = [&](Vector2 p) {
+            float d = RoundRect(p, {50.0f, 30.0f}, {21.0f, 20.0f}, 11.0f);       // palm
+            d = std::min(d, RoundRect(p, {40.0f, 62.0f}, {8.0f, 26.0f}, 8.0f));  // index finger
+            d = std::min(d, RoundRect(p, {55.0f, 47.0f}, {7.0f, 11.0f}, 7.0f));  // folded fingers
+            d = std::min(d, RoundRect(p, {68.0f, 42.0f}, {6.5f, 10.0f}, 6.5f));
+            d = std::min(d, RoundRect(p, {25.0f, 33.0f}, {6.0f, 13.0f}, 6.0f));  // thumb
+            return d;
+        };
+        cell.Fill([&](Vector2 p) { return hand(p) - 3.5f; }, {0.18f, 0.20f, 0.28f});
+        cell.Fill(hand, {1.0f, 1.0f, 1.0f});
+        cell.Fill([&](Vector2 p) { return RoundRect(p, {40.0f, 80.0f}, {4.0f, 5.0f}, 4.0f); }, {0.86f, 0.88f, 0.94f});
     }
 }
 

@@ -11,7 +11,19 @@ namespace engine {
 
 // The icons drawn at start-up, in the order of the default sprite set that `<sprite=N>` indexes.
 // Disc is a plain white circle for round gauges and markers, tinted by the image's colour.
-enum class Icon { Money = 0, FieldItem1, FieldItem2, FieldItem3, FieldItem4, Grade1, Grade2, Grade3, Disc, Count };
+enum class Icon {
+    Money = 0,
+    FieldItem1,
+    FieldItem2,
+    FieldItem3,
+    FieldItem4,
+    Grade1,
+    Grade2,
+    Grade3,
+    Disc,
+    Hand,
+    Count
+};
 
 class UIAtlas {
 public:

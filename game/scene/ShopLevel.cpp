@@ -200,6 +200,16 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     // The customers' walks are all built from these six.
     for (const char* name : CustomerWaypoints) (void)waypoints.At(name);
     level.vipTutorialStartCount = root.At("vipTutorialStartCount").Int(0, MaxCount);
+    if (root.Has("tutorial")) {
+        Reader r = root.At("tutorial");
+        TutorialSpots t;
+        t.instruction = r.At("instruction").Vec3();
+        t.firstMoney = r.At("firstMoney").Int(0, static_cast<int>(MaxListLength));
+        t.skipCheckAreas = r.At("skipCheckAreas").Ints(0, static_cast<int>(MaxListLength));
+        for (int area : t.skipCheckAreas)
+            if (area >= areaCount) r.At("skipCheckAreas").Fail("names an area that does not exist");
+        level.tutorial = std::move(t);
+    }
 
     level.customerTemplates = root.At("customerTemplates").Int(0, MaxTemplates);
     level.vipCustomerTemplates = root.At("vipCustomerTemplates").Int(0, MaxTemplates);

@@ -79,7 +79,14 @@ struct ShopLevel {
             if (w.name == name) return &w;
         return nullptr;
     }
-    int vipTutorialStartCount = 3;  // customer requests before the VIP tutorial's customer comes
+    // What the first stage's tutorial points at and watches.
+    struct TutorialSpots {
+        engine::Vector3 instruction{0.0f};  // the circle on the floor where the first linen is picked up
+        int firstMoney = 0;                 // the cashier heap's model that is the stage's first money
+        std::vector<int> skipCheckAreas;    // areas whose finished look marks the tutorial as behind the player
+    };
+    std::optional<TutorialSpots> tutorial;  // none: the level has no tutorial
+    int vipTutorialStartCount = 3;          // customer requests before the VIP tutorial's customer comes
     int customerTemplates = 1;
     int vipCustomerTemplates = 1;
     float vipRate = 0.0f;

@@ -39,10 +39,12 @@
 #include "game/scene/AreaLooks.h"
 #include "game/scene/CollectableLooks.h"
 #include "game/scene/CustomerLooks.h"
+#include "game/scene/DebugTools.h"
 #include "game/scene/MainCameraRig.h"
 #include "game/scene/ShopHud.h"
 #include "game/scene/ShopLooks.h"
 #include "game/scene/ShopPrefabs.h"
+#include "game/scene/TutorialLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -435,7 +437,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     mainCamera.transform.SetRotation(view);
     mainCamera.AddComponent<MainCameraRig>();
     // The lens the rig's brain drives; without it the renderer would fall back to a fixed view of the origin.
-    mainCamera.AddComponent<engine::Camera>().orthographicSize = level.orthographicSize;
+    auto& lens = mainCamera.AddComponent<engine::Camera>();
+    lens.orthographicSize = level.orthographicSize;
     auto& followCam = Place(scene, "CM Main", level.playerPosition + mainOffset);
     auto& follow = followCam.AddComponent<engine::VirtualCamera>();
     follow.SetFollow(&player.transform);
@@ -572,6 +575,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
 
     // --- Screen panels
     BuildShopHud(scene, game);
+    TutorialLooks::Build(scene, level, game, areas);
+    DebugTools::Build(scene, level, game, lens);
     auto& clearEffect = scene.CreateGameObject("ClearStageEffect");
     clearEffect.SetActive(false);
     game.clearStageEffect = &clearEffect;

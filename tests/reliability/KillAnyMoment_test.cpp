@@ -117,8 +117,19 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
                 failures.push_back("worker " + std::to_string(worker) + ", kill " + std::to_string(i) + " after " +
                                    std::to_string(ms) + " ms: " + problem);
         }
-        // And the game still starts and saves over whatever the last kill left.
+        // And the game still starts and saves over whatever the last kill left. A signal that lands while the
+        // game is still starting ends it with a failure status, by design; on a loaded machine start-up can take
+        // longer than the play time below, so the play time counts from the store's first write.
+        const auto launched = fs::file_time_type::clock::now();
         pid_t pid = StartGame(data.Path());
+        auto wroteSinceLaunch = [&] {
+            std::error_code error;
+            for (const auto& entry : fs::directory_iterator(data.Path(), error))
+                if (entry.last_write_time(error) > launched) return true;
+            return false;
+        };
+        for (int waited = 0; waited < 300 && !wroteSinceLaunch(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         kill(pid, SIGTERM);
         int status = 0;

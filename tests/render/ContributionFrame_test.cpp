@@ -43,6 +43,7 @@ TEST(ContributionFrame, AClosedRoomShowsWhatItNeedsAndOpensIntoAFinishedRoom) {
     game::Game& game = testing_support::LoadShop(engine);
     engine.SetRendering(false);  // only the frames looked at are drawn: software GL is slow
     if (game.gameStartPanel) game.gameStartPanel->Close();
+    testing_support::PutTutorialBehind(engine);  // its camera focus would take the view from the room
     game::OpenConditionController& room = *game.OpenConditions()[1];
     game::ContributionArea* pay = nullptr;
     for (Transform* c : room.transform.Children())

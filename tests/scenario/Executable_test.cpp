@@ -116,7 +116,9 @@ void ExpectShopFirstLaunchShape(const std::string& text, int stageIndex) {
     EXPECT_EQ(j["openConditions"].size(), 9u);
     EXPECT_EQ(j["onceOnlys"].size(), 3u);
     EXPECT_EQ(j["assistants"].size(), 2u);
-    EXPECT_EQ(j["customerMove"].dump(), R"({"isTutorial":false,"vipEnable":false})");
+    // Past the first stage the tutorial arms the VIP tutorial at once; on the first it waits to be done.
+    EXPECT_EQ(j["customerMove"]["isTutorial"], stageIndex != 0);
+    EXPECT_EQ(j["customerMove"]["vipEnable"], false);
 }
 
 }  // namespace

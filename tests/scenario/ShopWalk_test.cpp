@@ -9,6 +9,7 @@
 #include "game/player/PlayerMove.h"
 #include "game/scene/ShopLevel.h"
 #include "support/FreshGameState.h"
+#include "support/ShopFixture.h"
 
 using namespace game;
 using engine::Vector2;
@@ -29,7 +30,8 @@ protected:
         ASSERT_NE(player, nullptr);
         move = player->GetComponent<PlayerMove>();
         engine.Run(2, Step);
-        move->SetEnabled(true);  // the start panel would hold the player until it closes
+        move->SetEnabled(true);                      // the start panel would hold the player until it closes
+        testing_support::PutTutorialBehind(engine);  // a press closes the panel, and the tutorial's focus would hold it
     }
     void Teleport(const Vector3& at) {
         player->transform.SetPosition(at);

@@ -17,6 +17,7 @@
 #include "game/customers/Bed.h"
 #include "game/player/Cashier.h"
 #include "game/stage/Game.h"
+#include "game/stage/Tutorial.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 
@@ -38,6 +39,15 @@ game::Game& LoadShop(engine::Engine& engine) {
 void SendAssistantsHome(game::Game& game) {
     for (const auto& assistant : game.assistants)
         if (assistant) assistant->gameObject.SetActive(false);
+}
+
+void PutTutorialBehind(engine::Engine& engine) {
+    auto& flags = game::PermanentStore::Instance().stageTutorialClearFlags;
+    if (!flags) flags.emplace();
+    if (flags->empty()) flags->resize(1, false);
+    (*flags)[0] = true;
+    // Off with its object, so its pending skip check does not switch it back on.
+    if (auto* tutorial = engine.GetScene().FindObjectOfType<game::Tutorial>()) tutorial->gameObject.SetActive(false);
 }
 
 void FillShop(game::Game& game) {

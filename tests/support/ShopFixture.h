@@ -33,6 +33,9 @@ private:
 
 // Loads the shop into `engine` and runs its first frame; the stage controller.
 game::Game& LoadShop(engine::Engine& engine);
+// The shop as a player past the first stage's tutorial has it: no instruction, and no camera focus that
+// holds the player still once the start panel closes. For tests of something else that walk a fresh save.
+void PutTutorialBehind(engine::Engine& engine);
 // What the busiest shop shows at once: a customer at every bed (every other one a VIP), the cashier's
 // heap full, and every effect playing.
 void FillShop(game::Game& game);

@@ -52,6 +52,11 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
         {"vipRate: 250.0 is not within", [](json& j) { j["vipRate"] = 250.0; }},
         {"fildMaterials[0].color[1]: 7.0 is not within", [](json& j) { j["fildMaterials"][0]["color"][1] = 7.0; }},
         {"vipTutorialStartCount: -2 is not within", [](json& j) { j["vipTutorialStartCount"] = -2; }},
+        {"tutorial.skipCheckAreas: names an area",
+         [](json& j) {
+             j["tutorial"]["skipCheckAreas"] = {1, 9};
+         }},
+        {"tutorial.instruction: missing", [](json& j) { j["tutorial"].erase("instruction"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -1,0 +1,56 @@
+#include "game/debug/DebugTimer.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Build.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/time/Time.h"
+
+namespace game {
+
+DebugTimer::DebugTimer() : developmentBuild(engine::DevelopmentBuild) {}
+
+void DebugTimer::Start() {
+    if (!developmentBuild) {
+        gameObject.SetActive(false);
+        return;
+    }
+    _totalTimeOffset = engine::PlayerPrefs::GetFloat(PLAYER_PREFS_KEY, 0.0f);
+    _startedScaledTime = engine::Time::time();
+    RegisterMethod("UpdateDisplay", [this] { UpdateDisplay(); });
+    UpdateDisplay();
+    InvokeRepeating("UpdateDisplay", UPDATE_INTERVAL, UPDATE_INTERVAL);
+}
+
+void DebugTimer::UpdateDisplay() {
+    const float current = engine::Time::time() - _startedScaledTime;
+    const float total = _totalTimeOffset + current;
+    if (engine::Text* text = timeText.Get())
+        text->SetText("Current: " + FormatTime(current) + "\nTotal: " + FormatTime(total));
+    // A store that cannot write has said so once already; ten times a second would bury the log.
+    engine::PlayerPrefs::SetFloat(PLAYER_PREFS_KEY, total);
+}
+
+std::string DebugTimer::FormatTime(float seconds) {
+    const long s = static_cast<long>(seconds);
+    return fmt::format("{}:{:02}:{:02}", s / 3600, (s / 60) % 60, s % 60);
+}
+
+void DebugTimer::Show() {
+    if (overlay) overlay->SetEnabled(true);
+    if (timeText) timeText->SetEnabled(true);
+}
+
+void DebugTimer::Hide() {
+    if (overlay) overlay->SetEnabled(false);
+    if (timeText) timeText->SetEnabled(false);
+}
+
+void DebugTimer::Reset() {
+    engine::PlayerPrefs::Delete(PLAYER_PREFS_KEY);
+    _totalTimeOffset = 0.0f;
+    _startedScaledTime = engine::Time::time();
+}
+
+}  // namespace game
