@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/DemoScene.h"
+#include "app/SaveDigests.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -22,10 +24,14 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "game/GameSetup.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "game/autoplay/BalanceReport.h"
 #include "game/core/GameContext.h"
 #include "game/publishing/GameAnalyticsSettings.h"
 #include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
+#include "game/store/ConfigStore.h"
+#include "game/store/PermanentStore.h"
 
 namespace {
 
@@ -154,6 +160,21 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    bool autoplay = false, printSaves = false;
+    int stages = 0;
+    double stallMinutes = 3.0;
+    std::string recordPath, replayPath, reportDir;
+    cli.add_flag("--autoplay", autoplay, "A bot plays from the current save, with a finger like a person's");
+    cli.add_option("--stages", stages, "With --autoplay: stop after this many stage clears")
+        ->check(CLI::Range(1, 1000000));
+    cli.add_option("--report", reportDir, "With --autoplay: write the balance report (table and SVG plots) here");
+    cli.add_option("--stall-minutes", stallMinutes,
+                   "With --autoplay: give up after this many simulated minutes without progress (default 3)")
+        ->transform(NumberAbove0(1e6, false));
+    auto* recordOpt = cli.add_option("--record", recordPath, "Record the run (seed, input, frame times) to this file");
+    auto* replayOpt = cli.add_option("--replay", replayPath, "Play a recorded run back and check its end state");
+    recordOpt->excludes(replayOpt);
+    cli.add_flag("--print-saves", printSaves, "Print \"save <game s> <digest>\" before each progress save");
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.capturePath.empty()) {
         std::fprintf(stderr,
@@ -165,6 +186,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "linendash: --capture needs --frames or --seconds to say how long it runs\n");
         return 2;
     }
+    if ((stages || !reportDir.empty()) && !autoplay) {
+        std::fprintf(stderr, "linendash: --stages and --report go with --autoplay\n");
+        return 2;
+    }
+    if (autoplay && !replayPath.empty()) {
+        std::fprintf(stderr, "linendash: a replay brings its own input; leave out --autoplay\n");
+        return 2;
+    }
+    std::optional<engine::ReplayFile> replayFile;
+    if (!replayPath.empty()) {
+        std::string why;
+        replayFile = engine::ReplayFile::Load(replayPath, why);
+        if (!replayFile) {
+            std::fprintf(stderr, "linendash: %s\n", why.c_str());
+            return 2;
+        }
+        options.seed = replayFile->seed;
+        for (const auto& [name, text] : replayFile->start)
+            if (name == "window" &&
+                std::sscanf(text.c_str(), "%d %d", &options.windowWidth, &options.windowHeight) != 2) {
+                std::fprintf(stderr, "linendash: the replay %s has a broken window size \"%s\"\n", replayPath.c_str(),
+                             text.c_str());
+                return 2;
+            }
+    }
     if (options.headless && !options.screenshotPath.empty()) {
         std::fprintf(stderr,
                      "linendash: --screenshot needs a rendered frame, which --headless does not make; leave out "
@@ -175,6 +221,8 @@ int main(int argc, char** argv) {
     if (*sizeOpt) ParseFrameSize(size, options.windowWidth, options.windowHeight);
     options.sizeGiven = *sizeOpt || *widthOpt || *heightOpt;
     if (*secondsOpt) options.seconds = seconds;
+    // The bot ends the run itself: at its last clear, or when it is stuck.
+    if (autoplay && !*secondsOpt && !*framesOpt) options.seconds = 1e9;
     if (*framesOpt) options.frames = frames;
     if (*fpsOpt) options.fps = fps;
     // A screenshot is of the last frame, so it needs a last frame.
@@ -203,7 +251,32 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
-    engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(options.dataDir / "prefs.sqlite"));
+    // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
+    // saves alone and plays on a store in memory.
+    const std::string recordKeys[] = {game::PermanentStore::PlayerPrefsKey, game::ConfigStore::PlayerPrefsKey};
+    if (replayFile) {
+        auto memory = std::make_unique<engine::MemoryPrefs>();
+        for (const auto& [name, text] : replayFile->start)
+            if (name != "window") memory->Set(name, text);
+        engine::PlayerPrefs::UseBackend(std::move(memory));
+    } else {
+        std::unique_ptr<engine::PrefsBackend> store = engine::SqlitePrefs::Open(options.dataDir / "prefs.sqlite");
+        if (printSaves)
+            store = std::make_unique<linendash::SaveDigests>(std::move(store), game::PermanentStore::PlayerPrefsKey);
+        engine::PlayerPrefs::UseBackend(std::move(store));
+    }
+    std::unique_ptr<engine::ReplayRecorder> recorder;
+    if (!recordPath.empty()) {
+        engine::ReplayTexts start{{"window", fmt::format("{} {}", options.windowWidth, options.windowHeight)}};
+        for (const std::string& key : recordKeys)
+            if (engine::PlayerPrefs::HasKey(key)) start.emplace_back(key, engine::PlayerPrefs::GetString(key));
+        std::string why;
+        recorder = engine::ReplayRecorder::Open(recordPath, options.seed, start, why);
+        if (!recorder) {
+            std::fprintf(stderr, "linendash: %s\n", why.c_str());
+            return 1;
+        }
+    }
     if (!battery.empty()) {
         engine::DesktopSettings desktop = engine::DesktopSettings::Load();
         desktop.batteryMode = battery == "on";
@@ -238,6 +311,28 @@ int main(int argc, char** argv) {
             sdks.GetAnalytics().SetSettings(settings->ForRunningPlatform());
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
+        std::optional<game::autoplay::AutoplayBot> bot;
+        if (autoplay) {
+            game::autoplay::AutoplayBot::Options botOptions;
+            botOptions.stages = stages;
+            botOptions.stallSeconds = stallMinutes * 60.0;
+            botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+            bot.emplace(app.GetEngine(), botOptions);
+            bot->onStageCleared = [](const game::autoplay::StageResult& r) {
+                std::printf("%s\n", game::autoplay::AutoplayBot::Line(r).c_str());
+                std::fflush(stdout);
+            };
+            app.beforeFrame = [&] { bot->BeforeFrame(); };
+            app.afterFrame = [&] {
+                if (bot->Done()) app.RequestQuit();
+            };
+        }
+        if (recorder) app.Record(recorder.get());
+        std::optional<engine::ReplayPlayer> player;
+        if (replayFile) {
+            player.emplace(std::move(*replayFile));
+            app.Replay(&*player);
+        }
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
             if (tour) app.GetInput().Play(Tour());
@@ -245,6 +340,51 @@ int main(int argc, char** argv) {
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
+        }
+        const std::string endRecord = engine::PlayerPrefs::GetString(game::PermanentStore::PlayerPrefsKey);
+        if (recorder && !recorder->Finish({{game::PermanentStore::PlayerPrefsKey, endRecord}})) {
+            std::fprintf(stderr, "linendash: the recording %s could not be written in full\n", recordPath.c_str());
+            if (status == 0) status = 1;
+        }
+        if (player && status == 0) {
+            const std::string* expected = player->File().End(game::PermanentStore::PlayerPrefsKey);
+            if (!player->Finished()) {
+                std::fprintf(stderr, "linendash: the replay stopped after %ld of its %zu frames\n",
+                             player->FramesPlayed(), player->File().frames.size());
+                status = 3;
+            } else if (!expected) {
+                std::fprintf(stderr, "linendash: the replay %s holds no end record to compare with\n",
+                             replayPath.c_str());
+                status = 3;
+            } else if (*expected != endRecord) {
+                std::fprintf(stderr,
+                             "linendash: the replay ended in another state than the recording (the progress records "
+                             "differ)\n  recorded: %s\n  replayed: %s\n",
+                             expected->c_str(), endRecord.c_str());
+                status = 3;
+            } else {
+                std::printf("replay: %ld frames, the progress record matches the recording\n", player->FramesPlayed());
+            }
+        }
+        if (bot && status == 0) {
+            if (!reportDir.empty()) {
+                game::autoplay::BalanceReport report{bot->Results(), bot->Money(), bot->Failure()};
+                std::string why;
+                if (!report.Write(reportDir, why)) {
+                    std::fprintf(stderr, "linendash: %s\n", why.c_str());
+                    status = 1;
+                } else {
+                    std::printf("report: %s/report.md\n", reportDir.c_str());
+                }
+            }
+            if (!bot->Failure().empty()) {
+                std::fprintf(stderr, "linendash: autoplay gave up: %s\n", bot->Failure().c_str());
+                status = 3;
+            } else if (stages > 0 && static_cast<int>(bot->Results().size()) < stages) {
+                std::fprintf(stderr, "linendash: autoplay cleared %zu of %d stages before the run ended (%s)\n",
+                             bot->Results().size(), stages, bot->Doing().c_str());
+                status = 3;
+            }
         }
     }
     engine::AudioBackend::Use(nullptr);

@@ -66,32 +66,40 @@ bool Input::GetKey(Key key) {
 // --- Feeding
 
 void Input::SetScreenSize(Vector2 pixels) {
+    if (!_blocked) InjectScreenSize(pixels);
+}
+void Input::InjectScreenSize(Vector2 pixels) {
     // A minimised window reports 0 × 0; keep the last real size so viewport units stay finite.
     if (pixels.x >= 1.0f && pixels.y >= 1.0f) _screen = pixels;
 }
 void Input::FeedMouseButton(bool down, Vector2 pixels) {
+    if (_blocked) return;
     _queue.push_back({down ? Raw::Kind::MouseDown : Raw::Kind::MouseUp, pixels});
 }
 void Input::FeedMouseMotion(Vector2 pixels) {
+    if (_blocked) return;
     _queue.push_back({Raw::Kind::MouseMove, pixels});
 }
 void Input::FeedTouch(std::int64_t fingerId, TouchPhase phase, Vector2 pixels) {
+    if (_blocked) return;
     Raw e{Raw::Kind::Touch, pixels};
     e.finger = fingerId;
     e.phase = phase;
     _queue.push_back(e);
 }
 void Input::FeedKey(Key key, bool down) {
-    if (key == Key::Count) return;
+    if (_blocked || key == Key::Count) return;
     Raw e{Raw::Kind::Key};
     e.key = key;
     e.down = down;
     _queue.push_back(e);
 }
 void Input::FeedStick(Vector2 deflection) {
+    if (_blocked) return;
     _queue.push_back({Raw::Kind::Stick, glm::clamp(deflection, Vector2(-1.0f), Vector2(1.0f))});
 }
 void Input::FeedFocusLost() {
+    if (_blocked) return;
     _queue.push_back({Raw::Kind::FocusLost});
 }
 
@@ -106,7 +114,7 @@ bool Input::ScriptFinished() const {
 }
 
 void Input::FeedScript() {
-    if (!_script) return;
+    if (!_script || _blocked) return;
     const auto& events = _script->Events();
     const double now = Time::unscaledTimeAsDouble() - _scriptStart;
     using Kind = InputScriptEvent::Kind;
@@ -248,6 +256,7 @@ void Input::BeginFrame() {
     std::vector<Raw> queue;
     queue.swap(_queue);
     for (const Raw& e : queue) Apply(e);
+    if (_recordSink) _recordSink->insert(_recordSink->end(), queue.begin(), queue.end());
     queue.clear();
     if (_queue.empty()) _queue.swap(queue);  // keep the capacity: no allocation in a steady frame
 

@@ -71,18 +71,29 @@ public:
     void Play(InputScript script);
     bool ScriptFinished() const;
 
-    void BeginFrame() override;
-
-private:
-    enum class Source { None, Mouse, Touch, Virtual };
+    // --- Recording and replaying: one fed event as it reaches the frame
     struct Raw {
         enum class Kind { MouseDown, MouseUp, MouseMove, Touch, Key, Stick, FocusLost } kind;
-        Vector2 value{0.0f};
+        Vector2 value{0.0f};  // pixels (mouse, touch) or stick deflection
         std::int64_t finger = 0;
         TouchPhase phase = TouchPhase::Began;
         Key key = Key::W;
         bool down = false;
     };
+    // Every event a frame applies is appended to `sink` (none: stop), whoever fed it: the platform, a script
+    // or the bot's finger, so a person's play and a scripted one are recorded alike.
+    void SetRecordSink(std::vector<Raw>* sink) { _recordSink = sink; }
+    // While blocked, every Feed, the script and screen size changes are dropped, and only Inject and
+    // InjectScreenSize reach the frame: a replay must not mix in the live mouse.
+    void SetLiveInputBlocked(bool blocked) { _blocked = blocked; }
+    bool LiveInputBlocked() const { return _blocked; }
+    void Inject(const Raw& e) { _queue.push_back(e); }
+    void InjectScreenSize(Vector2 pixels);
+
+    void BeginFrame() override;
+
+private:
+    enum class Source { None, Mouse, Touch, Virtual };
     void FeedScript();
     void Apply(const Raw& e);
     void PointerPress(Source source, std::int64_t finger, Vector2 pixels);
@@ -105,6 +116,9 @@ private:
     std::vector<Touch> _touches;
     std::array<bool, static_cast<std::size_t>(Key::Count)> _keys{};
     Vector2 _stick{0.0f};
+
+    std::vector<Raw>* _recordSink = nullptr;
+    bool _blocked = false;
 
     std::optional<InputScript> _script;
     std::size_t _scriptNext = 0;

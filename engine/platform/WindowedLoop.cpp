@@ -113,6 +113,8 @@ int RunWindowed(App& app) {
     if (capture)
         animation.emplace(options.windowWidth, options.windowHeight,
                           static_cast<int>(std::lround(options.captureEvery * options.headlessStep * 1000.0f)), 1000);
+    // A replay's frames bring their own input and Δt; the window only shows them (paced on the real clock).
+    if (app.Replaying()) app.ActiveReplay()->Attach(input, false);
     FramePacer pacer(cap);
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
@@ -150,7 +152,7 @@ int RunWindowed(App& app) {
         float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
-        engine.Frame(dt);
+        if (!app.StepFrame(dt)) break;
         renderer.Present(dw, dh);
         if (animation && Time::frameCount() % options.captureEvery == 0) {
             std::vector<std::uint8_t> pixels;
@@ -204,6 +206,7 @@ int RunWindowed(App& app) {
         Log::Error("The window was closed before frame {}; no screenshot was written", options.frames.value_or(1));
         status = 1;
     }
+    if (app.Replaying()) app.ActiveReplay()->Detach();
     debugOverlay.reset();
     systems.reset();
     renderer.Shutdown();

@@ -87,14 +87,35 @@ int App::Run() {
     return status;
 }
 
+void App::Record(ReplayRecorder* recorder) {
+    _recorder = recorder;
+    if (recorder) recorder->Attach(GetInput());
+}
+
+bool App::StepFrame(float liveDelta) {
+    float delta = liveDelta;
+    if (_player && !_player->Next(delta)) return false;
+    if (beforeFrame && !_player) beforeFrame();
+    const double clock = Time::realtimeSinceStartup();
+    const Vector2 screen = GetInput().ScreenSize();
+    _engine.Frame(delta);
+    if (_recorder) _recorder->FrameDone(delta, clock, screen);
+    if (afterFrame) afterFrame();
+    return true;
+}
+
 int App::RunHeadless() {
-    // Without a limit a headless run would never end; ten simulated minutes is a generous default.
-    if (!_options.frames && !_options.seconds) _options.seconds = 600.0;
+    // Without a limit a headless run would never end; ten simulated minutes is a generous default. A replay
+    // ends with its frames.
+    if (!_options.frames && !_options.seconds && !_player) _options.seconds = 600.0;
+    if (_player) _player->Attach(GetInput(), true);
     // The same systems as a window's, so a scripted finger presses buttons as a real one would; the null
     // renderer counts the draw calls a window would have made.
     NullRenderer renderer;
     LoopSystems systems(_engine, renderer);
-    while (!QuitRequested() && !LimitReached()) _engine.Frame(_options.headlessStep);
+    while (!QuitRequested() && !LimitReached())
+        if (!StepFrame(_options.headlessStep)) break;
+    if (_player) _player->Detach();
     // Leaving is a pause as far as the game is concerned: it saves there.
     _engine.SendApplicationPause(true);
     if (g_signalled) Log::Info("Stopped by signal after {} frames", Time::frameCount());

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/Replay.h"
 
 namespace engine {
 
@@ -51,6 +52,22 @@ public:
     // Set by the windowed platform when it is available; headless runs never call it.
     std::function<int(App&)> windowedLoop;
 
+    // --- Driving the frames (set before Run)
+    // Every frame is written to `recorder` (none: stop).
+    void Record(ReplayRecorder* recorder);
+    // Frames come from `player` instead of the clock and the platform's input; the run ends after its last.
+    // A headless replay also reads the recorded real-time clock (a window keeps pacing on the real one).
+    void Replay(ReplayPlayer* player) { _player = player; }
+    bool Replaying() const { return _player != nullptr; }
+    ReplayPlayer* ActiveReplay() const { return _player; }
+    // Before every frame's input is sampled: whatever feeds Input here (a bot's finger) acts on that frame.
+    std::function<void()> beforeFrame;
+    // After every frame.
+    std::function<void()> afterFrame;
+    // One frame as both loops run it: the replay's Δt or `liveDelta`, recorded when asked. False once a
+    // replay has no frame left (nothing ran).
+    bool StepFrame(float liveDelta);
+
     // Where the data directory is when none is given: $XDG_DATA_HOME/linendash, else ~/.local/share/linendash.
     static std::filesystem::path DefaultDataDir();
     // The LINENDASH_ASSETS variable, else assets/ beside the executable (build tree), else ../share/linendash
@@ -65,6 +82,8 @@ private:
     AppOptions _options;
     Engine _engine;
     bool _quit = false;
+    ReplayRecorder* _recorder = nullptr;
+    ReplayPlayer* _player = nullptr;
 };
 
 }  // namespace engine

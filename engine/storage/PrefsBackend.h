@@ -28,8 +28,9 @@ public:
     virtual bool Delete(const std::string& key) = 0;
     virtual bool DeleteAll() = 0;
     // Makes what changed since the last commit durable in one transaction; the frame loop calls it once at
-    // the end of every frame. Stores that write at once have nothing to do.
-    virtual bool Commit() { return true; }
+    // the end of every frame. Pure, so a store that wraps another cannot forget to pass it on (a forgotten
+    // commit loses every save without a word).
+    virtual bool Commit() = 0;
     virtual bool Flush() = 0;
     // Keeps `text` (the stored value of `key` that could not be read) as a file named after `name` beside the
     // store, before anything can overwrite it. When it cannot be kept, the store stops writing `key` for this
@@ -43,6 +44,7 @@ public:
     bool Set(const std::string& key, const PrefValue& value) override;
     bool Delete(const std::string& key) override;
     bool DeleteAll() override;
+    bool Commit() override { return true; }  // writes at once: nothing waits
     bool Flush() override {
         ++_flushes;
         return true;

@@ -9,12 +9,12 @@
 namespace game {
 
 class NavMeshControl : public engine::Component {
+    ENGINE_COMPONENT(NavMeshControl, engine::Component)
 public:
     engine::Ref<engine::GameObject> target;
 
     void Start() override;
     void Update() override;
-    std::string_view TypeName() const override { return "NavMeshControl"; }
 
 private:
     engine::Ref<engine::NavMeshAgent> myAgent;

@@ -1,0 +1,414 @@
+#include "game/autoplay/AutoplayBot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/time/Time.h"
+
+namespace game::autoplay {
+
+namespace {
+
+float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+    return glm::length(engine::Vector2(a.x - b.x, a.z - b.z));
+}
+
+// Where the thumb rests: low in the middle, clear of the HUD's buttons.
+constexpr engine::Vector2 Anchor{0.5f, 0.3f};
+// A drag this long (viewport units) walks at full speed.
+constexpr float Reach = 0.2f;
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(engine::Engine& engine, Options options)
+    : _engine(engine), _options(options), _finger(engine.GetInput()) {}
+
+std::string AutoplayBot::Line(const StageResult& r) {
+    const int whole = static_cast<int>(std::lround(r.seconds));
+    return fmt::format("stage {}: cleared in {}:{:02} ({:.1f} s of play), money earned {}, areas opened {}", r.stage,
+                       whole / 60, whole % 60, r.seconds, r.moneyEarned, r.areasOpened);
+}
+
+void AutoplayBot::Stuck(const std::string& why) {
+    _finger.Up();
+    _done = true;
+    _failure = why;
+}
+
+void AutoplayBot::BeforeFrame() {
+    if (_done) return;
+    const double now = engine::Time::timeAsDouble();
+    // A person looks and reacts a few times a second, not every frame; the finger holds where it was meanwhile.
+    // A lift after a tap is due the next frame.
+    if (now < _nextLook && !_tapUp) return;
+    _nextLook = now + _options.thinkSeconds;
+    const ShopView view = ShopView::Look(_engine.GetScene(), _engine.GetInput());
+    if (!view.ready) return;
+    if (_options.trace)
+        std::fprintf(stderr,
+                     "bot %.1f s: at (%.2f, %.2f, %.2f) money %d carried %d/%d heap %d goal %ld panel '%s' %s finger "
+                     "%d (%.0f, %.0f) pointer %d (%.0f, %.0f)\n",
+                     now, view.player.x, view.player.y, view.player.z, view.money, view.carriedTotal, view.capacity,
+                     view.cashierWaiting, view.goalRemaining, view.panel.c_str(), Doing().c_str(), _finger.IsDown(),
+                     _finger.Position().x, _finger.Position().y, engine::Input::GetPointer(),
+                     engine::Input::PointerPosition().x, engine::Input::PointerPosition().y);
+    Observe(view, now);
+    if (_done) return;
+    if (now - _lastProgress > _options.stallSeconds) {
+        Stuck(fmt::format(
+            "stuck on stage {}: no progress for {:.0f} simulated minutes (last doing: {}; money {}, "
+            "goal still wants {}, cashier heap {})",
+            view.stage, _options.stallSeconds / 60.0, Doing(), view.money, view.goalRemaining, view.cashierWaiting));
+        return;
+    }
+
+    // A panel on screen takes a tap: a press and, a frame later, the lift.
+    if (view.tap) {
+        _task.reset();
+        if (_tapUp) {
+            _finger.Up();
+            _tapUp = false;
+        } else if (now >= _nextTap) {
+            Tap(*view.tap, now);
+        }
+        return;
+    }
+    if (_tapUp) {
+        _finger.Up();
+        _tapUp = false;
+        return;
+    }
+    if (!view.playerCanWalk || view.cleared) {
+        _finger.Up();
+        _task.reset();
+        return;
+    }
+    if (_task && Pursue(view, now)) _task.reset();
+    if (!_task) {
+        Decide(view, now);
+        if (_task) Pursue(view, now);
+    }
+}
+
+void AutoplayBot::Tap(engine::Vector2 pixels, double now) {
+    _finger.Down(pixels);
+    _tapUp = true;
+    // Panels open with a short scale-in: a tap that lands too early is tried again.
+    _nextTap = now + 0.5;
+}
+
+void AutoplayBot::Observe(const ShopView& view, double now) {
+    if (view.stage != _stage) {
+        // A new stage (or the first look): its clock starts now.
+        _stage = view.stage;
+        _stageStarted = now;
+        _lastProgress = now;
+        _stageEarned = 0;
+        _wasCleared = view.cleared;
+        _current = StageResult{};
+        _current.stage = view.stage;
+        _open.clear();
+        for (const auto& name : view.openAreas) _open.insert(name);
+        _gradeUpsUsed.clear();
+        _lastGoalRemaining = view.goalRemaining;
+        _lastMoney = view.money;
+        _task.reset();
+    }
+    if (view.money > _lastMoney) {
+        // Money grows only at the cashier (and at the goal or an area it only shrinks).
+        _earned += view.money - _lastMoney;
+        _stageEarned += view.money - _lastMoney;
+        _lastProgress = now;
+    }
+    if (view.money < _lastMoney) _lastProgress = now;  // paid somewhere
+    _lastMoney = view.money;
+    if (view.goalRemaining != _lastGoalRemaining) {
+        _lastProgress = now;
+        _lastGoalRemaining = view.goalRemaining;
+    }
+    for (const auto& name : view.openAreas) {
+        if (_open.insert(name).second) {
+            AreaOpening o;
+            o.stage = view.stage;
+            o.name = name;
+            o.time = now - _stageStarted;
+            _current.openings.push_back(o);
+            _lastProgress = now;
+        }
+    }
+    if (now >= _nextSample) {
+        _nextSample = now + _options.sampleSeconds;
+        _samples.push_back({now, view.stage, view.money, _earned});
+    }
+    if (view.cleared && !_wasCleared) {
+        _wasCleared = true;
+        _current.seconds = now - _stageStarted;
+        _current.moneyEarned = _stageEarned;
+        _current.areasOpened = static_cast<int>(_current.openings.size());
+        _results.push_back(_current);
+        _lastProgress = now;
+        _finger.Up();
+        _task.reset();
+        if (onStageCleared) onStageCleared(_current);
+        if (_options.stages > 0 && static_cast<int>(_results.size()) >= _options.stages) _done = true;
+    }
+    // A panel waiting for a tap is not a stall.
+    if (view.tap) _lastProgress = std::max(_lastProgress, now - _options.stallSeconds * 0.5);
+}
+
+void AutoplayBot::Decide(const ShopView& view, double now) {
+    auto start = [&](Goal goal, const engine::Vector3& at, float radius, double limit, std::string what) {
+        Task t;
+        t.goal = goal;
+        t.at = at;
+        t.radius = radius;
+        t.started = now;
+        t.limit = limit;
+        t.what = std::move(what);
+        _task = t;
+    };
+
+    // 1. A grade-up area not yet used: growing first makes every later trip larger.
+    for (const auto& g : view.gradeUps) {
+        if (_gradeUpsUsed.count(g.name)) continue;
+        start(Goal::GradeUp, g.position, 0.35f, 25.0, "to " + g.name);
+        _task->name = g.name;
+        return;
+    }
+
+    // 2. A dirty bed that wants something carried: the nearest one.
+    const SeenBed* bestBed = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const auto& bed : view.beds) {
+        if (bed.wants == ItemType::None || view.Carried(bed.wants) <= 0) continue;
+        const float d = FlatDistance(view.player, bed.position);
+        if (d < bestDistance) bestDistance = d, bestBed = &bed;
+    }
+    if (bestBed) {
+        // The bed itself is solid; its hand-over zone reaches a little past it all round.
+        start(Goal::Bed, bestBed->position, 1.45f, 20.0, "serving a bed");
+        _task->kind = bestBed->wants;
+        _task->want = view.Carried(bestBed->wants);
+        return;
+    }
+
+    // 3. A heap at the cashier worth the walk.
+    if (view.cashierWaiting >= 3) {
+        start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
+        return;
+    }
+
+    // 4. Linen for the dirty beds: the kind most wanted and not carried.
+    if (view.carriedTotal < view.capacity) {
+        ItemType kind = ItemType::None;
+        int most = 0;
+        for (const auto& server : view.servers) {
+            int wanted = 0;
+            for (const auto& bed : view.beds) wanted += bed.wants == server.kind ? 1 : 0;
+            if (wanted > most && view.Carried(server.kind) < wanted) most = wanted, kind = server.kind;
+        }
+        for (const auto& server : view.servers) {
+            if (server.kind != kind) continue;
+            start(Goal::Server, server.position, 0.4f, 20.0, "fetching linen");
+            _task->kind = kind;
+            // As many as the dirty beds want, and a few more for the ones that will be.
+            // As many as the dirty beds want and one more: a customer walking into the player knocks the
+            // whole stack off, so a full backpack is a risk, not a saving.
+            _task->want = std::min(view.capacity - view.carriedTotal + view.Carried(kind), most + 1);
+            return;
+        }
+    }
+
+    // 5. Money in hand: the goal when it is within reach or nothing else takes money, else the cheapest area.
+    if (view.money > 0) {
+        const SeenArea* cheapest = nullptr;
+        for (const auto& area : view.areas)
+            if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
+        // An area is worth it while it is small next to what the goal still wants: it pays for itself before
+        // the clear. A dear one would only put the clear off.
+        if (!cheapest || view.goalRemaining <= view.money || cheapest->cost * 2 > view.goalRemaining) {
+            start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
+            _task->name = "goal";
+            return;
+        }
+        start(Goal::Area, cheapest->payPoint, 0.4f, 40.0, "paying into " + cheapest->name);
+        _task->name = cheapest->name;
+        return;
+    }
+
+    // 6. Any money at the cashier at all.
+    if (view.cashierWaiting > 0) {
+        start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
+        return;
+    }
+
+    // Nothing to do: wait by the cashier, where the money will come.
+    if (FlatDistance(view.player, view.cashier) > 1.5f) {
+        start(Goal::Walk, view.cashier, 1.2f, 20.0, "waiting by the cashier");
+    } else {
+        _finger.Up();
+        _idle = "waiting for customers";
+    }
+}
+
+bool AutoplayBot::Pursue(const ShopView& view, double now) {
+    Task& t = *_task;
+    if (now - t.started > t.limit) {
+        _finger.Up();
+        if (t.goal == Goal::GradeUp) _gradeUpsUsed.insert(t.name);  // unreachable or refused: not again
+        return true;
+    }
+    if (!t.arrived) {
+        if (!WalkTo(view, t.at, t.radius, now)) return false;
+        t.arrived = true;
+        t.arrivedAt = now;
+    }
+    const double stayed = now - t.arrivedAt;
+    switch (t.goal) {
+        case Goal::Walk:
+            return true;
+        case Goal::GradeUp:
+            _gradeUpsUsed.insert(t.name);
+            return true;
+        case Goal::Bed:
+            // Handed over on entering. A bed that was not yet dirty when the player came in takes nothing until
+            // the player walks in again: step out and come back.
+            if (view.Carried(t.kind) < t.want) return true;
+            if (stayed > 0.6) {
+                engine::Vector3 away(view.player.x - t.at.x, 0.0f, view.player.z - t.at.z);
+                away = glm::length(away) > 1e-3f ? glm::normalize(away) : engine::Vector3(0.0f, 0.0f, -1.0f);
+                t.goal = Goal::Walk;
+                t.at = t.at + away * 2.8f;
+                t.radius = 0.4f;
+                t.arrived = false;
+                t.what = "stepping out of a bed";
+            }
+            return false;
+        case Goal::Server:
+            return view.Carried(t.kind) >= t.want || view.carriedTotal >= view.capacity || stayed > 6.0;
+        case Goal::Cashier:
+            return (view.cashierWaiting == 0 && stayed > 0.3) || stayed > 3.0;
+        case Goal::Area: {
+            bool stillPayable = false;
+            for (const auto& a : view.areas) stillPayable = stillPayable || (a.name == t.name && a.payable);
+            return view.money == 0 || !stillPayable || stayed > 30.0;
+        }
+        case Goal::Pay:
+            return view.money == 0 || view.cleared || stayed > 30.0;
+    }
+    return true;
+}
+
+engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector3& target) const {
+    const engine::Vector3& p = view.player;
+    // A raised floor is reached by its ladder: to its foot, then up along it (and the other way down).
+    constexpr float Raised = 1.0f;
+    if (view.ladder) {
+        const SeenCrossing& l = *view.ladder;
+        engine::Vector3 up = l.to - l.from;
+        up.y = 0.0f;
+        up = glm::length(up) > 1e-4f ? glm::normalize(up) : engine::Vector3(0.0f, 0.0f, 1.0f);
+        const bool wantUp = target.y > Raised;
+        // On the rungs: on up or back down, whichever way the target is.
+        if (p.y > 0.15f && p.y < l.to.y - 0.15f) return wantUp ? l.to + up * 1.5f : l.from - up * 1.5f;
+        if (wantUp != (p.y > Raised)) {
+            if (wantUp) return FlatDistance(p, l.from) < 0.5f ? l.to + up * 1.5f : l.from;
+            return FlatDistance(p, l.to) < 0.5f ? l.from - up * 1.5f : l.to;
+        }
+        // Below, not going up: a walk past the ladder's foot would start a climb, so pass it wide.
+        if (!wantUp) {
+            const engine::Vector3 seg(target.x - p.x, 0.0f, target.z - p.z);
+            const float len = glm::length(seg);
+            if (len > 1e-3f) {
+                const engine::Vector3 dir = seg / len;
+                const engine::Vector3 toFoot(l.from.x - p.x, 0.0f, l.from.z - p.z);
+                const float t = glm::dot(toFoot, dir);
+                const engine::Vector3 closest = toFoot - dir * t;
+                if (t > 0.0f && t < len && glm::length(closest) < 1.3f && glm::length(toFoot) > 1.0f) {
+                    engine::Vector3 side =
+                        glm::length(closest) > 1e-3f ? -glm::normalize(closest) : engine::Vector3(dir.z, 0.0f, -dir.x);
+                    return l.from + side * 1.8f;
+                }
+            }
+        }
+    }
+    // Water between here and there: over the bridge, entered from its end.
+    if (view.bridge) {
+        bool blocked = false;
+        const float length = FlatDistance(p, target);
+        for (const SeenStrip& w : view.water)
+            for (float s = 0.0f; s <= length && !blocked; s += 0.25f)
+                blocked = w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f);
+        if (blocked) {
+            const SeenCrossing& b = *view.bridge;
+            // The far end is the one on the target's side of the water, however far along the player is.
+            const bool fromNear = FlatDistance(target, b.to) < FlatDistance(target, b.from);
+            const engine::Vector3 nearEnd = fromNear ? b.from : b.to, farEnd = fromNear ? b.to : b.from;
+            engine::Vector3 along = farEnd - nearEnd;
+            along.y = 0.0f;
+            const float span = glm::length(along);
+            along = span > 1e-4f ? along / span : engine::Vector3(0.0f, 0.0f, 1.0f);
+            const engine::Vector3 d = p - nearEnd;
+            const float on = glm::dot(d, along);
+            const float off = glm::length(d - along * on);
+            // On the bridge (or lined up at its end): straight across and a step beyond.
+            if (off < 0.4f && on > -1.0f) return farEnd + along * 1.0f;
+            return nearEnd - along * 0.8f;
+        }
+    }
+    return target;
+}
+
+bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, float radius, double now) {
+    engine::Vector3 to = target - view.player;
+    to.y = 0.0f;
+    if (glm::length(to) <= radius) {
+        _finger.Up();
+        return true;
+    }
+    const engine::Vector3 way0 = Waypoint(view, target);
+    if (_options.trace)
+        std::fprintf(stderr, "  walk to (%.2f, %.2f) via (%.2f, %.2f)\n", target.x, target.z, way0.x, way0.z);
+    to = way0 - view.player;
+    to.y = 0.0f;
+    const float distance = std::max(glm::length(to), 1e-3f);
+    // Not moving while the finger pulls: something is in the way, so go round it for a moment.
+    if (FlatDistance(view.player, _lastPosition) > 0.05f) {
+        _lastPosition = view.player;
+        _lastMoved = now;
+    } else if (_finger.IsDown() && now - _lastMoved > 0.6 && now >= _detourUntil) {
+        // A press that a panel took (the start panel closes on any press) does not walk until the finger
+        // is lifted, so lift it as well: the next look presses again.
+        _finger.Up();
+        _detourSide = -_detourSide;
+        const engine::Vector3 dir = to / distance;
+        _detour = engine::Vector3(-dir.z, 0.0f, dir.x) * static_cast<float>(_detourSide);
+        _detourUntil = now + 0.7;
+        _lastMoved = now;
+        return false;
+    }
+    const engine::Vector3 way = now < _detourUntil ? _detour : to / distance;
+    // The joystick's frame: screen up walks along view.screenUp, screen right a quarter turn clockwise of it.
+    const engine::Vector3 up = view.screenUp;
+    const engine::Vector3 right(up.z, 0.0f, -up.x);
+    engine::Vector2 drag(glm::dot(way, right), glm::dot(way, up));
+    if (glm::length(drag) < 1e-4f) drag = {0.0f, 1.0f};
+    // Slow down on the last stretch so as not to overshoot a small spot.
+    const float pull = Reach * std::clamp(distance / 1.2f, 0.35f, 1.0f);
+    const engine::Vector2 screen = _engine.GetInput().ScreenSize();
+    const engine::Vector2 anchor = Anchor * screen;
+    if (!_finger.IsDown()) {
+        _finger.Down(anchor);
+        return false;
+    }
+    _finger.MoveTo(anchor + glm::normalize(drag) * pull * screen);
+    return false;
+}
+
+}  // namespace game::autoplay
