@@ -22,7 +22,7 @@ class Component : public Object {
 public:
     // The root of every component type's identity (see ENGINE_COMPONENT).
     using ComponentSelf = Component;
-    static constexpr ComponentType kComponentType{"Component", nullptr};
+    static constexpr ComponentType kComponentType{"Component"};
 
     // The owner is taken from GameObject::AddComponent, so derived constructors need not pass it along.
     Component();

@@ -12,8 +12,11 @@ struct ComponentType {
     const ComponentType* base = nullptr;
     int depth = 0;  // steps from Component
 
-    constexpr ComponentType(std::string_view typeName, const ComponentType* baseType)
-        : name(typeName), base(baseType), depth(baseType ? baseType->depth + 1 : 0) {}
+    // The root, and a type derived from `baseType`. Two constructors rather than a null test: GCC's sanitizer
+    // builds cannot evaluate a static's address against null in a constant expression.
+    explicit constexpr ComponentType(std::string_view typeName) : name(typeName) {}
+    constexpr ComponentType(std::string_view typeName, const ComponentType& baseType)
+        : name(typeName), base(&baseType), depth(baseType.depth + 1) {}
 
     // True when this type is `other` or derives from it.
     constexpr bool IsA(const ComponentType& other) const {
@@ -46,7 +49,7 @@ concept DeclaresComponentType = requires {
 #define ENGINE_COMPONENT_NAMED(Type, Base, Name)                                                                   \
 public:                                                                                                            \
     using ComponentSelf = Type;                                                                                    \
-    static constexpr ::engine::ComponentType kComponentType{Name, &Base::kComponentType};                          \
+    static constexpr ::engine::ComponentType kComponentType{Name, Base::kComponentType};                           \
     std::string_view TypeName() const override {                                                                   \
         static_assert(std::is_same_v<Type, std::remove_cvref_t<decltype(*this)>>,                                  \
                       "ENGINE_COMPONENT names another class than the one it is in");                               \
