@@ -52,9 +52,11 @@ protected:
         engine::Screen::SetSize(720, 1280);
         game = &testing_support::LoadShop(engine);
         player = engine.GetScene().FindWithTag("Player")->GetComponent<game::Player>();
-        finger.onFrame = [this] {
-            if (player->IsDown() && !_wasDown) ++stumbles;
-            _wasDown = player->IsDown();
+        // Watched through a reference that clears itself: the next stage's load destroys this player.
+        finger.onFrame = [this, watched = engine::Ref<game::Player>(player)] {
+            if (!watched) return;
+            if (watched->IsDown() && !_wasDown) ++stumbles;
+            _wasDown = watched->IsDown();
         };
     }
 
