@@ -102,6 +102,8 @@ void Player::Start() {
     // The model may be switched off while it is being set up, so inactive ones count too.
     if (!modelNormal1) modelNormal1 = gameObject.GetComponentInChildren<HumanAnimation>(true);
     UpdatePlayerGrade(State().grade);
+    // A stumble in play moves the backpack there; the room for it is taken now.
+    if (engine::Transform* parent = backpackreRecordingParent.Get()) parent->ReserveChildren(1);
     // Shown afresh, so its garden objects start in their outside state. The model is a child of the
     // character; were it the character itself, switching it off would stop the player too.
     if (HumanAnimation* model = modelNormal1.Get(); model && &model->gameObject != &gameObject) {
