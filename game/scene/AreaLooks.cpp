@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
 #include "game/player/ItemCountRow.h"
+#include "game/scene/AreaOpenLooks.h"
 #include "game/scene/BalloonLooks.h"
 #include "game/scene/CustomerLooks.h"
 #include "game/scene/PaySpotView.h"
@@ -192,6 +193,7 @@ BuiltArea Build(engine::Scene& scene, const ShopLevel::Area& a, std::size_t inde
     CompleteLook(complete, a);
     complete.SetActive(false);
     open.completeModel = &complete;
+    root.AddComponent<AreaOpenLooks>().room = &complete;
     open.effectTransforms.emplace_back(&Child(scene, "Effect Centre", root.transform, a.position).transform);
     open.effectTransforms.emplace_back(&Child(scene, "Effect Spot", root.transform, a.contributionPoint).transform);
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/scene/AreaOpenLooks.h"
 #include "game/scene/BalloonLooks.h"
 #include "game/scene/GlowBurst.h"
 
@@ -144,6 +145,33 @@ TEST_F(GlowBurstTest, ItLiesLevelWhateverWayTheEffectIsTurnedAndShowsNothingOnce
     EXPECT_FALSE(burst.Finished());
     EXPECT_TRUE(ring->IsEnabled());
     EXPECT_LT(ring->transform.LocalScale().x, early + 1e-4f);
+}
+
+TEST(AreaOpenLooksTest, ARoomOpenedInPlayRisesToExactlyItsSizeAndOneOpenAtLoadStandsStill) {
+    engine::Engine engine;
+    engine::Scene& scene = engine.GetScene();
+    engine::GameObject& area = scene.CreateGameObject("Area");
+    engine::GameObject& room = scene.CreateGameObject("Complete", &area.transform);
+    auto& looks = area.AddComponent<game::AreaOpenLooks>();
+    looks.room = &room;
+    engine.Run(5, Step);
+    EXPECT_FALSE(looks.Rising()) << "open from the start: no rise";
+    EXPECT_EQ(room.transform.LocalScale(), Vector3(1.0f));
+
+    room.SetActive(false);
+    engine.Run(3, Step);
+    room.SetActive(true);  // opened in play
+    engine.Run(2, Step);
+    EXPECT_TRUE(looks.Rising());
+    EXPECT_LT(room.transform.LocalScale().y, 0.5f) << "it grows up out of the floor";
+    float tallest = 0.0f;
+    for (int f = 0; f < 40; ++f) {
+        engine.Run(1, Step);
+        tallest = std::max(tallest, room.transform.LocalScale().y);
+    }
+    EXPECT_GT(tallest, 1.02f) << "with an overshoot";
+    EXPECT_FALSE(looks.Rising());
+    EXPECT_EQ(room.transform.LocalScale(), Vector3(1.0f)) << "and stands at exactly its size";
 }
 
 }  // namespace
