@@ -1,5 +1,7 @@
 #include "game/scene/AreaOpenLooks.h"
 
+#include <algorithm>
+
 #include "engine/time/Time.h"
 #include "engine/tween/Ease.h"
 
@@ -20,7 +22,8 @@ void AreaOpenLooks::LateUpdate() {
         return;
     }
     _risingFor += engine::Time::deltaTime();
-    const float k = riseSeconds > 0.0f ? _risingFor / riseSeconds : 1.0f;
+    const float t = std::max(_risingFor - riseDelay, 0.0f);
+    const float k = riseSeconds > 0.0f ? t / riseSeconds : 1.0f;
     if (k >= 1.0f) {
         _risingFor = -1.0f;
         r->transform.SetLocalScale(engine::Vector3(1.0f));

@@ -12,7 +12,9 @@ class AreaOpenLooks : public engine::Component {
     ENGINE_COMPONENT(AreaOpenLooks, engine::Component)
 public:
     engine::Ref<engine::GameObject> room;  // the opened room's look, switched on by the area
-    float riseSeconds = 0.5f;
+    // The camera is still on its way to the new room when it opens: the room waits flat for it.
+    float riseDelay = 0.3f;
+    float riseSeconds = 0.6f;
     float riseFrom = 0.05f;   // of its height when it appears
     float spreadFrom = 0.8f;  // of its width and depth
 

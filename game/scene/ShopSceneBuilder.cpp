@@ -766,7 +766,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     // An area that opens bursts with confetti, high enough to read over its new room.
     // Each step paid into an area flashes a wide ring across its floor.
     GlowBurst::Settings areaGlow;
-    areaGlow.colour = {1.0f, 0.97f, 0.75f, 1.0f};
+    areaGlow.colour = {1.0f, 0.78f, 0.25f, 1.0f};
     areaGlow.seconds = 0.9f;
     areaGlow.ringTo = 5.5f;
     areaGlow.columnDiameter = 0.0f;

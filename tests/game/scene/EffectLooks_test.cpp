@@ -165,7 +165,7 @@ TEST(AreaOpenLooksTest, ARoomOpenedInPlayRisesToExactlyItsSizeAndOneOpenAtLoadSt
     EXPECT_TRUE(looks.Rising());
     EXPECT_LT(room.transform.LocalScale().y, 0.5f) << "it grows up out of the floor";
     float tallest = 0.0f;
-    for (int f = 0; f < 40; ++f) {
+    for (int f = 0; f < 60; ++f) {
         engine.Run(1, Step);
         tallest = std::max(tallest, room.transform.LocalScale().y);
     }
