@@ -73,8 +73,10 @@ void BalloonLooks::LateUpdate() {
     const std::size_t signature = Signature();
     if (signature != _signature) {
         _signature = signature;
-        // While it is still popping up the change is part of its appearing.
-        if (_age >= popSeconds) _punchAge = 0.0f;
+        // While it is still popping up the change is part of its appearing. Counts that run down every
+        // frame (a payment flowing) beat in a rhythm instead of restarting the punch each frame.
+        const bool punching = _punchAge >= 0.0f && _punchAge < punchSeconds * 0.5f;
+        if (_age >= popSeconds && !punching) _punchAge = 0.0f;
     }
     l->SetLocalScale(engine::Vector3(ScaleAt(_age, _punchAge)));
     if (auto* rect = l->gameObject.GetComponent<engine::RectTransform>()) {

@@ -2,6 +2,8 @@
 // owns alone, and show nothing once played.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -86,6 +88,18 @@ TEST_F(BalloonLooksTest, AChangedCountPunchesAndSettlesButAChangeWhileAppearingD
     EXPECT_GT(most, 1.04f) << "the change shows as a punch";
     EXPECT_EQ(last, 1.0f) << "that ends exactly at its size";
     EXPECT_EQ(count->GetText(), "400") << "what it shows is the logic's";
+
+    // A count that runs down every frame beats instead of holding the punch at its start.
+    float low = 2.0f, high = 0.0f;
+    for (int f = 0; f < 60; ++f) {
+        count->SetText(std::to_string(300 - f));
+        engine.Run(1, Step);
+        low = std::min(low, LookScale());
+        high = std::max(high, LookScale());
+    }
+    EXPECT_GT(high - low, 0.04f) << "it beats while the count runs";
+    Watch(30);
+    EXPECT_EQ(LookScale(), 1.0f);
 
     // A row that switches on is a change too.
     engine::GameObject& row = engine.GetScene().CreateGameObject("Row", look);
