@@ -101,7 +101,8 @@ bool App::StepFrame(float liveDelta) {
     float delta = liveDelta;
     if (_player && !_player->Next(delta)) return false;
     if (beforeFrame && !_player) beforeFrame();
-    const double clock = Time::realtimeSinceStartup();
+    // Only a recording keeps the clock; reading it is a system call a frame that a fast headless run notices.
+    const double clock = _recorder ? Time::realtimeSinceStartup() : 0.0;
     const Vector2 screen = GetInput().ScreenSize();
     _engine.Frame(delta);
     if (_recorder) _recorder->FrameDone(delta, clock, screen);
