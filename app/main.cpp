@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    cli.add_flag("--draw-counts", options.drawCounts,
+                 "Headless: batch every frame as a window would, and with --stats print the last frame's draw calls");
     bool autoplay = false, printSaves = false;
     int stages = 0;
     double stallMinutes = 3.0;
