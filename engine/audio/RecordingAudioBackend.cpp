@@ -21,9 +21,22 @@ void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::str
 
 AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
     AudioClipId id = _nextClip++;
-    _clips[id] = ClipInfo{name, pcm.Seconds()};
+    _clips[id] = ClipInfo{name, pcm.Seconds(), false};
     Record(CallKind::CreateClip, 0, name);
     return id;
+}
+
+AudioClipId RecordingAudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
+    AudioClipId id = _nextClip++;
+    _clips[id] = ClipInfo{name, clip.Seconds(), true};
+    Record(CallKind::CreateClip, 0, name);
+    return id;
+}
+
+std::size_t RecordingAudioBackend::LiveStreamedClips() const {
+    std::size_t n = 0;
+    for (const auto& [id, c] : _clips) n += c.streamed ? 1 : 0;
+    return n;
 }
 
 void RecordingAudioBackend::DestroyClip(AudioClipId clip) {

@@ -39,6 +39,8 @@ public:
 
     std::string_view Name() const override { return "recording"; }
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
+    // Recorded as a CreateClip of the file's length; the file is not read.
+    AudioClipId CreateStreamedClip(const std::string& name, const StreamedClip& clip) override;
     // Whether it claims to keep its own copy of a clip's samples, as OpenAL does.
     bool copiesSamples = false;
     bool CopiesSamples() const override { return copiesSamples; }
@@ -59,11 +61,13 @@ public:
     void ClearCalls() { _calls.clear(); }
     std::size_t LiveSources() const { return _sources.size(); }
     std::size_t LiveClips() const { return _clips.size(); }
+    std::size_t LiveStreamedClips() const;
 
 private:
     struct ClipInfo {
         std::string name;
         double seconds = 0.0;
+        bool streamed = false;
     };
     struct SourceInfo {
         AudioClipId clip = 0;
