@@ -23,6 +23,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BalanceReport.h"
@@ -251,6 +252,8 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
+    // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
+    engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
     // saves alone and plays on a store in memory.
     const std::string recordKeys[] = {game::PermanentStore::PlayerPrefsKey, game::ConfigStore::PlayerPrefsKey};

@@ -32,8 +32,11 @@ std::unique_ptr<PcmStream> PcmStream::Open(const std::string& file, std::string&
         error = fmt::format("{} is longer than ten minutes; refusing to decode it as a clip", file);
         return nullptr;
     }
-    // Float files would otherwise be truncated to integers, which is silence.
-    sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    // Float files would otherwise be truncated to integers, which is silence. Only for them: the scale comes
+    // from the file's peak, which libsndfile finds by reading every sample.
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    if (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE)
+        sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     stream->_channels = info.channels;
     stream->_sampleRate = info.samplerate;
     stream->_frames = static_cast<std::size_t>(info.frames);
