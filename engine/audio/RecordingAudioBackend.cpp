@@ -5,6 +5,7 @@
 namespace engine {
 
 void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::string clip) {
+    if (!keepCalls) return;
     Call call{kind, source, std::move(clip), 1.0f, 1.0f, false, Time::timeAsDouble()};
     if (auto it = _sources.find(source); it != _sources.end()) {
         const SourceInfo& s = it->second;

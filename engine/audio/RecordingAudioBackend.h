@@ -56,6 +56,8 @@ public:
     // A one-shot plays for its length divided by its pitch, in game time; a loop until stopped.
     bool IsPlaying(AudioSourceId source) const override;
 
+    // Off for a real run that fell back to playing nothing: it keeps each source's state but no log.
+    bool keepCalls = true;
     const std::vector<Call>& Calls() const { return _calls; }
     std::vector<Call> CallsOf(CallKind kind) const;
     void ClearCalls() { _calls.clear(); }

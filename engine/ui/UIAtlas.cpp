@@ -134,6 +134,11 @@ std::filesystem::path& SharedCacheDirectory() {
     return directory;
 }
 
+bool& SharedKeepsPixels() {
+    static bool keep = true;
+    return keep;
+}
+
 // Bumped when the file's layout changes.
 constexpr char CacheMagic[8] = {'L', 'D', 'A', 'T', 'L', 'A', 'S', '1'};
 
@@ -182,7 +187,7 @@ struct Reader {
 }  // namespace
 
 UIAtlas& UIAtlas::Shared() {
-    static UIAtlas atlas(SharedCacheDirectory());
+    static UIAtlas atlas(SharedCacheDirectory(), SharedKeepsPixels());
     return atlas;
 }
 
@@ -190,7 +195,12 @@ void UIAtlas::SetCacheDirectory(std::filesystem::path directory) {
     SharedCacheDirectory() = std::move(directory);
 }
 
-UIAtlas::UIAtlas(std::filesystem::path cacheDirectory) : _cacheDirectory(std::move(cacheDirectory)), _texture(1, 1) {
+void UIAtlas::SetKeepsPixels(bool keep) {
+    SharedKeepsPixels() = keep;
+}
+
+UIAtlas::UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels)
+    : _cacheDirectory(std::move(cacheDirectory)), _keepPixels(keepPixels), _texture(1, 1) {
     Build();
 }
 
@@ -247,15 +257,26 @@ bool UIAtlas::ReadCache(std::uint64_t key) {
     if (header.side != side || header.glyphs > 0x110000 ||
         size != sizeof(header) + pixelBytes + glyphBytes + sizeof(std::uint64_t))
         return damaged("its sizes are not this atlas's");
-    _texture.Resize(side, side);
+    // Straight into the texture when it keeps its pixels; else through a small piece, only to check them.
+    std::uint64_t h = Hash(&header, sizeof(header));
+    if (_keepPixels) {
+        _texture.Resize(side, side);
+        if (!in.read(reinterpret_cast<char*>(_texture.Pixels().data()), static_cast<std::streamsize>(pixelBytes)))
+            return damaged("cut short");
+        h = Hash(_texture.Pixels().data(), _texture.Pixels().size(), h);
+    } else {
+        std::vector<char> piece(std::size_t{1} << 16);  // a multiple of the hash's eight bytes
+        for (std::uintmax_t left = pixelBytes; left > 0;) {
+            const auto n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, piece.size()));
+            if (!in.read(piece.data(), static_cast<std::streamsize>(n))) return damaged("cut short");
+            h = Hash(piece.data(), n, h);
+            left -= n;
+        }
+    }
     std::vector<char> rest(static_cast<std::size_t>(glyphBytes) + sizeof(std::uint64_t));
-    if (!in.read(reinterpret_cast<char*>(_texture.Pixels().data()), static_cast<std::streamsize>(pixelBytes)) ||
-        !in.read(rest.data(), static_cast<std::streamsize>(rest.size())))
-        return damaged("cut short");
+    if (!in.read(rest.data(), static_cast<std::streamsize>(rest.size()))) return damaged("cut short");
     std::uint64_t sum = 0;
     std::memcpy(&sum, rest.data() + glyphBytes, sizeof(sum));
-    std::uint64_t h = Hash(&header, sizeof(header));
-    h = Hash(_texture.Pixels().data(), _texture.Pixels().size(), h);
     h = Hash(rest.data(), static_cast<std::size_t>(glyphBytes), h);
     if (h != sum) return damaged("its checksum does not match");
     Font::Baked baked{header.bakeSize, header.ascent, header.descent, header.lineGap, {}};
@@ -268,6 +289,7 @@ bool UIAtlas::ReadCache(std::uint64_t key) {
         baked.glyphs[static_cast<char32_t>(cp)] = g;
     }
     _font.Restore(std::move(baked));
+    if (!_keepPixels) _texture.ResizeWithoutPixels(side, side);
     return true;
 }
 
@@ -358,6 +380,7 @@ void UIAtlas::Build() {
     _texture.MarkModified();
     ++_generation;
     if (cached && _font.Loaded()) WriteCache(key);
+    if (!_keepPixels) _texture.ReleasePixels();
 }
 
 namespace {

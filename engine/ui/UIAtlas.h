@@ -41,10 +41,14 @@ public:
     // Where the shared atlas keeps what it drew for the next start (empty: it draws every time). Set before the
     // first Shared().
     static void SetCacheDirectory(std::filesystem::path directory);
+    // Whether the shared atlas keeps its pixels (true by default). A run that draws nothing needs only the
+    // glyphs' and icons' places, so its atlas lets the megabytes of pixels go once drawn, or never reads them
+    // from the cache. Set before the first Shared().
+    static void SetKeepsPixels(bool keep);
 
     // An atlas of its own (tests); drawn, or read from `cacheDirectory` when a cache there was made from the
     // same font by the same executable.
-    explicit UIAtlas(std::filesystem::path cacheDirectory);
+    explicit UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels = true);
     UIAtlas(const UIAtlas&) = delete;
     UIAtlas& operator=(const UIAtlas&) = delete;
     // The cache file for the current resolution ("" without a cache directory).
@@ -79,6 +83,7 @@ private:
     void WriteCache(std::uint64_t key) const;
 
     std::filesystem::path _cacheDirectory;
+    bool _keepPixels = true;
     float _resolution = 1.5f;
     int _generation = 0;
     Texture2D _texture;

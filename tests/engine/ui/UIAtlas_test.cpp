@@ -60,7 +60,8 @@ namespace engine {
 namespace {
 
 // The atlas a start drew is read back by the next one exactly as drawn: the same pixels, glyphs and icons. A
-// cache cut short or with a byte changed is drawn again with a line that says so, and written again whole.
+// cache cut short or with a byte changed is drawn again with a line that says so, and written again whole. An
+// atlas for a run that draws nothing has the same places without the pixels, drawn or read.
 TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
     if (Font::FindSystemFont().empty()) GTEST_SKIP() << "no font here: nothing is cached without one";
     testing_support::ScratchDir dir("linendash-atlas");
@@ -70,9 +71,13 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::uintmax_t size = std::filesystem::file_size(file);
 
-    auto expectSame = [&](const UIAtlas& atlas) {
+    auto expectSame = [&](const UIAtlas& atlas, bool pixels = true) {
         EXPECT_EQ(atlas.Texture().Width(), drawn.Texture().Width());
-        EXPECT_TRUE(atlas.Texture().Pixels() == drawn.Texture().Pixels());
+        EXPECT_EQ(atlas.Texture().Height(), drawn.Texture().Height());
+        if (pixels)
+            EXPECT_TRUE(atlas.Texture().Pixels() == drawn.Texture().Pixels());
+        else
+            EXPECT_TRUE(atlas.Texture().Pixels().empty());
         EXPECT_EQ(atlas.GetFont().Ascent(), drawn.GetFont().Ascent());
         EXPECT_EQ(atlas.GetFont().Descent(), drawn.GetFont().Descent());
         EXPECT_EQ(atlas.GetFont().LineGap(), drawn.GetFont().LineGap());
@@ -97,6 +102,10 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
         const UIAtlas read(cacheDir);
         expectSame(read);
         EXPECT_FALSE(log.Contains("atlas")) << "a sound cache is read without a word";
+        expectSame(UIAtlas(cacheDir, false), false);
+        testing_support::ScratchDir other("linendash-atlas-bare");
+        expectSame(UIAtlas(other.Path(), false), false);  // drawn, cached, let go
+        expectSame(UIAtlas(other.Path()));                // and what it cached is whole
     }
 
     struct Damage {
