@@ -13,8 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/platform/sdk/Sdks.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/LoopSystems.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
@@ -23,7 +26,7 @@
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameContext.h"
 #include "game/store/PermanentStore.h"
-#include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -40,18 +43,28 @@ double CpuSeconds() {
 fs::path AssetRoot() {
     std::error_code ec;
     const fs::path built = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "app" / "assets";
-    return !ec && fs::exists(built / "Sounds") ? built : fs::path(__FILE__).parent_path().parent_path() / "assets";
+    return !ec && fs::exists(built / "Sounds") ? built : bench_support::SourceTree() / "assets";
+}
+
+// The process's sound output, chosen once as the executable does (without a sound card: OpenAL Soft's null
+// output, which still mixes).
+void UseGameAudio() {
+    static bool chosen = false;
+    if (chosen) return;
+    chosen = true;
+    engine::AudioBackend::Use(engine::OpenAudioOutput().backend);
 }
 
 // A fresh save in a scratch directory, the shop loaded and the bot at the controls, as `linendash --headless
-// --autoplay` runs it (the sound device is a silent one).
+// --autoplay` runs it: the same sound output, the publisher's stand-ins with their overlay, and the loop's
+// systems over the null renderer (the UI's input and layout, the draw lists a window would submit).
 struct BotRun {
     BotRun() {
         std::string pattern = (fs::temp_directory_path() / "linendash-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path() / "linendash-bench";
         engine::Resources::SetRoot(AssetRoot());
         previousPrefs = engine::PlayerPrefs::UseBackend(engine::SqlitePrefs::Open(dir / "prefs.sqlite"));
-        engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
+        UseGameAudio();
         engine::AppOptions options;
         options.headless = true;
         options.dataDir = dir;
@@ -60,6 +73,7 @@ struct BotRun {
         context.emplace();
         engine::sdk::SdkOptions sdkOptions;
         sdkOptions.dataDir = dir;
+        sdkOptions.overlay = true;
         sdkOptions.ads.closeByItself = true;
         sdks.emplace(app->GetEngine(), sdkOptions);
         game::RegisterScenes(app->GetEngine());
@@ -67,14 +81,15 @@ struct BotRun {
         botOptions.stages = 1;
         bot.emplace(app->GetEngine(), botOptions);
         app->beforeFrame = [this] { bot->BeforeFrame(); };
+        systems.emplace(app->GetEngine(), renderer);
         app->GetEngine().Scenes().LoadNow(game::FirstSceneName());
     }
     ~BotRun() {
         bot.reset();
+        systems.reset();
         sdks.reset();
         context.reset();  // the sound manager's sources go while the scene and the silent device stand
         app.reset();
-        engine::AudioBackend::Use(nullptr);
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -90,6 +105,8 @@ struct BotRun {
     std::optional<engine::App> app;
     std::optional<game::GameContext> context;
     std::optional<engine::sdk::Sdks> sdks;
+    engine::NullRenderer renderer;
+    std::optional<engine::LoopSystems> systems;
     std::optional<game::autoplay::AutoplayBot> bot;
 };
 

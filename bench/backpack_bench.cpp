@@ -21,6 +21,7 @@
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 #include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr int StackSize = 40;
 
 struct Stage {
     Stage() {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
         engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();

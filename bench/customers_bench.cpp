@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,7 @@
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 #include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -42,8 +44,9 @@ namespace fs = std::filesystem;
 constexpr float Step = 1.0f / 60.0f;
 
 std::string StressLevelText() {
-    const fs::path path = fs::path(__FILE__).parent_path() / "levels" / "stress.json";
+    const fs::path path = bench_support::SourceTree() / "bench" / "levels" / "stress.json";
     std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the stress level " + path.string());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -52,7 +55,7 @@ std::string StressLevelText() {
 struct StressShop {
     // `openBeds` beds, spread along the row, get customers; 0: none.
     explicit StressShop(int openBeds) {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
         engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();
@@ -83,11 +86,11 @@ struct StressShop {
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
 
-    // One frame, then every dirty bed is served through the player's hand-over.
+    // One frame, then every dirty bed that is open is served through the player's hand-over.
     void Frame() {
         engine.Frame(Step);
         for (const auto& bed : game->BedList()) {
-            if (bed->IsBlank()) continue;
+            if (bed->IsBlank() || !bed->gameObject.ActiveInHierarchy()) continue;
             player->PutItem(bed->TargetItemType, nullptr);
             game::BedService::HandOver(*player, *bed);
         }

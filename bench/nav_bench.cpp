@@ -21,6 +21,7 @@
 #include "game/core/GameContext.h"
 #include "game/stage/Game.h"
 #include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr float Step = 1.0f / 60.0f;
 // each sent on to a new random spot of the floor whenever it arrives.
 struct NavShop {
     NavShop() {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
         engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();
