@@ -27,6 +27,17 @@ void InputFuzzer::Begin(double now) {
         _finger.Down(at);
         _until = now + Uniform(0.0f, 0.3f);
         ++_taps;
+    } else if (pick < 0.45f) {
+        // A burst: touches that land and lift within one frame, as a palm or a quick double tap reports them.
+        _doing = Doing::Rest;
+        const int touches = 1 + static_cast<int>(Uniform(0.0f, 3.99f));
+        for (int i = 0; i < touches; ++i) {
+            _finger.Down(AnyPoint());
+            if (Uniform(0.0f, 1.0f) < 0.5f) _finger.MoveTo(AnyPoint());
+            _finger.Up();
+        }
+        _until = now + Uniform(0.0f, 0.5f);
+        _taps += touches;
     } else if (pick < 0.85f) {
         _doing = Doing::Drag;
         _finger.Down(AnyPoint());

@@ -1,6 +1,7 @@
-// Random thumbs on the screen, from a seed: taps, short and long drags that turn as they go, now and then a
-// second finger, and pauses. They arrive through the engine's input as a person's touches do, so the joystick,
-// the panels' buttons and everything behind them see a touch; the same seed gives the same touches.
+// Random thumbs on the screen, from a seed: taps, bursts of touches that land and lift within one frame, short
+// and long drags that turn as they go, now and then a second finger, and pauses. They arrive through the engine's input
+// as a person's touches do, so the joystick, the panels' buttons and everything behind them see a touch; the same seed
+// gives the same touches.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -12,6 +14,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/core/ItemTypeExtension.h"
 #include "game/player/Player.h"
+#include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 #include "game/store/PlayerPrefsRepository.h"
 
@@ -71,22 +74,57 @@ std::string CheckBackpack(const Player& player) {
     return "";
 }
 
-std::string RecordWatch::Check() {
-    std::string text = engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey);
-    if (text == _last) return "";
-    _last = text;
-    ++_checked;
-    std::optional<PermanentStore> stored;
+namespace {
+
+// Loads, reads back to the same text, and comes back as stored from what a restart does with it (clamped, filled
+// up to what the shop holds), or the game would not go on where it was left.
+template <typename Record>
+std::string CheckStored(const char* key, const char* what, const std::string& text,
+                        const std::function<std::string(const Record&)>& more) {
+    std::optional<Record> stored;
     try {
-        stored = PlayerPrefsRepository::Load<PermanentStore>(PermanentStore::PlayerPrefsKey);
+        stored = PlayerPrefsRepository::Load<Record>(key);
     } catch (const std::exception& e) {
-        return fmt::format("the stored progress record does not load: {}", e.what());
+        return fmt::format("the stored {} does not load: {}", what, e.what());
     }
-    if (!stored) return text.empty() ? "" : "the stored progress record is there but reads as none";
+    if (!stored) return text.empty() ? "" : fmt::format("the stored {} is there but reads as none", what);
     nlohmann::ordered_json again = nlohmann::ordered_json::object();
     stored->ToJson(again);
-    if (again.dump() != text) return "the stored progress record reads back to another text than was stored";
-    return CheckRecord(*stored);
+    if (again.dump() != text) return fmt::format("the stored {} reads back to another text than was stored", what);
+    if (more)
+        if (std::string why = more(*stored); !why.empty()) return why;
+    Record restarted;
+    restarted.LoadFromPlayerPrefs();
+    nlohmann::ordered_json loaded = nlohmann::ordered_json::object();
+    restarted.ToJson(loaded);
+    if (loaded.dump() == text) return "";
+    const nlohmann::ordered_json original = nlohmann::ordered_json::parse(text);
+    for (const auto& [field, value] : loaded.items())
+        if (!original.contains(field) || original[field] != value) {
+            std::string now = value.dump();
+            if (now.size() > 200) now = now.substr(0, 200) + "...";
+            return fmt::format("a restart would not load the stored {} as stored: \"{}\" becomes {}", what, field, now);
+        }
+    return fmt::format("a restart would not load the stored {} as stored", what);
+}
+
+}  // namespace
+
+std::string RecordWatch::Check() {
+    std::string progress = engine::PlayerPrefs::GetString(PermanentStore::PlayerPrefsKey);
+    std::string settings = engine::PlayerPrefs::GetString(ConfigStore::PlayerPrefsKey);
+    std::string why;
+    if (progress != _progress) {
+        _progress = std::move(progress);
+        ++_checked;
+        why = CheckStored<PermanentStore>(PermanentStore::PlayerPrefsKey, "progress record", _progress, CheckRecord);
+    }
+    if (why.empty() && settings != _settings) {
+        _settings = std::move(settings);
+        ++_checked;
+        why = CheckStored<ConfigStore>(ConfigStore::PlayerPrefsKey, "settings", _settings, nullptr);
+    }
+    return why;
 }
 
 std::string ShopInvariants::Check(engine::Scene& scene) {

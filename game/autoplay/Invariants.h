@@ -1,5 +1,6 @@
 // What must hold at every frame whatever the input did: the player's backpack agrees with its stock and its
-// capacity, and the progress record as stored loads, reads back to the same text and holds no negative count.
+// capacity, and the progress record and the settings as stored load, read back to the same text and are what a
+// restart would go on from; the progress record holds no negative count.
 // Each check answers with the first thing wrong, in words, or an empty string.
 #pragma once
 
@@ -18,14 +19,14 @@ namespace game::autoplay {
 // Counts ≥ 0, the field items together within the capacity, and one backpack object per unit of each kind.
 std::string CheckBackpack(const Player& player);
 
-// The stored progress record, read again only when its text changed since the last look.
+// The stored progress record and settings, each read again only when its text changed since the last look.
 class RecordWatch {
 public:
     std::string Check();
     long Checked() const { return _checked; }
 
 private:
-    std::string _last;
+    std::string _progress, _settings;
     long _checked = 0;
 };
 

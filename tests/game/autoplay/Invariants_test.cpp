@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/storage/PlayerPrefs.h"
+#include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
 #include "support/PlayerFixture.h"
 
@@ -92,6 +93,11 @@ TEST(RecordWatch, LoadsEachNewStoredRecordAndNamesWhatIsWrong) {
               }),
               "the stored assistant 0 carries 3 field items, more than its capacity 2");
 
+    EXPECT_EQ(stored([](game::PermanentStore& r) {
+                  r.stageIndex = 1000;
+              }).rfind("a restart would not load the stored progress record as stored: \"stageIndex\" becomes ", 0),
+              0u);
+
     engine::PlayerPrefs::SetString(game::PermanentStore::PlayerPrefsKey, "{\"stageIndex\": ");
     EXPECT_NE(watch.Check().find("the stored progress record does not load"), std::string::npos);
     engine::PlayerPrefs::SetString(game::PermanentStore::PlayerPrefsKey,
@@ -99,6 +105,16 @@ TEST(RecordWatch, LoadsEachNewStoredRecordAndNamesWhatIsWrong) {
     EXPECT_EQ(watch.Check(), "the stored progress record reads back to another text than was stored");
     store.Save();
     EXPECT_EQ(watch.Check(), "");
+
+    // The settings too: as the game stores them they come back; a record this game would not take back does not.
+    game::ConfigStore::Instance().LoadFromPlayerPrefs();
+    game::ConfigStore::Instance().soundEnabled = false;
+    game::ConfigStore::Instance().Save();
+    EXPECT_EQ(watch.Check(), "");
+    engine::PlayerPrefs::SetString(game::ConfigStore::PlayerPrefsKey,
+                                   R"({"schemeVersion":"9.9","soundEnabled":false,"vibrationEnabled":false})");
+    EXPECT_EQ(watch.Check(),
+              "a restart would not load the stored settings as stored: \"schemeVersion\" becomes \"0.1\"");
 }
 
 }  // namespace
