@@ -149,8 +149,8 @@ BENCHMARK(BM_NullRendererFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 // a VIP, the cashier's heap full, every effect playing). The time is our own render code's CPU time per
 // frame, no driver involved; drawCalls is what the GPU renderer would issue.
 void ShopFrame(benchmark::State& state, bool busy) {
-    // The sources sit next to the assets; benchmarks run from the build tree.
-    engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+    // The assets of the source tree, wherever the benchmark is run from.
+    engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         Engine engine;
