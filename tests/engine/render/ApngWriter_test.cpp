@@ -2,7 +2,7 @@
 // decodable, and a wrong-sized frame refused.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -125,11 +125,14 @@ TEST(ApngWriterTest, LaterFramesKeepOnlyWhatChangedOverOnePalette) {
     // The palette starts with the first frame's two colours as they are (a cube of others fills the rest).
     ASSERT_GE(writer.Palette().size(), 6u);
     EXPECT_LE(writer.Palette().size(), 255u * 3u) << "one entry is left for the transparent one";
-    std::vector<std::vector<std::uint8_t>> entries = {{writer.Palette()[0], writer.Palette()[1], writer.Palette()[2]},
-                                                      {writer.Palette()[3], writer.Palette()[4], writer.Palette()[5]}};
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries[0], (std::vector<std::uint8_t>{40, 80, 200}));
-    EXPECT_EQ(entries[1], (std::vector<std::uint8_t>{248, 240, 224}));
+    const auto entry = [&](std::size_t e) {
+        const auto& p = writer.Palette();
+        return std::array<int, 3>{p[e * 3], p[e * 3 + 1], p[e * 3 + 2]};
+    };
+    const std::array<int, 3> blue{40, 80, 200}, cream{248, 240, 224};
+    EXPECT_TRUE((entry(0) == blue && entry(1) == cream) || (entry(0) == cream && entry(1) == blue))
+        << entry(0)[0] << "," << entry(0)[1] << "," << entry(0)[2] << " and " << entry(1)[0] << "," << entry(1)[1]
+        << "," << entry(1)[2];
 
     std::vector<std::uint8_t> second = first;
     paint(second, 3, 2, 40, 80, 200);
