@@ -5,6 +5,7 @@
 namespace engine {
 
 void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::string_view clip) {
+    if (!keepCalls) return;
     Call call{kind, source, clip, 1.0f, 1.0f, false, Time::timeAsDouble()};
     if (auto it = _sources.find(source); it != _sources.end()) {
         const SourceInfo& s = it->second;
@@ -30,9 +31,23 @@ RecordingAudioBackend::RecordingAudioBackend() {
 AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
     AudioClipId id = _nextClip++;
     const std::string_view kept = *_names.insert(name).first;
-    _clips[id] = ClipInfo{kept, pcm.Seconds()};
+    _clips[id] = ClipInfo{kept, pcm.Seconds(), false};
     Record(CallKind::CreateClip, 0, kept);
     return id;
+}
+
+AudioClipId RecordingAudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
+    AudioClipId id = _nextClip++;
+    const std::string_view kept = *_names.insert(name).first;
+    _clips[id] = ClipInfo{kept, clip.Seconds(), true};
+    Record(CallKind::CreateClip, 0, kept);
+    return id;
+}
+
+std::size_t RecordingAudioBackend::LiveStreamedClips() const {
+    std::size_t n = 0;
+    for (const auto& [id, c] : _clips) n += c.streamed ? 1 : 0;
+    return n;
 }
 
 void RecordingAudioBackend::DestroyClip(AudioClipId clip) {

@@ -44,6 +44,8 @@ public:
     RecordingAudioBackend();
     std::string_view Name() const override { return "recording"; }
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
+    // Recorded as a CreateClip of the file's length; the file is not read.
+    AudioClipId CreateStreamedClip(const std::string& name, const StreamedClip& clip) override;
     // Whether it claims to keep its own copy of a clip's samples, as OpenAL does.
     bool copiesSamples = false;
     bool CopiesSamples() const override { return copiesSamples; }
@@ -59,16 +61,20 @@ public:
     // A one-shot plays for its length divided by its pitch, in game time; a loop until stopped.
     bool IsPlaying(AudioSourceId source) const override;
 
+    // Off for a real run that fell back to playing nothing: it keeps each source's state but no log.
+    bool keepCalls = true;
     const std::vector<Call>& Calls() const { return _calls; }
     std::vector<Call> CallsOf(CallKind kind) const;
     void ClearCalls() { _calls.clear(); }
     std::size_t LiveSources() const { return _sources.size(); }
     std::size_t LiveClips() const { return _clips.size(); }
+    std::size_t LiveStreamedClips() const;
 
 private:
     struct ClipInfo {
         std::string_view name;  // in _names
         double seconds = 0.0;
+        bool streamed = false;
     };
     struct SourceInfo {
         AudioClipId clip = 0;
