@@ -25,9 +25,13 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BalanceReport.h"
+#include "game/autoplay/InputFuzz.h"
+#include "game/autoplay/Invariants.h"
+#include "game/autoplay/LiveCounts.h"
 #include "game/core/GameContext.h"
 #include "game/debug/ShotMoment.h"
 #include "game/publishing/GameAnalyticsSettings.h"
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     int fps = 0;
     std::string dataDir, assetsDir, sceneName, battery, quality;
-    cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
+    cli.add_flag("--headless", options.headless, "Run without a window or sound (tests, CI, benchmarks)");
     // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
                            ->transform(NumberAbove0(1e9, false));
@@ -170,6 +174,8 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    cli.add_flag("--draw-counts", options.drawCounts,
+                 "Headless: batch every frame as a window would, and with --stats print the last frame's draw calls");
     bool autoplay = false, printSaves = false;
     int stages = 0;
     double stallMinutes = 3.0;
@@ -184,6 +190,18 @@ int main(int argc, char** argv) {
     auto* recordOpt = cli.add_option("--record", recordPath, "Record the run (seed, input, frame times) to this file");
     auto* replayOpt = cli.add_option("--replay", replayPath, "Play a recorded run back and check its end state");
     recordOpt->excludes(replayOpt);
+    bool skipStuck = false;
+    cli.add_flag("--skip-stuck", skipStuck,
+                 "With --autoplay: when the bot is stuck, jump to the next stage (as the debug menu does) and play on");
+    double soakStats = 0.0;
+    cli.add_option("--soak-stats", soakStats,
+                   "Every this many seconds of game time, print resident memory and the live tweens, scheduled "
+                   "calls, pooled and scene objects")
+        ->transform(NumberAbove0(1e9, false));
+    std::uint64_t fuzzSeed = 0;
+    auto* fuzzOpt = cli.add_option("--input-fuzz", fuzzSeed,
+                                   "Random taps and drags from this seed instead of a player, checking the backpack "
+                                   "and the stored record at every frame (default: an hour of game time)");
     cli.add_flag("--print-saves", printSaves, "Print \"save <game s> <digest>\" before each progress save");
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.capturePath.empty()) {
@@ -198,6 +216,18 @@ int main(int argc, char** argv) {
     }
     if ((stages || !reportDir.empty()) && !autoplay) {
         std::fprintf(stderr, "linendash: --stages and --report go with --autoplay\n");
+        return 2;
+    }
+    if (skipStuck && !autoplay) {
+        std::fprintf(stderr, "linendash: --skip-stuck goes with --autoplay\n");
+        return 2;
+    }
+    if (skipStuck && !reportDir.empty()) {
+        std::fprintf(stderr, "linendash: a balance report is of stages played through; leave out --skip-stuck\n");
+        return 2;
+    }
+    if (*fuzzOpt && (autoplay || !replayPath.empty())) {
+        std::fprintf(stderr, "linendash: --input-fuzz brings its own input; leave out --autoplay and --replay\n");
         return 2;
     }
     if (autoplay && !replayPath.empty()) {
@@ -253,6 +283,7 @@ int main(int argc, char** argv) {
     if (*secondsOpt) options.seconds = seconds;
     // The bot ends the run itself: at its last clear, or when it is stuck.
     if (autoplay && !*secondsOpt && !*framesOpt) options.seconds = 1e9;
+    if (*fuzzOpt && !*secondsOpt && !*framesOpt) options.seconds = 3600.0;
     if (*framesOpt) options.frames = frames;
     // The moment ends the run; the time limit, if any, is only how long it is waited for.
     double shotGiveUp = 0.0;
@@ -287,6 +318,10 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
+    // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
+    engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
+    // A headless run draws nothing: its atlas needs the glyphs' places, not their pixels.
+    engine::UIAtlas::SetKeepsPixels(!options.headless);
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
     // saves alone and plays on a store in memory.
     const std::string recordKeys[] = {game::PermanentStore::PlayerPrefsKey, game::ConfigStore::PlayerPrefsKey};
@@ -325,7 +360,11 @@ int main(int argc, char** argv) {
     }
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
-    engine::AudioOutput audio = engine::OpenAudioOutput();
+    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
+    // alone is a quarter of such a run's memory.
+    engine::AudioOutputOptions audioOptions;
+    audioOptions.silent = options.headless;
+    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
 
@@ -350,21 +389,60 @@ int main(int argc, char** argv) {
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
         std::optional<game::autoplay::AutoplayBot> bot;
-        if (autoplay) {
-            game::autoplay::AutoplayBot::Options botOptions;
-            botOptions.stages = stages;
-            botOptions.stallSeconds = stallMinutes * 60.0;
-            botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+        int clears = 0, skips = 0;
+        game::autoplay::AutoplayBot::Options botOptions;
+        botOptions.stages = stages;
+        botOptions.stallSeconds = stallMinutes * 60.0;
+        botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+        auto startBot = [&] {
             bot.emplace(app.GetEngine(), botOptions);
-            bot->onStageCleared = [](const game::autoplay::StageResult& r) {
+            bot->onStageCleared = [&clears](const game::autoplay::StageResult& r) {
+                ++clears;
                 std::printf("%s\n", game::autoplay::AutoplayBot::Line(r).c_str());
                 std::fflush(stdout);
             };
-            app.beforeFrame = [&] { bot->BeforeFrame(); };
-            app.afterFrame = [&] {
-                if (bot->Done()) app.RequestQuit();
-            };
-        }
+        };
+        // What a long run watches: error lines, the live counts, and with the fuzzer the invariants.
+        long errorLines = 0;
+        engine::Log::Sink previousSink;
+        previousSink = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) ++errorLines;
+            if (previousSink) previousSink(level, text);
+        });
+        double nextStats = 0.0;
+        std::optional<game::autoplay::InputFuzzer> fuzzer;
+        game::autoplay::ShopInvariants invariants;
+        std::string broken;
+        if (*fuzzOpt) fuzzer.emplace(app.GetInput(), fuzzSeed);
+        if (autoplay) startBot();
+        app.beforeFrame = [&] {
+            if (bot) bot->BeforeFrame();
+            if (fuzzer) fuzzer->BeforeFrame(engine::Time::timeAsDouble());
+        };
+        app.afterFrame = [&] {
+            const double now = engine::Time::timeAsDouble();
+            if (soakStats > 0.0 && now >= nextStats) {
+                nextStats = now + soakStats;
+                std::printf("%s\n", game::autoplay::LiveCounts::Take(app.GetEngine()).Line(now).c_str());
+                std::fflush(stdout);
+            }
+            if (fuzzer) {
+                broken = invariants.Check(app.GetEngine().GetScene());
+                if (!broken.empty() || errorLines > 0) app.RequestQuit();
+            }
+            if (!bot || !bot->Done()) return;
+            if (skipStuck && !bot->Failure().empty()) {
+                ++skips;
+                std::printf("stage %d: skipped, %s\n", game::PermanentStore::Instance().stageIndex + 1,
+                            bot->Failure().c_str());
+                std::fflush(stdout);
+                game::autoplay::JumpToNextStage();
+                if (stages > 0) botOptions.stages = stages - clears;
+                startBot();
+                return;
+            }
+            app.RequestQuit();
+        };
         std::optional<game::ShotMomentWatch> shotWatch;
         bool shotGaveUp = false;
         if (shotMoment) {
@@ -433,6 +511,25 @@ int main(int argc, char** argv) {
                 std::printf("replay: %ld frames, the progress record matches the recording\n", player->FramesPlayed());
             }
         }
+        engine::Log::SetSink(previousSink);
+        if (fuzzer && status == 0) {
+            if (!broken.empty()) {
+                std::fprintf(stderr, "linendash: input fuzz (seed %llu) at %.2f s of game time: %s\n",
+                             static_cast<unsigned long long>(fuzzSeed), engine::Time::timeAsDouble(), broken.c_str());
+                status = 4;
+            } else if (errorLines > 0) {
+                std::fprintf(stderr, "linendash: input fuzz (seed %llu): %ld error lines, the first at %.2f s\n",
+                             static_cast<unsigned long long>(fuzzSeed), errorLines, engine::Time::timeAsDouble());
+                status = 4;
+            } else {
+                std::printf(
+                    "input fuzz: seed %llu, %.0f s of game time, %ld taps, %ld drags, %ld stored records "
+                    "checked, no fault\n",
+                    static_cast<unsigned long long>(fuzzSeed), engine::Time::timeAsDouble(), fuzzer->Taps(),
+                    fuzzer->Drags(), invariants.RecordsChecked());
+            }
+        }
+        if (skipStuck && bot) std::printf("autoplay: %d clears, %d stages skipped\n", clears, skips);
         if (bot && status == 0) {
             if (!reportDir.empty()) {
                 game::autoplay::BalanceReport report{bot->Results(), bot->Money(), bot->Failure()};
@@ -447,9 +544,9 @@ int main(int argc, char** argv) {
             if (!bot->Failure().empty()) {
                 std::fprintf(stderr, "linendash: autoplay gave up: %s\n", bot->Failure().c_str());
                 status = 3;
-            } else if (stages > 0 && static_cast<int>(bot->Results().size()) < stages) {
-                std::fprintf(stderr, "linendash: autoplay cleared %zu of %d stages before the run ended (%s)\n",
-                             bot->Results().size(), stages, bot->Doing().c_str());
+            } else if (stages > 0 && clears < stages) {
+                std::fprintf(stderr, "linendash: autoplay cleared %d of %d stages before the run ended (%s)\n", clears,
+                             stages, bot->Doing().c_str());
                 status = 3;
             }
         }

@@ -178,6 +178,7 @@ void ShopFrame(benchmark::State& state, bool busy) {
         }
         engine.Run(2);
         renderer.overlays.push_back([&](Batch2D& b) { ui.Draw(s, b); });
+        const int rebuilds = ui.BatchRebuilds();
         for (auto _ : state) renderer.Render();
         const RenderStats& last = RenderStats::Last();
         state.counters["drawCalls"] = last.drawCalls;
@@ -186,6 +187,8 @@ void ShopFrame(benchmark::State& state, bool busy) {
         state.counters["silhouette"] = last.silhouetteBatches;
         state.counters["ui"] = last.uiBatches;
         state.counters["instances"] = last.instances;
+        // A HUD at rest re-uses its triangles: 0 unless something on it moves.
+        state.counters["uiRebuilds"] = ui.BatchRebuilds() - rebuilds;
         engine.RemoveSystem(ui);
     }
     engine::PlayerPrefs::UseBackend(std::move(previous));
