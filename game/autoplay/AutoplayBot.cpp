@@ -23,6 +23,10 @@ float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
 constexpr engine::Vector2 Anchor{0.5f, 0.3f};
 // A drag this long (viewport units) walks at full speed.
 constexpr float Reach = 0.2f;
+// Money in hand worth a walk to the goal when there is nothing to save for.
+constexpr int DeliverAtLeast = 300;
+// A heap this big at the cashier comes before serving more beds.
+constexpr int BigHeap = 6;
 
 }  // namespace
 
@@ -58,6 +62,15 @@ void AutoplayBot::BeforeFrame() {
                      view.cashierWaiting, view.goalRemaining, view.panel.c_str(), Doing().c_str(), _finger.IsDown(),
                      _finger.Position().x, _finger.Position().y, engine::Input::GetPointer(),
                      engine::Input::PointerPosition().x, engine::Input::PointerPosition().y);
+    if (_options.trace) {
+        std::string beds;
+        for (const auto& bed : view.beds) beds += fmt::format(" {}{}", static_cast<int>(bed.wants), bed.vip ? "v" : "");
+        std::string areas;
+        for (const auto& area : view.areas)
+            if (area.payable) areas += fmt::format(" {}:{}", area.name, area.cost);
+        std::fprintf(stderr, "  beds%s; servers %zu; payable%s; grade-ups %zu\n", beds.c_str(), view.servers.size(),
+                     areas.c_str(), view.gradeUps.size());
+    }
     Observe(view, now);
     if (_done) return;
     if (now - _lastProgress > _options.stallSeconds) {
@@ -127,6 +140,9 @@ void AutoplayBot::Observe(const ShopView& view, double now) {
         _lastProgress = now;
     }
     if (view.money < _lastMoney) _lastProgress = now;  // paid somewhere
+    // Linen handed over to a bed is progress too (a stumble also empties the backpack, but not for long).
+    if (view.carriedTotal < _lastCarried) _lastProgress = now;
+    _lastCarried = view.carriedTotal;
     _lastMoney = view.money;
     if (view.goalRemaining != _lastGoalRemaining) {
         _lastProgress = now;
@@ -182,7 +198,38 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 2. A dirty bed that wants something carried: the nearest one.
+    // 2. Money in hand that finishes the stage, or opens the cheapest area worth opening: pay it now. There is
+    // nearly always a dirty bed wanting linen, so money left for when nothing else is to do is never spent.
+    const SeenArea* cheapest = nullptr;
+    for (const auto& area : view.areas)
+        if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
+    // An area is worth it while it is small next to what the goal still wants: it pays for itself before the
+    // clear. A dear one would only put the clear off.
+    const bool areaWorthIt = cheapest && cheapest->cost * 2 <= view.goalRemaining;
+    if (view.goalRemaining > 0 && view.money >= view.goalRemaining) {
+        start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
+        _task->name = "goal";
+        return;
+    }
+    if (areaWorthIt && view.money >= cheapest->cost) {
+        start(Goal::Area, cheapest->payPoint, 0.4f, 40.0, "paying into " + cheapest->name);
+        _task->name = cheapest->name;
+        return;
+    }
+    // Nothing worth saving for: what is in hand goes to the goal once it is worth the walk.
+    if (!areaWorthIt && view.money >= DeliverAtLeast) {
+        start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
+        _task->name = "goal";
+        return;
+    }
+
+    // 3. A big heap at the cashier before more serving: the money is what opens areas and clears the stage.
+    if (view.cashierWaiting >= BigHeap) {
+        start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
+        return;
+    }
+
+    // 4. A dirty bed that wants something carried: the nearest one.
     const SeenBed* bestBed = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const auto& bed : view.beds) {
@@ -198,14 +245,32 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 3. A heap at the cashier worth the walk.
+    // A backpack full of kinds no dirty bed wants takes nothing they do want, and only a stumble empties it:
+    // walk into a customer.
+    if (view.carriedTotal >= view.capacity && !view.customers.empty()) {
+        bool wanted = false;
+        for (const auto& bed : view.beds) wanted = wanted || bed.wants != ItemType::None;
+        const engine::Vector3* nearest = nullptr;
+        for (const auto& c : view.customers)
+            if (!nearest || FlatDistance(view.player, c) < FlatDistance(view.player, *nearest)) nearest = &c;
+        if (wanted && nearest) {
+            // Customers walk on: look again soon.
+            start(Goal::Walk, *nearest, 0.3f, 1.5, "bumping into a customer to drop the unwanted linen");
+            return;
+        }
+    }
+
+    // 5. A heap at the cashier worth the walk.
     if (view.cashierWaiting >= 3) {
         start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
         return;
     }
 
-    // 4. Linen for the dirty beds: the kind most wanted and not carried.
-    if (view.carriedTotal < view.capacity) {
+    // 6. Linen for the dirty beds: the kind most wanted and not carried.
+    // One place in the backpack stays free: linen can only leave it into a bed that wants it, so a backpack
+    // filled with kinds no bed wants could never take the kind they do want.
+    const int free = view.capacity - view.carriedTotal;
+    if (free > 0) {
         ItemType kind = ItemType::None;
         int most = 0;
         for (const auto& server : view.servers) {
@@ -217,22 +282,17 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
             if (server.kind != kind) continue;
             start(Goal::Server, server.position, 0.4f, 20.0, "fetching linen");
             _task->kind = kind;
-            // As many as the dirty beds want, and a few more for the ones that will be.
             // As many as the dirty beds want and one more: a customer walking into the player knocks the
             // whole stack off, so a full backpack is a risk, not a saving.
-            _task->want = std::min(view.capacity - view.carriedTotal + view.Carried(kind), most + 1);
+            const int take = std::max(1, std::min(most + 1 - view.Carried(kind), free - 1));
+            _task->want = view.Carried(kind) + take;
             return;
         }
     }
 
-    // 5. Money in hand: the goal when it is within reach or nothing else takes money, else the cheapest area.
+    // 7. Money in hand and nothing else to do: the goal, or the cheapest area worth it.
     if (view.money > 0) {
-        const SeenArea* cheapest = nullptr;
-        for (const auto& area : view.areas)
-            if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
-        // An area is worth it while it is small next to what the goal still wants: it pays for itself before
-        // the clear. A dear one would only put the clear off.
-        if (!cheapest || view.goalRemaining <= view.money || cheapest->cost * 2 > view.goalRemaining) {
+        if (!areaWorthIt) {
             start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
             _task->name = "goal";
             return;
@@ -242,7 +302,7 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 6. Any money at the cashier at all.
+    // 8. Any money at the cashier at all.
     if (view.cashierWaiting > 0) {
         start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
         return;
@@ -262,6 +322,13 @@ bool AutoplayBot::Pursue(const ShopView& view, double now) {
     if (now - t.started > t.limit) {
         _finger.Up();
         if (t.goal == Goal::GradeUp) _gradeUpsUsed.insert(t.name);  // unreachable or refused: not again
+        return true;
+    }
+    // A server hands linen to whoever stands beside it, before its spot is reached: enough is enough.
+    // The last place stays free once some of the kind is in (a neighbouring server gives its own kind too).
+    if (t.goal == Goal::Server && (view.Carried(t.kind) >= t.want || view.carriedTotal >= view.capacity ||
+                                   (view.carriedTotal >= view.capacity - 1 && view.Carried(t.kind) > 0))) {
+        _finger.Up();
         return true;
     }
     if (!t.arrived) {
@@ -338,6 +405,46 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
             }
         }
     }
+    // Beds are solid: a straight line through one on the way is walked round in front of its row (the side
+    // toward the middle of the shop, where their rooms open). A server on the way is passed a step off its
+    // row on this side, since it hands its linen to anyone brushing past.
+    {
+        const engine::Vector3 seg(target.x - p.x, 0.0f, target.z - p.z);
+        const float len = glm::length(seg);
+        auto inTheWay = [&](const engine::Vector3& at, float clearance) {
+            if (len < 1e-3f || FlatDistance(at, target) < 0.5f || std::fabs(at.y - p.y) > 1.0f) return false;
+            const engine::Vector3 dir = seg / len;
+            const engine::Vector3 to(at.x - p.x, 0.0f, at.z - p.z);
+            const float along = glm::dot(to, dir);
+            return along > 0.0f && along < len && glm::length(to - dir * along) < clearance;
+        };
+        // Round a server on whichever side keeps clear of the other servers.
+        auto round = [&](const engine::Vector3& at) -> engine::Vector3 {
+            const engine::Vector3 dir = seg / len, across(dir.z, 0.0f, -dir.x);
+            engine::Vector3 best = at;
+            float bestClear = -1.0f;
+            for (float sideSign : {1.0f, -1.0f}) {
+                const engine::Vector3 c = at + across * (1.7f * sideSign);
+                float clear = std::numeric_limits<float>::max();
+                for (const SeenServer& other : view.servers)
+                    if (FlatDistance(other.position, at) > 0.1f && std::fabs(other.position.y - p.y) < 1.0f)
+                        clear = std::min(clear, FlatDistance(other.position, c));
+                // Alike for the other servers: the side the player is on is the shorter way.
+                if (clear > bestClear + 0.5f ||
+                    (clear > bestClear - 0.5f && FlatDistance(c, p) < FlatDistance(best, p)))
+                    bestClear = std::max(clear, bestClear), best = c;
+            }
+            return {best.x, p.y, best.z};
+        };
+        for (const SeenBed& bed : view.beds)
+            if (inTheWay(bed.position, 1.3f)) {
+                const float front = bed.position.z - (bed.position.z > 0.0f ? 2.4f : -2.4f);
+                if (std::fabs(p.z - front) > 0.5f) return {p.x, p.y, front};
+                return {target.x, p.y, front};
+            }
+        for (const SeenServer& server : view.servers)
+            if (inTheWay(server.position, 1.4f)) return round(server.position);
+    }
     // Water between here and there: over the bridge, entered from its end.
     if (view.bridge) {
         bool blocked = false;
@@ -367,8 +474,10 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
 
 bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, float radius, double now) {
     engine::Vector3 to = target - view.player;
+    // Under the raised floor is not on it.
+    const bool sameLevel = std::fabs(to.y) < 1.0f;
     to.y = 0.0f;
-    if (glm::length(to) <= radius) {
+    if (sameLevel && glm::length(to) <= radius) {
         _finger.Up();
         return true;
     }
@@ -379,10 +488,11 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     to.y = 0.0f;
     const float distance = std::max(glm::length(to), 1e-3f);
     // Not moving while the finger pulls: something is in the way, so go round it for a moment.
-    if (FlatDistance(view.player, _lastPosition) > 0.05f) {
+    // Creeping along a wall counts as not moving: a few centimetres a look would never look stuck.
+    if (glm::length(view.player - _lastPosition) > 0.3f) {
         _lastPosition = view.player;
         _lastMoved = now;
-    } else if (_finger.IsDown() && now - _lastMoved > 0.6 && now >= _detourUntil) {
+    } else if (_finger.IsDown() && now - _lastMoved > 1.0 && now >= _detourUntil) {
         // A press that a panel took (the start panel closes on any press) does not walk until the finger
         // is lifted, so lift it as well: the next look presses again.
         _finger.Up();
@@ -405,6 +515,9 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     const engine::Vector2 anchor = Anchor * screen;
     if (!_finger.IsDown()) {
         _finger.Down(anchor);
+        // The stand-still clock starts with the press: a press after a detour must get to pull the way it
+        // means before it counts as blocked again.
+        _lastMoved = now;
         return false;
     }
     _finger.MoveTo(anchor + glm::normalize(drag) * pull * screen);

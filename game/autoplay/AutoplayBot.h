@@ -117,6 +117,7 @@ private:
     double _stageStarted = 0.0;
     double _lastProgress = 0.0;
     int _lastMoney = 0;
+    int _lastCarried = 0;
     long _lastGoalRemaining = -1;
     long _earned = 0, _stageEarned = 0;
     std::set<std::string> _open, _gradeUpsUsed;
