@@ -52,6 +52,7 @@ void AutoplayBot::BeforeFrame() {
     // A lift after a tap is due the next frame.
     if (now < _nextLook && !_tapUp) return;
     _nextLook = now + _options.thinkSeconds;
+    _downAtLook = _finger.IsDown();
     const ShopView view = ShopView::Look(_engine.GetScene(), _engine.GetInput());
     if (!view.ready) return;
     if (_options.trace)
@@ -418,21 +419,25 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
             const float along = glm::dot(to, dir);
             return along > 0.0f && along < len && glm::length(to - dir * along) < clearance;
         };
-        // Round a server on whichever side keeps clear of the other servers.
+        // Round a server on whichever side keeps clear of the other servers, never through the server itself.
         auto round = [&](const engine::Vector3& at) -> engine::Vector3 {
             const engine::Vector3 dir = seg / len, across(dir.z, 0.0f, -dir.x);
+            const float start = std::min(0.9f, FlatDistance(p, at) - 0.05f);
             engine::Vector3 best = at;
-            float bestClear = -1.0f;
+            float bestScore = -1e9f;
             for (float sideSign : {1.0f, -1.0f}) {
                 const engine::Vector3 c = at + across * (1.7f * sideSign);
-                float clear = std::numeric_limits<float>::max();
+                float score = 100.0f;
                 for (const SeenServer& other : view.servers)
                     if (FlatDistance(other.position, at) > 0.1f && std::fabs(other.position.y - p.y) < 1.0f)
-                        clear = std::min(clear, FlatDistance(other.position, c));
-                // Alike for the other servers: the side the player is on is the shorter way.
-                if (clear > bestClear + 0.5f ||
-                    (clear > bestClear - 0.5f && FlatDistance(c, p) < FlatDistance(best, p)))
-                    bestClear = std::max(clear, bestClear), best = c;
+                        score = std::min(score, FlatDistance(other.position, c));
+                // The way to the side point passes the server no closer than the player stands now.
+                const engine::Vector3 leg(c.x - p.x, 0.0f, c.z - p.z), toAt(at.x - p.x, 0.0f, at.z - p.z);
+                const float legLength = std::max(glm::length(leg), 1e-3f);
+                const float t = std::clamp(glm::dot(toAt, leg) / legLength, 0.0f, legLength);
+                if (glm::length(toAt - leg / legLength * t) < start) score -= 1000.0f;
+                score -= 0.1f * FlatDistance(c, p);
+                if (score > bestScore) bestScore = score, best = c;
             }
             return {best.x, p.y, best.z};
         };
@@ -445,15 +450,41 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
         for (const SeenServer& server : view.servers)
             if (inTheWay(server.position, 1.4f)) return round(server.position);
     }
-    // Water between here and there: over the bridge, entered from its end.
+    // Water between here and there: round one of its ends when that is clearly shorter, else over the bridge,
+    // entered from its end. (An end may meet a wall, hence the bridge's head start.)
     if (view.bridge) {
-        bool blocked = false;
+        const SeenStrip* blocked = nullptr;
         const float length = FlatDistance(p, target);
         for (const SeenStrip& w : view.water)
             for (float s = 0.0f; s <= length && !blocked; s += 0.25f)
-                blocked = w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f);
+                if (w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f)) blocked = &w;
         if (blocked) {
             const SeenCrossing& b = *view.bridge;
+            const SeenStrip& w = *blocked;
+            const engine::Vector3 across(w.along.z, 0.0f, -w.along.x);
+            auto alongOf = [&](const engine::Vector3& q) { return glm::dot(q - w.centre, w.along); };
+            auto acrossOf = [&](const engine::Vector3& q) { return glm::dot(q - w.centre, across); };
+            const float sp = alongOf(p) >= 0.0f ? 1.0f : -1.0f, st = alongOf(target) >= 0.0f ? 1.0f : -1.0f;
+            auto corner = [&](float side, float end) {
+                engine::Vector3 c =
+                    w.centre + across * (side * (w.halfWidth + 0.8f)) + w.along * (end * (w.halfLength + 0.8f));
+                c.y = p.y;
+                return c;
+            };
+            const float viaBridge = std::min(FlatDistance(p, b.from) + FlatDistance(b.to, target),
+                                             FlatDistance(p, b.to) + FlatDistance(b.from, target)) +
+                                    FlatDistance(b.from, b.to);
+            float bestEnd = std::numeric_limits<float>::max(), side = 1.0f;
+            for (float s : {1.0f, -1.0f}) {
+                const float d = FlatDistance(p, corner(s, sp)) + FlatDistance(corner(s, sp), corner(s, st)) +
+                                FlatDistance(corner(s, st), target);
+                if (d < bestEnd) bestEnd = d, side = s;
+            }
+            if (bestEnd + 3.0f < viaBridge) {
+                // Past the end already: on to the corner on the far side.
+                if (acrossOf(p) * side > w.halfWidth + 0.3f) return corner(side, st);
+                return corner(side, sp);
+            }
             // The far end is the one on the target's side of the water, however far along the player is.
             const bool fromNear = FlatDistance(target, b.to) < FlatDistance(target, b.from);
             const engine::Vector3 nearEnd = fromNear ? b.from : b.to, farEnd = fromNear ? b.to : b.from;
@@ -492,14 +523,17 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     if (glm::length(view.player - _lastPosition) > 0.3f) {
         _lastPosition = view.player;
         _lastMoved = now;
+        _stuckCount = 0;
     } else if (_finger.IsDown() && now - _lastMoved > 1.0 && now >= _detourUntil) {
         // A press that a panel took (the start panel closes on any press) does not walk until the finger
-        // is lifted, so lift it as well: the next look presses again.
+        // is lifted, so lift it as well: the next look presses again. Round the obstacle to one side, then
+        // the other, then back out.
         _finger.Up();
-        _detourSide = -_detourSide;
+        ++_stuckCount;
         const engine::Vector3 dir = to / distance;
-        _detour = engine::Vector3(-dir.z, 0.0f, dir.x) * static_cast<float>(_detourSide);
-        _detourUntil = now + 0.7;
+        const engine::Vector3 side(-dir.z, 0.0f, dir.x);
+        _detour = _stuckCount % 3 == 1 ? side : _stuckCount % 3 == 2 ? -side : -dir;
+        _detourUntil = now + 0.8;
         _lastMoved = now;
         return false;
     }
@@ -514,6 +548,9 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     const engine::Vector2 screen = _engine.GetInput().ScreenSize();
     const engine::Vector2 anchor = Anchor * screen;
     if (!_finger.IsDown()) {
+        // A lift and a press in one frame reach the joystick as a press it drops at once (it sees the lift
+        // too): a thumb that just came up presses again at the next look.
+        if (_downAtLook) return false;
         _finger.Down(anchor);
         // The stand-still clock starts with the press: a press after a detour must get to pull the way it
         // means before it counts as blocked again.
