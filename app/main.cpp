@@ -23,6 +23,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BalanceReport.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     int fps = 0;
     std::string dataDir, assetsDir, sceneName, battery, quality;
-    cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
+    cli.add_flag("--headless", options.headless, "Run without a window or sound (tests, CI, benchmarks)");
     // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
                            ->transform(NumberAbove0(1e9, false));
@@ -160,6 +161,8 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    cli.add_flag("--draw-counts", options.drawCounts,
+                 "Headless: batch every frame as a window would, and with --stats print the last frame's draw calls");
     bool autoplay = false, printSaves = false;
     int stages = 0;
     double stallMinutes = 3.0;
@@ -251,6 +254,10 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
+    // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
+    engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
+    // A headless run draws nothing: its atlas needs the glyphs' places, not their pixels.
+    engine::UIAtlas::SetKeepsPixels(!options.headless);
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
     // saves alone and plays on a store in memory.
     const std::string recordKeys[] = {game::PermanentStore::PlayerPrefsKey, game::ConfigStore::PlayerPrefsKey};
@@ -289,7 +296,11 @@ int main(int argc, char** argv) {
     }
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
-    engine::AudioOutput audio = engine::OpenAudioOutput();
+    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
+    // alone is a quarter of such a run's memory.
+    engine::AudioOutputOptions audioOptions;
+    audioOptions.silent = options.headless;
+    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
 

@@ -174,8 +174,11 @@ void BM_FullShopFrame(benchmark::State& state) {
         shop.PlayAddMoneyEffectAt(Vector3(0.0f), 50);
         engine.Run(2);
         renderer.overlays.push_back([&](Batch2D& b) { ui.Draw(s, b); });
+        const int rebuilds = ui.BatchRebuilds();
         for (auto _ : state) renderer.Render();
         state.counters["drawCalls"] = RenderStats::Last().drawCalls;
+        // A HUD at rest re-uses its triangles: 0 unless something on it moves.
+        state.counters["uiRebuilds"] = ui.BatchRebuilds() - rebuilds;
         state.counters["instances"] = RenderStats::Last().instances;
         engine.RemoveSystem(ui);
     }

@@ -116,6 +116,7 @@ int RunWindowed(App& app) {
     // A replay's frames bring their own input and Δt; the window only shows them (paced on the real clock).
     if (app.Replaying()) app.ActiveReplay()->Attach(input, false);
     FramePacer pacer(cap);
+    bool firstShown = false;
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
         // Waiting before the poll, not after it, keeps the input a frame acts on as fresh as it can be.
@@ -186,6 +187,12 @@ int RunWindowed(App& app) {
             }
         }
         window->SwapBuffers();
+        if (!firstShown) {
+            firstShown = true;
+            // The start-up benchmark (bench/first_frame.py) waits for this line.
+            Log::Info("First frame presented {:.0f} ms after the engine started",
+                      Time::realtimeSinceStartup() * 1000.0);
+        }
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
     engine.SendApplicationPause(true);

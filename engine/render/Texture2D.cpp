@@ -28,6 +28,13 @@ void Texture2D::Resize(int width, int height) {
     ++_version;
 }
 
+void Texture2D::ResizeWithoutPixels(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    std::vector<std::uint8_t>().swap(_pixels);
+    ++_version;
+}
+
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error) {
     if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {

@@ -30,6 +30,9 @@ struct AppOptions {
     bool sizeGiven = false;  // the size was asked for (command line), so the window takes it
     std::optional<int> fps;  // windowed frame cap, 0 uncapped; unset: the desktop settings decide
     bool stats = false;      // print frames, wall and CPU seconds on one line at exit
+    // Headless: batch the scene and the UI every frame as a window would, so RenderStats holds the draw calls
+    // it would have made (printed with `stats`). Off, nothing is drawn, since nobody sees a headless frame.
+    bool drawCounts = false;
 };
 
 class App {
