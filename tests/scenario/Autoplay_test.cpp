@@ -72,13 +72,17 @@ TEST(Autoplay, ClearsStageOneAndItsRecordingReplaysToTheSameRecord) {
     std::string tampered = text;
     tampered.replace(tampered.rfind("\"stageIndex\":1"), 14, "\"stageIndex\":2");
     WriteFile(dir / "tampered.txt", tampered);
-    const GameRun wrong = Game({"--headless", "--replay", (dir / "tampered.txt").string()}, dir.Path());
+    // Each on a store of its own: the default one belongs to whoever else runs the game on this machine.
+    const GameRun wrong =
+        Game({"--headless", "--replay", (dir / "tampered.txt").string(), "--data-dir", (dir / "tampered").string()},
+             dir.Path());
     EXPECT_EQ(wrong.status, 3) << wrong.output;
     EXPECT_NE(wrong.output.find("ended in another state than the recording"), std::string::npos) << wrong.output;
 
     // Cut off half-way, as a killed recording is left.
     WriteFile(dir / "cut.txt", text.substr(0, text.size() / 2));
-    const GameRun cut = Game({"--headless", "--replay", (dir / "cut.txt").string()}, dir.Path());
+    const GameRun cut =
+        Game({"--headless", "--replay", (dir / "cut.txt").string(), "--data-dir", (dir / "cut").string()}, dir.Path());
     EXPECT_EQ(cut.status, 2) << cut.output;
     EXPECT_NE(cut.output.find("is cut off after"), std::string::npos) << cut.output;
 }
