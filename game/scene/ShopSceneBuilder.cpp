@@ -565,6 +565,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         rig.orthographic = !perspective;
         rig.orthographicSize = level.orthographicSize;
         if (perspective) rig.fieldOfView = level.fieldOfView;
+        rig.minHorizontalFieldOfView = level.minHorizontalFieldOfView;
         rig.confiner = confiner;
     };
     auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr, PlayerMove::CameraTag);
