@@ -66,6 +66,13 @@ bool App::LimitReached() const {
     return false;
 }
 
+bool App::LimitWithin(int frames, float step) const {
+    if (_options.frames && Time::frameCount() + frames >= *_options.frames) return true;
+    if (_options.seconds && Time::timeAsDouble() + frames * static_cast<double>(step) + 1e-9 >= *_options.seconds)
+        return true;
+    return false;
+}
+
 int App::Run() {
     g_running = 1;
     struct Stopped {

@@ -78,6 +78,10 @@ public:
     static std::filesystem::path DefaultAssetsDir(const char* argv0);
 
     bool LimitReached() const;
+    // True when a frame or time limit is `frames` frames of `step` seconds away or less.
+    bool LimitWithin(int frames, float step) const;
+    // Ends the run after frame `frame` (a screenshot taken at a moment of play that a bot reached).
+    void StopAfterFrame(long frame) { _options.frames = frame; }
     // The loop without a window; the windowed platform falls back to it when no display can be opened.
     int RunHeadless();
 
