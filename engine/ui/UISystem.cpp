@@ -91,9 +91,14 @@ void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
             if (g->IsActiveAndEnabled()) g->Populate(batch);
         _drawnValid = empty && atRest;
         if (_drawnValid) {
-            _drawn.vertices = batch.vertices;
-            _drawn.indices = batch.indices;
-            _drawn.commands = batch.commands;
+            // Room to spare, so a HUD that grows a little later keeps its frames free of allocations.
+            auto keep = [](auto& to, const auto& from) {
+                if (to.capacity() < from.size()) to.reserve(from.size() * 2);
+                to = from;
+            };
+            keep(_drawn.vertices, batch.vertices);
+            keep(_drawn.indices, batch.indices);
+            keep(_drawn.commands, batch.commands);
         }
     }
     _lastInputs.words.swap(_inputs.words);
