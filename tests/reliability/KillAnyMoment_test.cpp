@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -47,6 +49,56 @@ pid_t StartGame(const fs::path& data) {
         _exit(127);
     }
     return pid;
+}
+
+// The game with --print-saves, its output on a pipe (`output` reads it); -1 when no pipe could be made.
+pid_t StartGameTelling(const fs::path& data, int& output) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const std::string dir = data.string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 2);
+        close(pipeFds[0]);
+        execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--print-saves", "--data-dir",
+              dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    output = pipeFds[0];
+    return pid;
+}
+
+// Reads `output` until the game tells its first save (true) or `seconds` pass.
+bool WaitForSave(int output, int seconds) {
+    std::string text;
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (text.find("save ") == std::string::npos) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pollfd p{output, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = read(output, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Milliseconds from launch to the first save on this machine now (a loaded machine starts the game slowly).
+int StartUpMilliseconds(const fs::path& data) {
+    int output = -1;
+    const auto launched = std::chrono::steady_clock::now();
+    const pid_t pid = StartGameTelling(data, output);
+    if (pid < 0) return 1000;
+    WaitForSave(output, 60);
+    const auto took = std::chrono::steady_clock::now() - launched;
+    kill(pid, SIGKILL);
+    close(output);
+    waitpid(pid, nullptr, 0);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
 }
 
 // What is wrong with the data directory after a kill; empty when nothing is.
@@ -93,8 +145,10 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
         testing_support::TempDir data;
         std::mt19937 random(static_cast<unsigned>(1234 + worker));
         // Most kills land in the first second, where the first launch makes the store; the rest in play,
-        // where the record is saved every game second (many times a real second, headless).
-        std::uniform_int_distribution<int> early(0, 400), late(400, 2500);
+        // where the record is saved every game second (many times a real second, headless), counted from when
+        // this machine gets the game to its first save.
+        const int startUp = std::max(400, StartUpMilliseconds(data.Path()));
+        std::uniform_int_distribution<int> early(0, 400), late(startUp, startUp + 2100);
         for (int i = 0; i < count; ++i) {
             const int ms = i % 2 == 0 ? early(random) : late(random);
             // Every fourth is a first launch: the store is made while the kill may land.
@@ -118,21 +172,25 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
                                    std::to_string(ms) + " ms: " + problem);
         }
         // And the game still starts and saves over whatever the last kill left. A signal that lands while the
-        // game is still starting ends it with a failure status, by design; on a loaded machine start-up can take
-        // longer than the play time below, so the play time counts from the store's first write.
-        const auto launched = fs::file_time_type::clock::now();
-        pid_t pid = StartGame(data.Path());
-        auto wroteSinceLaunch = [&] {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(data.Path(), error))
-                if (entry.last_write_time(error) > launched) return true;
-            return false;
-        };
-        for (int waited = 0; waited < 300 && !wroteSinceLaunch(); ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        kill(pid, SIGTERM);
+        // game is still starting ends it with a failure status, by design, and on a loaded machine start-up can
+        // take seconds; so the signal waits for the game to tell its first save, which it makes in play.
         int status = 0;
+        int output = -1;
+        const pid_t pid = StartGameTelling(data.Path(), output);
+        ASSERT_GE(pid, 0);
+        WaitForSave(output, 60);
+        // A little play after it, then the signal; the pipe is read to its end so the game never blocks on it.
+        char buffer[4096];
+        const auto playUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        for (auto now = std::chrono::steady_clock::now(); now < playUntil; now = std::chrono::steady_clock::now()) {
+            pollfd p{output, POLLIN, 0};
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(playUntil - now);
+            if (poll(&p, 1, static_cast<int>(left.count()) + 1) > 0 && read(output, buffer, sizeof buffer) <= 0) break;
+        }
+        kill(pid, SIGTERM);
+        while (read(output, buffer, sizeof buffer) > 0) {
+        }
+        close(output);
         waitpid(pid, &status, 0);
         bool saved = false;
         std::string problem = Check(data.Path(), saved);
