@@ -19,11 +19,13 @@
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIAtlas.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BalanceReport.h"
@@ -31,6 +33,7 @@
 #include "game/autoplay/Invariants.h"
 #include "game/autoplay/LiveCounts.h"
 #include "game/core/GameContext.h"
+#include "game/debug/ShotMoment.h"
 #include "game/publishing/GameAnalyticsSettings.h"
 #include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
@@ -120,7 +123,7 @@ int main(int argc, char** argv) {
     long frames = 0;
     int fps = 0;
     std::string dataDir, assetsDir, sceneName, battery, quality;
-    cli.add_flag("--headless", options.headless, "Run without a window (tests, CI, benchmarks)");
+    cli.add_flag("--headless", options.headless, "Run without a window or sound (tests, CI, benchmarks)");
     // Checked as text first: CLI11's own range checks accept "nan" and answer "1e999" with a 309-digit limit.
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of game time")
                            ->transform(NumberAbove0(1e9, false));
@@ -130,6 +133,13 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    std::string shotAt;
+    double shotDelay = 0.5;
+    cli.add_option("--screenshot-at", shotAt,
+                   std::string("With --screenshot (and usually --autoplay): take it at a moment of play: ") +
+                       game::ShotMomentNames);
+    cli.add_option("--screenshot-delay", shotDelay, "With --screenshot-at: seconds of play after the moment (0.5)")
+        ->check(CLI::Range(0.0, 60.0));
     cli.add_option("--capture", options.capturePath,
                    "Windowed: write every few frames (--capture-every) as an animated PNG and quit after --frames");
     cli.add_option("--capture-every", options.captureEvery, "Frames between two captured ones (default 6: 10 a second)")
@@ -164,6 +174,8 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    cli.add_flag("--draw-counts", options.drawCounts,
+                 "Headless: batch every frame as a window would, and with --stats print the last frame's draw calls");
     bool autoplay = false, printSaves = false;
     int stages = 0;
     double stallMinutes = 3.0;
@@ -246,6 +258,26 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<game::ShotMoment> shotMoment;
+    if (!shotAt.empty()) {
+        shotMoment = game::ParseShotMoment(shotAt);
+        if (!shotMoment) {
+            std::fprintf(stderr, "linendash: --screenshot-at takes one of %s, not \"%s\"\n", game::ShotMomentNames,
+                         shotAt.c_str());
+            return 2;
+        }
+        if (options.screenshotPath.empty()) {
+            std::fprintf(stderr, "linendash: --screenshot-at says when to take a --screenshot; give one\n");
+            return 2;
+        }
+        if (*framesOpt) {
+            std::fprintf(stderr,
+                         "linendash: --screenshot-at ends the run itself; leave out --frames (--seconds "
+                         "sets how long to wait for the moment)\n");
+            return 2;
+        }
+    }
+
     if (*sizeOpt) ParseFrameSize(size, options.windowWidth, options.windowHeight);
     options.sizeGiven = *sizeOpt || *widthOpt || *heightOpt;
     if (*secondsOpt) options.seconds = seconds;
@@ -253,9 +285,15 @@ int main(int argc, char** argv) {
     if (autoplay && !*secondsOpt && !*framesOpt) options.seconds = 1e9;
     if (*fuzzOpt && !*secondsOpt && !*framesOpt) options.seconds = 3600.0;
     if (*framesOpt) options.frames = frames;
+    // The moment ends the run; the time limit, if any, is only how long it is waited for.
+    double shotGiveUp = 0.0;
+    if (shotMoment) {
+        shotGiveUp = *secondsOpt ? seconds : 1800.0;
+        options.seconds.reset();
+    }
     if (*fpsOpt) options.fps = fps;
     // A screenshot is of the last frame, so it needs a last frame.
-    if (!options.screenshotPath.empty() && !options.frames && !options.seconds) options.frames = 1;
+    if (!options.screenshotPath.empty() && !shotMoment && !options.frames && !options.seconds) options.frames = 1;
     options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetsDir = assetsDir.empty() ? engine::App::DefaultAssetsDir(argv[0]) : std::filesystem::path(assetsDir);
 
@@ -280,6 +318,10 @@ int main(int argc, char** argv) {
     }
 
     engine::Resources::SetRoot(options.assetsDir);
+    // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
+    engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
+    // A headless run draws nothing: its atlas needs the glyphs' places, not their pixels.
+    engine::UIAtlas::SetKeepsPixels(!options.headless);
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
     // saves alone and plays on a store in memory.
     const std::string recordKeys[] = {game::PermanentStore::PlayerPrefsKey, game::ConfigStore::PlayerPrefsKey};
@@ -318,7 +360,11 @@ int main(int argc, char** argv) {
     }
 
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
-    engine::AudioOutput audio = engine::OpenAudioOutput();
+    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
+    // alone is a quarter of such a run's memory.
+    engine::AudioOutputOptions audioOptions;
+    audioOptions.silent = options.headless;
+    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
 
@@ -329,11 +375,13 @@ int main(int argc, char** argv) {
         // and the device they live on still exist.
         game::GameContext gameContext;
         engine::InstallWindowedLoop(app);
-        // The publisher's SDKs for this run; a headless run has nobody to tap its ads away, so they close themselves.
+        // The publisher's SDKs for this run; a headless run, the bot and a screenshot or capture run have nobody
+        // to tap their ads away, so they close themselves.
         engine::sdk::SdkOptions sdkOptions;
         sdkOptions.dataDir = options.dataDir;
         sdkOptions.overlay = true;
-        sdkOptions.ads.closeByItself = options.headless;
+        sdkOptions.ads.closeByItself =
+            options.headless || autoplay || !options.screenshotPath.empty() || !options.capturePath.empty();
         engine::sdk::Sdks sdks(app.GetEngine(), sdkOptions);
         game::PublishingState::Current().SetDataDir(options.dataDir);
         if (auto settings = game::GameAnalyticsSettings::Load())
@@ -395,6 +443,30 @@ int main(int argc, char** argv) {
             }
             app.RequestQuit();
         };
+        std::optional<game::ShotMomentWatch> shotWatch;
+        bool shotGaveUp = false;
+        if (shotMoment) {
+            shotWatch.emplace(*shotMoment);
+            // The bot would tap the clear panel away at once: from the moment on it keeps its hands off.
+            if (auto botBefore = app.beforeFrame; botBefore && *shotMoment == game::ShotMoment::Clear)
+                app.beforeFrame = [&, botBefore] {
+                    if (!shotWatch->Seen()) botBefore();
+                };
+            auto botAfter = app.afterFrame;
+            app.afterFrame = [&, botAfter] {
+                if (botAfter) botAfter();
+                if (shotWatch->Seen() || app.QuitRequested()) return;
+                if (engine::Scene* scene = engine::Scene::Current(); scene && shotWatch->Update(*scene)) {
+                    const long after = std::lround(shotDelay / options.headlessStep);
+                    app.StopAfterFrame(engine::Time::frameCount() + std::max(after, 1L));
+                    engine::Log::Info("The moment \"{}\" came at {:.1f} s of play", shotAt,
+                                      engine::Time::timeAsDouble());
+                } else if (engine::Time::timeAsDouble() >= shotGiveUp) {
+                    shotGaveUp = true;
+                    app.RequestQuit();
+                }
+            };
+        }
         if (recorder) app.Record(recorder.get());
         std::optional<engine::ReplayPlayer> player;
         if (replayFile) {
@@ -408,6 +480,11 @@ int main(int argc, char** argv) {
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
+        }
+        if (shotGaveUp) {
+            std::fprintf(stderr, "linendash: the moment \"%s\" did not come in %.0f s of play; no screenshot\n",
+                         shotAt.c_str(), shotGiveUp);
+            status = 3;
         }
         const std::string endRecord = engine::PlayerPrefs::GetString(game::PermanentStore::PlayerPrefsKey);
         if (recorder && !recorder->Finish({{game::PermanentStore::PlayerPrefsKey, endRecord}})) {

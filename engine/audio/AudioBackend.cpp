@@ -2,7 +2,9 @@
 // so handles ask Available() before they touch a backend that may already be gone.
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/audio/PcmStream.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -23,6 +25,21 @@ Slot& TheSlot() {
     return slot;
 }
 }  // namespace
+
+AudioClipId AudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
+    std::string error;
+    auto stream = PcmStream::Open(clip.file, error);
+    if (!stream) {
+        Log::Warning("Sound clip \"{}\" could not be read: {}", name, error);
+        return 0;
+    }
+    PcmData pcm;
+    pcm.channels = stream->Channels();
+    pcm.sampleRate = stream->SampleRate();
+    pcm.samples.resize(stream->Frames() * static_cast<std::size_t>(pcm.channels));
+    pcm.samples.resize(stream->Read(pcm.samples.data(), stream->Frames()) * static_cast<std::size_t>(pcm.channels));
+    return CreateClip(name, pcm);
+}
 
 AudioBackend& AudioBackend::Current() {
     Slot& slot = TheSlot();

@@ -20,6 +20,16 @@ struct PcmData {
     double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 
+// A clip played from its file: each source that plays it reads the file a piece at a time.
+struct StreamedClip {
+    std::string file;
+    int channels = 1;
+    int sampleRate = 44100;
+    std::size_t frames = 0;
+
+    double Seconds() const { return sampleRate > 0 ? static_cast<double>(frames) / sampleRate : 0.0; }
+};
+
 using AudioClipId = std::uint32_t;    // 0: no clip
 using AudioSourceId = std::uint32_t;  // 0: no source
 
@@ -34,6 +44,8 @@ public:
     // Whether a created clip holds its own copy of the samples (OpenAL's buffers do), so that the caller
     // need not keep one.
     virtual bool CopiesSamples() const { return false; }
+    // A backend that cannot stream gets the file decoded whole.
+    virtual AudioClipId CreateStreamedClip(const std::string& name, const StreamedClip& clip);
     virtual void DestroyClip(AudioClipId clip) = 0;
     virtual AudioSourceId CreateSource() = 0;
     virtual void DestroySource(AudioSourceId source) = 0;
@@ -47,6 +59,10 @@ public:
     virtual void Play(AudioSourceId source) = 0;
     virtual void Stop(AudioSourceId source) = 0;
     virtual bool IsPlaying(AudioSourceId source) const = 0;
+
+    // Once a frame: feeds the sources that play streamed clips. A frame that comes later than the queued
+    // sound lasts leaves a gap, nothing worse.
+    virtual void Update() {}
 
     // --- The process's backend: a recording one until another is installed.
     static AudioBackend& Current();

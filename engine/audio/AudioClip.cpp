@@ -1,18 +1,12 @@
 #include "engine/audio/AudioClip.h"
 
-#include <sndfile.h>
-
 #include <fmt/format.h>
 
+#include "engine/audio/PcmStream.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Resources.h"
 
 namespace engine {
-
-namespace {
-// Nothing this game plays is longer than a few minutes; a larger file is a mistake, not a clip.
-constexpr sf_count_t MaxFrames = sf_count_t{48000} * 60 * 10;
-}  // namespace
 
 AudioClip::AudioClip(std::string name, PcmData pcm)
     : _name(std::move(name)),
@@ -36,11 +30,29 @@ AudioClipId AudioClip::BackendId() {
     if (_generation != AudioBackend::Generation()) {
         _generation = AudioBackend::Generation();
         AudioBackend& backend = AudioBackend::Current();
-        _id = _frames == 0 || !Reload() ? 0 : backend.CreateClip(_name, _pcm);
-        // One copy is enough: the backend's. A replaced backend gets the file decoded again.
-        if (_id != 0 && !_file.empty() && backend.CopiesSamples()) PcmData().samples.swap(_pcm.samples);
+        _id = Upload(backend);
     }
     return _id;
+}
+
+AudioClipId AudioClip::Upload(AudioBackend& backend) {
+    if (_frames == 0) return 0;
+    if (_streamed) {
+        // The file may have gone or changed since the load; the backend opens it for each source that plays.
+        std::string error;
+        auto stream = PcmStream::Open(_file, error);
+        if (!stream || stream->Frames() != _frames || stream->Channels() != _channels) {
+            Log::Warning("Sound clip \"{}\" could not be read again: {}", _name,
+                         error.empty() ? _file + " changed while the game ran" : error);
+            return 0;
+        }
+        return backend.CreateStreamedClip(_name, StreamedClip{_file, _channels, _frequency, _frames});
+    }
+    if (!Reload()) return 0;
+    const AudioClipId id = backend.CreateClip(_name, _pcm);
+    // One copy is enough: the backend's. A replaced backend gets the file decoded again.
+    if (id != 0 && !_file.empty() && backend.CopiesSamples()) PcmData().samples.swap(_pcm.samples);
+    return id;
 }
 
 const PcmData& AudioClip::Pcm() const {
@@ -62,44 +74,33 @@ bool AudioClip::Reload() const {
 }
 
 bool AudioClip::Decode(const std::string& file, PcmData& pcm, std::string& errorText) {
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) {
-        errorText = fmt::format("{} is not a sound file libsndfile can read: {}", file, sf_strerror(nullptr));
+    auto stream = PcmStream::Open(file, errorText);
+    if (!stream) return false;
+    pcm.channels = stream->Channels();
+    pcm.sampleRate = stream->SampleRate();
+    pcm.samples.resize(stream->Frames() * static_cast<std::size_t>(pcm.channels));
+    const std::size_t read = stream->Read(pcm.samples.data(), stream->Frames());
+    if (read == 0) {
+        errorText = fmt::format("{} could not be decoded", file);
         return false;
     }
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{sf};
-    if (info.channels < 1 || info.channels > 2) {
-        errorText = fmt::format("{} has {} channels; only mono and stereo clips are played", file, info.channels);
-        return false;
-    }
-    if (info.samplerate <= 0 || info.frames <= 0) {
-        errorText = fmt::format("{} holds no sound", file);
-        return false;
-    }
-    if (info.frames > MaxFrames) {
-        errorText = fmt::format("{} is longer than ten minutes; refusing to decode it as a clip", file);
-        return false;
-    }
-    // Float files would otherwise be truncated to integers, which is silence.
-    sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    pcm.channels = info.channels;
-    pcm.sampleRate = info.samplerate;
-    pcm.samples.resize(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    sf_count_t read = sf_readf_short(sf, pcm.samples.data(), info.frames);
-    if (read <= 0) {
-        errorText = fmt::format("{} could not be decoded: {}", file, sf_strerror(sf));
-        return false;
-    }
-    pcm.samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
+    pcm.samples.resize(read * static_cast<std::size_t>(pcm.channels));
     return true;
 }
 
-AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::string& file) {
+AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::string& file, Mode mode) {
     LoadResult result;
+    if (mode == Mode::Streamed) {
+        auto stream = PcmStream::Open(file, result.error);
+        if (!stream) return result;
+        result.clip =
+            std::shared_ptr<AudioClip>(new AudioClip(name, PcmData{{}, stream->Channels(), stream->SampleRate()}));
+        result.clip->_file = file;
+        result.clip->_streamed = true;
+        result.clip->_frames = stream->Frames();
+        result.clip->_length = static_cast<double>(stream->Frames()) / stream->SampleRate();
+        return result;
+    }
     PcmData pcm;
     if (!Decode(file, pcm, result.error)) return result;
     result.clip = FromPcm(name, std::move(pcm));
@@ -107,7 +108,7 @@ AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::st
     return result;
 }
 
-AudioClip::LoadResult AudioClip::Load(const std::string& resourcePath) {
+AudioClip::LoadResult AudioClip::Load(const std::string& resourcePath, Mode mode) {
     auto found = Resources::Find(resourcePath, {".wav", ".ogg"});
     if (!found) {
         LoadResult result;
@@ -115,7 +116,7 @@ AudioClip::LoadResult AudioClip::Load(const std::string& resourcePath) {
                                    (Resources::Root() / resourcePath).string());
         return result;
     }
-    return LoadFile(resourcePath, found->string());
+    return LoadFile(resourcePath, found->string(), mode);
 }
 
 }  // namespace engine

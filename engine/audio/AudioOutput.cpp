@@ -86,7 +86,9 @@ bool WriteWaveConfig(const std::filesystem::path& waveFile, std::filesystem::pat
 
 AudioOutput Silent(std::string why) {
     AudioOutput out;
-    out.backend = std::make_unique<RecordingAudioBackend>();
+    auto backend = std::make_unique<RecordingAudioBackend>();
+    backend->keepCalls = false;  // nobody reads it, and a long run would fill it
+    out.backend = std::move(backend);
     out.description = std::move(why);
     return out;
 }

@@ -19,6 +19,8 @@ public:
 
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
     bool CopiesSamples() const override { return true; }
+    // Each source that plays it queues a few short buffers and refills them in Update().
+    AudioClipId CreateStreamedClip(const std::string& name, const StreamedClip& clip) override;
     void DestroyClip(AudioClipId clip) override;
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;
@@ -29,6 +31,12 @@ public:
     void Play(AudioSourceId source) override;
     void Stop(AudioSourceId source) override;
     bool IsPlaying(AudioSourceId source) const override;
+    void Update() override;
+
+    // A streaming source holds this many buffers of this many frames queued: 1.5 s at 44.1 kHz, so a long
+    // frame does not run it dry, in a quarter of a megabyte however long the music is.
+    static constexpr int StreamBuffers = 4;
+    static constexpr std::size_t StreamBufferFrames = 16384;
 
 private:
     struct Device;

@@ -47,6 +47,7 @@ int RunWindowed(App& app) {
     // A capture is a run of screenshots: the same fixed steps, the same size, no display needed.
     const bool capture = !options.capturePath.empty();
     const bool screenshot = !options.screenshotPath.empty() || capture;
+    const bool stillOnly = screenshot && !capture;
     // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
     const DesktopSettings desktop = DesktopSettings::Load();
     const int cap = screenshot ? 0 : desktop.FrameCap(options.fps);
@@ -116,6 +117,7 @@ int RunWindowed(App& app) {
     // A replay's frames bring their own input and Δt; the window only shows them (paced on the real clock).
     if (app.Replaying()) app.ActiveReplay()->Attach(input, false);
     FramePacer pacer(cap);
+    bool firstShown = false;
     double last = Time::realtimeSinceStartup();
     while (!app.QuitRequested() && !app.LimitReached()) {
         // Waiting before the poll, not after it, keeps the input a frame acts on as fresh as it can be.
@@ -152,8 +154,11 @@ int RunWindowed(App& app) {
         float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
+        // A single screenshot only needs its own frame drawn (and the one before, so nothing drawn once
+        // per two frames is missing); the frames that lead up to it are played, not drawn.
+        renderer.drawFrames = !stillOnly || app.LimitWithin(2, options.headlessStep);
         if (!app.StepFrame(dt)) break;
-        renderer.Present(dw, dh);
+        if (renderer.drawFrames) renderer.Present(dw, dh);
         if (animation && Time::frameCount() % options.captureEvery == 0) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
@@ -186,6 +191,12 @@ int RunWindowed(App& app) {
             }
         }
         window->SwapBuffers();
+        if (!firstShown) {
+            firstShown = true;
+            // The start-up benchmark (bench/first_frame.py) waits for this line.
+            Log::Info("First frame presented {:.0f} ms after the engine started",
+                      Time::realtimeSinceStartup() * 1000.0);
+        }
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
     engine.SendApplicationPause(true);

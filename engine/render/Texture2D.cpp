@@ -28,6 +28,13 @@ void Texture2D::Resize(int width, int height) {
     ++_version;
 }
 
+void Texture2D::ResizeWithoutPixels(int width, int height) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    std::vector<std::uint8_t>().swap(_pixels);
+    ++_version;
+}
+
 bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgbaTopDown,
               std::string* error) {
     if (width <= 0 || height <= 0 || rgbaTopDown.size() < static_cast<std::size_t>(width) * height * 4) {
@@ -49,6 +56,17 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDo
     if (!png) return false;
     out.assign(png, png + length);
     STBIW_FREE(png);
+    return true;
+}
+
+bool Deflate(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
+    int length = 0;
+    // stb's compressor wants a mutable buffer, though it only reads it.
+    std::vector<std::uint8_t> in = data;
+    unsigned char* z = stbi_zlib_compress(in.data(), static_cast<int>(in.size()), &length, 9);
+    if (!z) return false;
+    out.assign(z, z + length);
+    STBIW_FREE(z);
     return true;
 }
 

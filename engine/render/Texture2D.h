@@ -19,6 +19,10 @@ public:
     void MarkModified() { ++_version; }
     // A new, transparent image of another size; the id stays, so whatever draws it uploads it again.
     void Resize(int width, int height);
+    // A size without pixels, for a texture that nothing draws or reads (a headless run's UI atlas): Pixels()
+    // is empty and At() must not be called until a Resize brings them back.
+    void ResizeWithoutPixels(int width, int height);
+    void ReleasePixels() { ResizeWithoutPixels(_width, _height); }
 
     // Rows bottom-up (texture coordinates put v = 0 at the bottom), four bytes a pixel.
     std::vector<std::uint8_t>& Pixels() { return _pixels; }
@@ -39,5 +43,7 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
 
 // The PNG file's bytes for rows given top-down, into `out`. False when the encoder fails.
 bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out);
+// A zlib stream of `data`, as PNG image data is stored. False when it cannot be made.
+bool Deflate(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -75,6 +76,8 @@ void Engine::Frame(float unscaledDelta) {
     _tweens.Update(Time::deltaTime(), Time::unscaledDeltaTime());
     _scene.RunLateUpdate();
     for (EngineSystem* s : _systems) s->AfterLateUpdate();
+    // Streamed music is fed on the thread everything else plays sound from, so no lock is needed.
+    if (AudioBackend::Available()) AudioBackend::Current().Update();
     if (_rendering)
         for (EngineSystem* s : _systems) s->Render();
     _scene.FlushDestroyed();

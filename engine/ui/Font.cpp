@@ -113,7 +113,7 @@ bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, in
 
 bool Font::RenderGlyph(char32_t codepoint, float pixelHeight, std::vector<std::uint8_t>& coverage, int& width,
                        int& height) const {
-    if (!_loaded) return false;
+    if (!_loaded || _data.empty()) return false;
     stbtt_fontinfo info;
     if (!stbtt_InitFont(&info, _data.data(), stbtt_GetFontOffsetForIndex(_data.data(), 0))) return false;
     if (!stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint))) return false;
@@ -125,6 +125,16 @@ bool Font::RenderGlyph(char32_t codepoint, float pixelHeight, std::vector<std::u
     coverage.assign(bitmap, bitmap + static_cast<std::size_t>(width) * height);
     stbtt_FreeBitmap(bitmap, nullptr);
     return true;
+}
+
+void Font::Restore(Baked baked) {
+    _data.clear();
+    _bakeSize = baked.bakeSize;
+    _ascent = baked.ascent;
+    _descent = baked.descent;
+    _lineGap = baked.lineGap;
+    _glyphs = std::move(baked.glyphs);
+    _loaded = !_glyphs.empty();
 }
 
 const Glyph* Font::Find(char32_t codepoint) const {

@@ -37,6 +37,16 @@ public:
     // LINENDASH_FONT when set.
     static std::filesystem::path FindSystemFont();
 
+    // The metrics and glyph table as a bake left them, for an atlas kept from an earlier run. Such a font
+    // lays text out as the baked one did but renders no further glyphs (RenderGlyph is false).
+    struct Baked {
+        float bakeSize = 48.0f;
+        float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
+        std::unordered_map<char32_t, Glyph> glyphs;
+    };
+    Baked Save() const { return {_bakeSize, _ascent, _descent, _lineGap, _glyphs}; }
+    void Restore(Baked baked);
+
     // Coverage of one glyph rendered at `pixelHeight` (rows top-down); false when the font lacks it.
     bool RenderGlyph(char32_t codepoint, float pixelHeight, std::vector<std::uint8_t>& coverage, int& width,
                      int& height) const;

@@ -1,7 +1,11 @@
 #include "engine/ui/UIAtlas.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -124,13 +128,213 @@ private:
 };
 }  // namespace
 
+namespace {
+std::filesystem::path& SharedCacheDirectory() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+bool& SharedKeepsPixels() {
+    static bool keep = true;
+    return keep;
+}
+
+// Bumped when the file's layout changes.
+constexpr char CacheMagic[8] = {'L', 'D', 'A', 'T', 'L', 'A', 'S', '1'};
+
+// A fast 64-bit hash over bytes, eight at a time (the pixels are megabytes; this is about a millisecond).
+std::uint64_t Hash(const void* data, std::size_t size, std::uint64_t h = 0x9E3779B97F4A7C15ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+    return h;
+}
+
+// Size and change time of a file, or zeros when it cannot be looked at.
+std::array<std::int64_t, 3> Stamp(const std::filesystem::path& file) {
+    struct stat st {};
+    if (stat(file.c_str(), &st) != 0) return {0, 0, 0};
+    return {static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+// Plain values appended to, and read back from, a byte buffer.
+struct Writer {
+    std::vector<char> bytes;
+    template <typename T>
+    void Put(const T& v) {
+        const char* p = reinterpret_cast<const char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof(T));
+    }
+};
+struct Reader {
+    const std::vector<char>& bytes;
+    std::size_t at = 0;
+    template <typename T>
+    bool Get(T& v) {
+        if (bytes.size() - at < sizeof(T)) return false;
+        std::memcpy(&v, bytes.data() + at, sizeof(T));
+        at += sizeof(T);
+        return true;
+    }
+};
+}  // namespace
+
 UIAtlas& UIAtlas::Shared() {
-    static UIAtlas atlas;
+    static UIAtlas atlas(SharedCacheDirectory(), SharedKeepsPixels());
     return atlas;
 }
 
-UIAtlas::UIAtlas() : _texture(1, 1) {
+void UIAtlas::SetCacheDirectory(std::filesystem::path directory) {
+    SharedCacheDirectory() = std::move(directory);
+}
+
+void UIAtlas::SetKeepsPixels(bool keep) {
+    SharedKeepsPixels() = keep;
+}
+
+UIAtlas::UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels)
+    : _cacheDirectory(std::move(cacheDirectory)), _keepPixels(keepPixels), _texture(1, 1) {
     Build();
+}
+
+std::filesystem::path UIAtlas::CacheFile() const {
+    if (_cacheDirectory.empty()) return {};
+    return _cacheDirectory /
+           ("ui-atlas-" + std::to_string(static_cast<int>(std::lround(_resolution * 10.0f))) + ".bin");
+}
+
+std::uint64_t UIAtlas::CacheKey(const std::filesystem::path& font) const {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string fontName = font.string();
+    std::uint64_t h = Hash(fontName.data(), fontName.size());
+    const auto fontStamp = Stamp(font), exeStamp = Stamp(exe);
+    h = Hash(fontStamp.data(), sizeof(fontStamp), h);
+    h = Hash(exeStamp.data(), sizeof(exeStamp), h);
+    const std::array<float, 3> layout{_resolution, FontBakeSize, static_cast<float>(AtlasSize)};
+    return Hash(layout.data(), sizeof(layout), h);
+}
+
+// The file: a fixed header, the pixels, the glyph table, and a hash of everything before it. The pixels are
+// read straight into the texture, so a start holds them once.
+namespace {
+struct CacheHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::int32_t side;
+    std::uint32_t glyphs;
+    float bakeSize, ascent, descent, lineGap;
+};
+}  // namespace
+
+bool UIAtlas::ReadCache(std::uint64_t key) {
+    const std::filesystem::path file = CacheFile();
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;  // none yet: nothing to say
+    const auto size = static_cast<std::uintmax_t>(std::max<std::streamoff>(0, in.tellg()));
+    in.seekg(0);
+    auto damaged = [&](const char* why) {
+        Log::Warning("The UI atlas cache {} is damaged ({}); drawing the atlas again", file.string(), why);
+        return false;
+    };
+    CacheHeader header{};
+    if (!in.read(reinterpret_cast<char*>(&header), sizeof(header))) return damaged("too short");
+    if (std::memcmp(header.magic, CacheMagic, sizeof(CacheMagic)) != 0) return damaged("not an atlas cache");
+    if (header.key != key) {
+        Log::Info("The UI atlas cache was made from another font or build; drawing the atlas again");
+        return false;
+    }
+    const int side = static_cast<int>(std::lround(AtlasSize * _resolution));
+    const std::uintmax_t pixelBytes = static_cast<std::uintmax_t>(side) * static_cast<std::uintmax_t>(side) * 4;
+    const std::uintmax_t glyphBytes = std::uintmax_t{header.glyphs} * (sizeof(std::uint32_t) + sizeof(Glyph));
+    if (header.side != side || header.glyphs > 0x110000 ||
+        size != sizeof(header) + pixelBytes + glyphBytes + sizeof(std::uint64_t))
+        return damaged("its sizes are not this atlas's");
+    // Straight into the texture when it keeps its pixels; else through a small piece, only to check them.
+    std::uint64_t h = Hash(&header, sizeof(header));
+    if (_keepPixels) {
+        _texture.Resize(side, side);
+        if (!in.read(reinterpret_cast<char*>(_texture.Pixels().data()), static_cast<std::streamsize>(pixelBytes)))
+            return damaged("cut short");
+        h = Hash(_texture.Pixels().data(), _texture.Pixels().size(), h);
+    } else {
+        std::vector<char> piece(std::size_t{1} << 16);  // a multiple of the hash's eight bytes
+        for (std::uintmax_t left = pixelBytes; left > 0;) {
+            const auto n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, piece.size()));
+            if (!in.read(piece.data(), static_cast<std::streamsize>(n))) return damaged("cut short");
+            h = Hash(piece.data(), n, h);
+            left -= n;
+        }
+    }
+    std::vector<char> rest(static_cast<std::size_t>(glyphBytes) + sizeof(std::uint64_t));
+    if (!in.read(rest.data(), static_cast<std::streamsize>(rest.size()))) return damaged("cut short");
+    std::uint64_t sum = 0;
+    std::memcpy(&sum, rest.data() + glyphBytes, sizeof(sum));
+    h = Hash(rest.data(), static_cast<std::size_t>(glyphBytes), h);
+    if (h != sum) return damaged("its checksum does not match");
+    Font::Baked baked{header.bakeSize, header.ascent, header.descent, header.lineGap, {}};
+    Reader r{rest};
+    for (std::uint32_t i = 0; i < header.glyphs; ++i) {
+        std::uint32_t cp = 0;
+        Glyph g;
+        r.Get(cp);
+        r.Get(g);
+        baked.glyphs[static_cast<char32_t>(cp)] = g;
+    }
+    _font.Restore(std::move(baked));
+    if (!_keepPixels) _texture.ResizeWithoutPixels(side, side);
+    return true;
+}
+
+void UIAtlas::WriteCache(std::uint64_t key) const {
+    const std::filesystem::path file = CacheFile();
+    const Font::Baked baked = _font.Save();
+    CacheHeader header{};
+    std::memcpy(header.magic, CacheMagic, sizeof(CacheMagic));
+    header.key = key;
+    header.side = _texture.Width();
+    header.glyphs = static_cast<std::uint32_t>(baked.glyphs.size());
+    header.bakeSize = baked.bakeSize;
+    header.ascent = baked.ascent;
+    header.descent = baked.descent;
+    header.lineGap = baked.lineGap;
+    Writer glyphs;
+    for (const auto& [cp, g] : baked.glyphs) {
+        glyphs.Put(static_cast<std::uint32_t>(cp));
+        glyphs.Put(g);
+    }
+    const auto& pixels = _texture.Pixels();
+    std::uint64_t h = Hash(&header, sizeof(header));
+    h = Hash(pixels.data(), pixels.size(), h);
+    h = Hash(glyphs.bytes.data(), glyphs.bytes.size(), h);
+    // Written aside and renamed, so a run killed half-way leaves the old file or none, never half of one. Not
+    // being able to keep it (a read-only or full data directory) costs the next start some time, nothing more,
+    // so it is no warning, and nothing of it is left behind.
+    std::error_code ec;
+    const bool madeDirectory = std::filesystem::create_directories(_cacheDirectory, ec);
+    const std::filesystem::path temp = file.string() + ".new";
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(&header), sizeof(header));
+        out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        out.write(glyphs.bytes.data(), static_cast<std::streamsize>(glyphs.bytes.size()));
+        out.write(reinterpret_cast<const char*>(&h), sizeof(h));
+        written = static_cast<bool>(out.flush());
+    }
+    if (written) std::filesystem::rename(temp, file, ec);
+    if (!written || ec) {
+        Log::Info("The UI atlas cache {} could not be kept; the next start draws the atlas again", file.string());
+        std::filesystem::remove(temp, ec);
+        if (madeDirectory) std::filesystem::remove(_cacheDirectory, ec);
+    }
 }
 
 void UIAtlas::FitDrawScale(float pixelsPerUnit) {
@@ -144,6 +348,16 @@ void UIAtlas::FitDrawScale(float pixelsPerUnit) {
 }
 
 void UIAtlas::Build() {
+    const auto path = Font::FindSystemFont();
+    const bool cached = !_cacheDirectory.empty() && !path.empty();
+    const std::uint64_t key = cached ? CacheKey(path) : 0;
+    if (cached && ReadCache(key)) {
+        _whiteUv = Vector2((AtlasSize - 4.0f) / AtlasSize, (AtlasSize - 4.0f) / AtlasSize);
+        LayOutIcons();
+        _texture.MarkModified();
+        ++_generation;
+        return;
+    }
     const int side = static_cast<int>(std::lround(AtlasSize * _resolution));
     _texture.Resize(side, side);
     auto px = [&](int units) { return static_cast<int>(std::lround(float(units) * _resolution)); };
@@ -154,7 +368,6 @@ void UIAtlas::Build() {
             p[0] = p[1] = p[2] = p[3] = 255;
         }
     _whiteUv = Vector2((AtlasSize - 4.0f) / AtlasSize, (AtlasSize - 4.0f) / AtlasSize);
-    const auto path = Font::FindSystemFont();
     std::string error;
     if (path.empty()) {
         if (_generation == 0)
@@ -162,23 +375,29 @@ void UIAtlas::Build() {
     } else if (!_font.Load(path, _texture, 0, px(FontRows), &error, FontBakeSize * _resolution)) {
         Log::Warning("The UI font could not be loaded: {}; texts will not show", error);
     }
+    LayOutIcons();
     DrawIcons();
     _texture.MarkModified();
     ++_generation;
+    if (cached && _font.Loaded()) WriteCache(key);
+    if (!_keepPixels) _texture.ReleasePixels();
 }
 
-void UIAtlas::DrawIcons() {
+namespace {
+Vector2 IconOrigin(int i) {
+    return Vector2(float((i % IconsPerRow) * IconSize), float(IconTop + (i / IconsPerRow) * IconSize));
+}
+}  // namespace
+
+void UIAtlas::LayOutIcons() {
     const int count = static_cast<int>(Icon::Count);
     const char* names[] = {"money",    "fieldItem1",  "fieldItem2",   "fieldItem3", "fieldItem4", "grade1",
                            "grade2",   "grade3",      "disc",         "hand",       "gear",       "soundOn",
                            "soundOff", "vibrationOn", "vibrationOff", "close",      "roundedBox"};
     static_assert(std::size(names) == static_cast<std::size_t>(Icon::Count));
-    auto origin = [](int i) {
-        return Vector2(float((i % IconsPerRow) * IconSize), float(IconTop + (i / IconsPerRow) * IconSize));
-    };
     _icons.clear();
     for (int i = 0; i < count; ++i) {
-        const Vector2 o = origin(i);
+        const Vector2 o = IconOrigin(i);
         Sprite s;
         s.name = names[i];
         s.texture = &_texture;
@@ -187,9 +406,13 @@ void UIAtlas::DrawIcons() {
         s.size = Vector2(float(IconSize));
         _icons.push_back(s);
     }
+    _icons[static_cast<std::size_t>(Icon::RoundedBox)].border = Vector4(40.0f);
+}
+
+void UIAtlas::DrawIcons() {
     const float r = _resolution;
     auto cellOf = [&](Icon icon) {
-        const Vector2 o = origin(static_cast<int>(icon));
+        const Vector2 o = IconOrigin(static_cast<int>(icon));
         return Cell(_texture, static_cast<int>(std::lround(o.x * r)), static_cast<int>(std::lround(o.y * r)), r);
     };
     const Vector2 c(IconSize * 0.5f);
@@ -329,7 +552,6 @@ void UIAtlas::DrawIcons() {
         // Corners of radius 30 in a 96 cell with a texel of margin, so the stretched middle is solid.
         Cell cell = cellOf(Icon::RoundedBox);
         cell.Fill([&](Vector2 p) { return RoundRect(p, c, {47.0f, 47.0f}, 30.0f); }, ink);
-        _icons[static_cast<std::size_t>(Icon::RoundedBox)].border = Vector4(40.0f);
     }
 }
 

@@ -1,6 +1,7 @@
 // The one texture every UI element draws from: a white texel, the baked font and the game's icons.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -37,8 +38,24 @@ class UIAtlas {
 public:
     // Built on first use; the font is looked for in the usual system places.
     static UIAtlas& Shared();
+    // Where the shared atlas keeps what it drew for the next start (empty: it draws every time). Set before the
+    // first Shared().
+    static void SetCacheDirectory(std::filesystem::path directory);
+    // Whether the shared atlas keeps its pixels (true by default). A run that draws nothing needs only the
+    // glyphs' and icons' places, so its atlas lets the megabytes of pixels go once drawn, or never reads them
+    // from the cache. Set before the first Shared().
+    static void SetKeepsPixels(bool keep);
+
+    // An atlas of its own (tests); drawn, or read from `cacheDirectory` when a cache there was made from the
+    // same font by the same executable.
+    explicit UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels = true);
+    UIAtlas(const UIAtlas&) = delete;
+    UIAtlas& operator=(const UIAtlas&) = delete;
+    // The cache file for the current resolution ("" without a cache directory).
+    std::filesystem::path CacheFile() const;
 
     Texture2D& Texture() { return _texture; }
+    const Texture2D& Texture() const { return _texture; }
     const Font& GetFont() const { return _font; }
     // Solid colour: a patch of white texels.
     Vector2 WhiteUv() const { return _whiteUv; }
@@ -57,10 +74,16 @@ public:
     int Generation() const { return _generation; }
 
 private:
-    UIAtlas();
     void Build();
+    void LayOutIcons();  // the sprite table; DrawIcons draws what it points at
     void DrawIcons();
+    // What the cache is made from: the font file and this executable (whose drawing code made it).
+    std::uint64_t CacheKey(const std::filesystem::path& font) const;
+    bool ReadCache(std::uint64_t key);
+    void WriteCache(std::uint64_t key) const;
 
+    std::filesystem::path _cacheDirectory;
+    bool _keepPixels = true;
     float _resolution = 1.5f;
     int _generation = 0;
     Texture2D _texture;

@@ -49,8 +49,9 @@ SoundManager::~SoundManager() {
 }
 
 namespace {
-std::shared_ptr<engine::AudioClip> LoadClip(const std::string& resourceName) {
-    auto loaded = engine::AudioClip::Load("Sounds/" + resourceName);
+std::shared_ptr<engine::AudioClip> LoadClip(const std::string& resourceName,
+                                            engine::AudioClip::Mode mode = engine::AudioClip::Mode::Whole) {
+    auto loaded = engine::AudioClip::Load("Sounds/" + resourceName, mode);
     if (!loaded.clip) engine::Log::Warning("Sound clip plays silently: {}", loaded.error);
     return loaded.clip;
 }
@@ -69,7 +70,8 @@ void SoundManager::LoadBGM(BGM key, const std::string& resourceName) {
         engine::Log::Warning("同じキーを持つBGMを重複して登録しました");
         _poolBGM.erase(key);
     }
-    _poolBGM[key] = LoadClip(resourceName);
+    // Music is megabytes of samples and only one piece plays at a time: it is read from its file as it plays.
+    _poolBGM[key] = LoadClip(resourceName, engine::AudioClip::Mode::Streamed);
 }
 
 const engine::AudioClip* SoundManager::ClipOf(SE key) const {

@@ -37,66 +37,50 @@ int FromEnvironment(const char* name, int fallback) {
     return text && *text ? std::max(1, std::atoi(text)) : fallback;
 }
 
-pid_t StartGame(const fs::path& data) {
+// With `told`, the game tells each save on a pipe whose reading end is put there.
+pid_t StartGame(const fs::path& data, int* told = nullptr) {
     const std::string dir = data.string();
+    int ends[2] = {-1, -1};
+    if (told && pipe(ends) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        dup2(told ? ends[1] : null, 1);
         dup2(null, 2);
+        if (told) {
+            close(ends[0]);
+            close(ends[1]);
+        }
         execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--data-dir", dir.c_str(),
-              static_cast<char*>(nullptr));
+              told ? "--print-saves" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (told) {
+        close(ends[1]);
+        *told = ends[0];
     }
     return pid;
 }
 
-// The game with --print-saves, its output on a pipe (`output` reads it); -1 when no pipe could be made.
-pid_t StartGameTelling(const fs::path& data, int& output) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    const std::string dir = data.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 2);
-        close(pipeFds[0]);
-        execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--print-saves", "--data-dir",
-              dir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    output = pipeFds[0];
-    return pid;
-}
-
-// Reads `output` until the game tells its first save (true) or `seconds` pass.
-bool WaitForSave(int output, int seconds) {
-    std::string text;
-    char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (text.find("save ") == std::string::npos) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        pollfd p{output, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        const ssize_t n = read(output, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// Milliseconds from launch to the first save on this machine now (a loaded machine starts the game slowly).
+// Milliseconds from launch to the first save told on this machine now (a loaded machine starts the game slowly).
 int StartUpMilliseconds(const fs::path& data) {
-    int output = -1;
+    int told = -1;
     const auto launched = std::chrono::steady_clock::now();
-    const pid_t pid = StartGameTelling(data, output);
+    const pid_t pid = StartGame(data, &told);
     if (pid < 0) return 1000;
-    WaitForSave(output, 60);
+    std::string output;
+    char buffer[4096];
+    const auto giveUp = launched + std::chrono::seconds(60);
+    while (output.find("save ") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        pollfd readable{told, POLLIN, 0};
+        if (poll(&readable, 1, 100) <= 0) continue;
+        const ssize_t n = read(told, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
     const auto took = std::chrono::steady_clock::now() - launched;
     kill(pid, SIGKILL);
-    close(output);
+    close(told);
     waitpid(pid, nullptr, 0);
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
 }
@@ -172,31 +156,38 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
                                    std::to_string(ms) + " ms: " + problem);
         }
         // And the game still starts and saves over whatever the last kill left. A signal that lands while the
-        // game is still starting ends it with a failure status, by design, and on a loaded machine start-up can
-        // take seconds; so the signal waits for the game to tell its first save, which it makes in play.
+        // game is still starting ends it with a failure status, by design, and on a loaded machine start-up
+        // takes seconds; so the signal waits for the game to tell its first save, which it does only in play.
+        int told = -1;
+        pid_t pid = StartGame(data.Path(), &told);
+        std::string output;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool signalled = false;
+        for (;;) {
+            if (!signalled &&
+                (output.find("save ") != std::string::npos || std::chrono::steady_clock::now() > giveUp)) {
+                kill(pid, SIGTERM);
+                signalled = true;
+            }
+            // Read to the end, so the game never blocks on a full pipe nor dies writing to a closed one.
+            pollfd readable{told, POLLIN, 0};
+            if (poll(&readable, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(told, buffer, sizeof buffer);
+            if (n <= 0) break;
+            if (!signalled) output.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(told);
         int status = 0;
-        int output = -1;
-        const pid_t pid = StartGameTelling(data.Path(), output);
-        ASSERT_GE(pid, 0);
-        WaitForSave(output, 60);
-        // A little play after it, then the signal; the pipe is read to its end so the game never blocks on it.
-        char buffer[4096];
-        const auto playUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        for (auto now = std::chrono::steady_clock::now(); now < playUntil; now = std::chrono::steady_clock::now()) {
-            pollfd p{output, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(playUntil - now);
-            if (poll(&p, 1, static_cast<int>(left.count()) + 1) > 0 && read(output, buffer, sizeof buffer) <= 0) break;
-        }
-        kill(pid, SIGTERM);
-        while (read(output, buffer, sizeof buffer) > 0) {
-        }
-        close(output);
         waitpid(pid, &status, 0);
         bool saved = false;
         std::string problem = Check(data.Path(), saved);
         std::lock_guard<std::mutex> guard(lock);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            failures.push_back("worker " + std::to_string(worker) + ": the last run did not end cleanly");
+            failures.push_back(
+                "worker " + std::to_string(worker) + ": the last run did not end cleanly (status " +
+                std::to_string(status) +
+                (signalled && output.find("save ") == std::string::npos ? ", no save told within a minute)" : ")"));
         if (!problem.empty()) failures.push_back("worker " + std::to_string(worker) + " at the end: " + problem);
     };
 

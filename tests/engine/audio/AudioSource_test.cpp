@@ -195,3 +195,42 @@ TEST_F(AudioSourceTest, AClipFromAFileLetsItsSamplesGoOnceTheBackendHoldsThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A streamed clip reads only the file's header at load, keeps no samples, and reaches the backend as a stream;
+// a file that went before it was first played leaves it silent with a warning, not a crash.
+TEST_F(AudioSourceTest, AStreamedClipHoldsNoSamplesAndReachesTheBackendAsAStream) {
+    testing_support::WriteWav(assets.Path() / "Sounds/bgm/tune.wav", testing_support::Sine(330, 0.4));
+    auto loaded = AudioClip::Load("Sounds/bgm/tune", AudioClip::Mode::Streamed);
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    AudioClip& clip = *loaded.clip;
+    EXPECT_TRUE(clip.Streamed());
+    EXPECT_FALSE(clip.HoldsSamples());
+    EXPECT_NEAR(clip.Length(), 0.4, 1e-3);
+    EXPECT_EQ(clip.Frames(), 17640u);
+
+    GameObject& go = engine.GetScene().CreateGameObject("music");
+    AudioSource* source = &go.AddComponent<AudioSource>();
+    source->SetLoop(true);
+    source->SetClip(loaded.clip);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(audio->LiveStreamedClips(), 1u);
+    EXPECT_FALSE(clip.HoldsSamples());
+
+    auto bad = AudioClip::Load("Sounds/bgm/none", AudioClip::Mode::Streamed);
+    EXPECT_FALSE(bad.clip);
+    EXPECT_NE(bad.error.find("none"), std::string::npos);
+
+    auto gone = AudioClip::Load("Sounds/bgm/tune", AudioClip::Mode::Streamed);
+    ASSERT_TRUE(gone.clip);
+    std::filesystem::remove(assets.Path() / "Sounds/bgm/tune.wav");
+    LogCapture log;
+    EXPECT_EQ(gone.clip->BackendId(), 0u);
+    EXPECT_TRUE(log.Contains("tune"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,11 +2,15 @@
 // the new glyphs, and sprites copied before (into images, balloons) still point at their icons.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
+#include "support/AudioFixtures.h"
 
 namespace engine {
 namespace {
@@ -47,6 +51,87 @@ TEST(UIAtlasTest, DrawingLargerMakesTheAtlasFinerAndKeepsWhatPointsIntoIt) {
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(after[i], coinColour[static_cast<std::size_t>(i)], 8) << i;
     atlas.FitDrawScale(1e9f);
     EXPECT_LE(atlas.Resolution(), 3.0f) << "a huge window does not make a huge atlas";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The atlas a start drew is read back by the next one exactly as drawn: the same pixels, glyphs and icons. A
+// cache cut short or with a byte changed is drawn again with a line that says so, and written again whole. An
+// atlas for a run that draws nothing has the same places without the pixels, drawn or read.
+TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
+    if (Font::FindSystemFont().empty()) GTEST_SKIP() << "no font here: nothing is cached without one";
+    testing_support::ScratchDir dir("linendash-atlas");
+    const std::filesystem::path cacheDir = dir.Path() / "cache";
+    const UIAtlas drawn(cacheDir);
+    const std::filesystem::path file = drawn.CacheFile();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::uintmax_t size = std::filesystem::file_size(file);
+
+    auto expectSame = [&](const UIAtlas& atlas, bool pixels = true) {
+        EXPECT_EQ(atlas.Texture().Width(), drawn.Texture().Width());
+        EXPECT_EQ(atlas.Texture().Height(), drawn.Texture().Height());
+        if (pixels)
+            EXPECT_TRUE(atlas.Texture().Pixels() == drawn.Texture().Pixels());
+        else
+            EXPECT_TRUE(atlas.Texture().Pixels().empty());
+        EXPECT_EQ(atlas.GetFont().Ascent(), drawn.GetFont().Ascent());
+        EXPECT_EQ(atlas.GetFont().Descent(), drawn.GetFont().Descent());
+        EXPECT_EQ(atlas.GetFont().LineGap(), drawn.GetFont().LineGap());
+        for (char32_t cp : {U'A', U'g', U'$', U'7', U'?'}) {
+            const Glyph* a = atlas.GetFont().Find(cp);
+            const Glyph* b = drawn.GetFont().Find(cp);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->uvMin, b->uvMin);
+            EXPECT_EQ(a->max, b->max);
+            EXPECT_EQ(a->advance, b->advance);
+        }
+        for (int i = 0; i < static_cast<int>(Icon::Count); ++i) {
+            const Sprite& a = atlas.GetIcon(static_cast<Icon>(i));
+            const Sprite& b = drawn.GetIcon(static_cast<Icon>(i));
+            EXPECT_EQ(a.uvMin, b.uvMin);
+            EXPECT_EQ(a.border, b.border);
+            EXPECT_EQ(a.name, b.name);
+        }
+    };
+    {
+        LogCapture log;
+        const UIAtlas read(cacheDir);
+        expectSame(read);
+        EXPECT_FALSE(log.Contains("atlas")) << "a sound cache is read without a word";
+        expectSame(UIAtlas(cacheDir, false), false);
+        testing_support::ScratchDir other("linendash-atlas-bare");
+        expectSame(UIAtlas(other.Path(), false), false);  // drawn, cached, let go
+        expectSame(UIAtlas(other.Path()));                // and what it cached is whole
+    }
+
+    struct Damage {
+        const char* name;
+        void (*apply)(const std::filesystem::path&);
+    };
+    const Damage damages[] = {
+        {"cut short",
+         [](const std::filesystem::path& f) { std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2); }},
+        {"one byte changed",
+         [](const std::filesystem::path& f) {
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(40);
+             io.put('\x7f');
+         }},
+        {"empty", [](const std::filesystem::path& f) { std::ofstream(f, std::ios::trunc); }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        d.apply(file);
+        LogCapture log;
+        const UIAtlas again(cacheDir);
+        expectSame(again);
+        EXPECT_TRUE(log.Contains("damaged"));
+        EXPECT_EQ(std::filesystem::file_size(file), size) << "written again whole";
+    }
 }
 
 }  // namespace
