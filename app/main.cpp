@@ -482,7 +482,7 @@ int main(int argc, char** argv) {
             status = 2;
         }
         if (shotGaveUp) {
-            std::fprintf(stderr, "linendash: the moment \"%s\" did not come in %.0f s of play; no screenshot\n",
+            std::fprintf(stderr, "linendash: the moment \"%s\" did not come in %g s of play; no screenshot\n",
                          shotAt.c_str(), shotGiveUp);
             status = 3;
         }

@@ -27,6 +27,7 @@
 #include "engine/storage/PrefsBackend.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
+#include "game/debug/DebugTimer.h"
 #include "game/player/PlayerMove.h"
 #include "support/FreshGameState.h"
 #include "support/ShopFixture.h"
@@ -43,6 +44,7 @@ namespace {
 // Off except inside the measured frames. The first allocations' call stacks are kept when asked for
 // (backtrace is warmed up first, so taking one allocates nothing).
 std::atomic<bool> g_counting{false};
+std::vector<int>* volatile g_sink = nullptr;  // keeps the probe's allocation from being optimised away
 std::atomic<long> g_allocations{0};
 bool g_keepStacks = false;
 constexpr int KeptStacks = 40;
@@ -126,12 +128,12 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace {
 
 // Preferences in memory that tell which frames saved: a save serialises its record, and that frame is not
-// a steady one.
+// a steady one. The debug timer's write of its total, ten times a second, is part of every steady frame.
 class SaveSpotting final : public engine::PrefsBackend {
 public:
     std::optional<engine::PrefValue> Get(const std::string& key) override { return _inner.Get(key); }
     bool Set(const std::string& key, const engine::PrefValue& value) override {
-        saved = true;
+        if (key != game::DebugTimer::PLAYER_PREFS_KEY) saved = true;
         return _inner.Set(key, value);
     }
     bool Delete(const std::string& key) override {
@@ -180,6 +182,13 @@ protected:
         testing_support::PutTutorialBehind(engine);  // and the tutorial's camera focus would hold it too
         void* warm[2];
         backtrace(warm, 2);
+        // A count that sees nothing would pass every frame: make sure it sees an allocation of ours.
+        g_allocations = 0;
+        g_counting = true;
+        g_sink = new std::vector<int>(64);
+        g_counting = false;
+        delete g_sink;
+        ASSERT_EQ(g_allocations, 2) << "the replaced operator new does not count";
     }
 
     void TearDown() override {
@@ -260,7 +269,7 @@ protected:
 TEST_F(SteadyFrames, TheIdleShopAllocatesNothing) {
     engine.Run(300, Step);  // its start: pools filled, lists grown
     const Counted counted = CountSteady([](int) {});
-    EXPECT_GT(counted.steadyFrames, MeasuredFrames / 2);
+    EXPECT_GT(counted.steadyFrames, MeasuredFrames * 9 / 10);
     EXPECT_EQ(counted.allocations, 0) << "over " << counted.steadyFrames << " steady frames; per frame:\n"
                                       << counted.offenders;
 }
@@ -284,7 +293,7 @@ TEST_F(SteadyFrames, TheShopWithThePlayerWalkingAllocatesNothing) {
     corner = player->transform.Position();
     farthest = 0.0f;
     const Counted counted = CountSteady(steer);
-    EXPECT_GT(counted.steadyFrames, MeasuredFrames / 2);
+    EXPECT_GT(counted.steadyFrames, MeasuredFrames * 9 / 10);
     EXPECT_EQ(counted.allocations, 0) << "over " << counted.steadyFrames << " steady frames; per frame:\n"
                                       << counted.offenders;
     EXPECT_GT(farthest, 2.0f) << "the player should have walked";
