@@ -22,6 +22,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace engine {
 
@@ -155,6 +156,9 @@ int RunWindowed(App& app) {
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
         if (!app.StepFrame(dt)) break;
         renderer.Present(dw, dh);
+        // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
+        if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
+            atlas.ReleasePixels();
         if (animation && Time::frameCount() % options.captureEvery == 0) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
@@ -217,6 +221,8 @@ int RunWindowed(App& app) {
     debugOverlay.reset();
     systems.reset();
     renderer.Shutdown();
+    // The next renderer in this process (a test's second window) uploads the atlas from memory again.
+    UIAtlas::Shared().EnsurePixels();
     return status;
 }
 

@@ -124,9 +124,8 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
         pid_t pid = StartGame(data.Path());
         auto wroteSinceLaunch = [&] {
             std::error_code error;
-            // The UI atlas's cache is written before the store on a first launch; it is not the store.
             for (const auto& entry : fs::directory_iterator(data.Path(), error))
-                if (entry.path().filename() != "cache" && entry.last_write_time(error) > launched) return true;
+                if (entry.last_write_time(error) > launched) return true;
             return false;
         };
         for (int waited = 0; waited < 300 && !wroteSinceLaunch(); ++waited)
