@@ -19,15 +19,21 @@
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/DataDirectoryLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SqlitePrefs.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UIAtlas.h"
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/autoplay/BalanceReport.h"
+#include "game/autoplay/InputFuzz.h"
+#include "game/autoplay/Invariants.h"
+#include "game/autoplay/LiveCounts.h"
 #include "game/core/GameContext.h"
+#include "game/debug/ShotMoment.h"
 #include "game/publishing/GameAnalyticsSettings.h"
 #include "game/publishing/PublishingState.h"
 #include "game/sound/Sound.h"
@@ -127,6 +133,13 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Where saves live (default: $XDG_DATA_HOME/linendash)");
     cli.add_option("--assets", assetsDir, "Asset root (overrides $LINENDASH_ASSETS and the installed assets)");
     cli.add_option("--screenshot", options.screenshotPath, "Windowed: write a PNG of the last frame and quit");
+    std::string shotAt;
+    double shotDelay = 0.5;
+    cli.add_option("--screenshot-at", shotAt,
+                   std::string("With --screenshot (and usually --autoplay): take it at a moment of play: ") +
+                       game::ShotMomentNames);
+    cli.add_option("--screenshot-delay", shotDelay, "With --screenshot-at: seconds of play after the moment (0.5)")
+        ->check(CLI::Range(0.0, 60.0));
     cli.add_option("--capture", options.capturePath,
                    "Windowed: write every few frames (--capture-every) as an animated PNG and quit after --frames");
     cli.add_option("--capture-every", options.captureEvery, "Frames between two captured ones (default 6: 10 a second)")
@@ -161,6 +174,8 @@ int main(int argc, char** argv) {
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
+    cli.add_flag("--draw-counts", options.drawCounts,
+                 "Headless: batch every frame as a window would, and with --stats print the last frame's draw calls");
     bool autoplay = false, printSaves = false;
     int stages = 0;
     double stallMinutes = 3.0;
@@ -175,6 +190,18 @@ int main(int argc, char** argv) {
     auto* recordOpt = cli.add_option("--record", recordPath, "Record the run (seed, input, frame times) to this file");
     auto* replayOpt = cli.add_option("--replay", replayPath, "Play a recorded run back and check its end state");
     recordOpt->excludes(replayOpt);
+    bool skipStuck = false;
+    cli.add_flag("--skip-stuck", skipStuck,
+                 "With --autoplay: when the bot is stuck, jump to the next stage (as the debug menu does) and play on");
+    double soakStats = 0.0;
+    cli.add_option("--soak-stats", soakStats,
+                   "Every this many seconds of game time, print resident memory and the live tweens, scheduled "
+                   "calls, pooled and scene objects")
+        ->transform(NumberAbove0(1e9, false));
+    std::uint64_t fuzzSeed = 0;
+    auto* fuzzOpt = cli.add_option("--input-fuzz", fuzzSeed,
+                                   "Random taps and drags from this seed instead of a player, checking the backpack "
+                                   "and the stored record at every frame (default: an hour of game time)");
     cli.add_flag("--print-saves", printSaves, "Print \"save <game s> <digest>\" before each progress save");
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.capturePath.empty()) {
@@ -189,6 +216,18 @@ int main(int argc, char** argv) {
     }
     if ((stages || !reportDir.empty()) && !autoplay) {
         std::fprintf(stderr, "linendash: --stages and --report go with --autoplay\n");
+        return 2;
+    }
+    if (skipStuck && !autoplay) {
+        std::fprintf(stderr, "linendash: --skip-stuck goes with --autoplay\n");
+        return 2;
+    }
+    if (skipStuck && !reportDir.empty()) {
+        std::fprintf(stderr, "linendash: a balance report is of stages played through; leave out --skip-stuck\n");
+        return 2;
+    }
+    if (*fuzzOpt && (autoplay || !replayPath.empty())) {
+        std::fprintf(stderr, "linendash: --input-fuzz brings its own input; leave out --autoplay and --replay\n");
         return 2;
     }
     if (autoplay && !replayPath.empty()) {
@@ -219,15 +258,42 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    std::optional<game::ShotMoment> shotMoment;
+    if (!shotAt.empty()) {
+        shotMoment = game::ParseShotMoment(shotAt);
+        if (!shotMoment) {
+            std::fprintf(stderr, "linendash: --screenshot-at takes one of %s, not \"%s\"\n", game::ShotMomentNames,
+                         shotAt.c_str());
+            return 2;
+        }
+        if (options.screenshotPath.empty()) {
+            std::fprintf(stderr, "linendash: --screenshot-at says when to take a --screenshot; give one\n");
+            return 2;
+        }
+        if (*framesOpt) {
+            std::fprintf(stderr,
+                         "linendash: --screenshot-at ends the run itself; leave out --frames (--seconds "
+                         "sets how long to wait for the moment)\n");
+            return 2;
+        }
+    }
+
     if (*sizeOpt) ParseFrameSize(size, options.windowWidth, options.windowHeight);
     options.sizeGiven = *sizeOpt || *widthOpt || *heightOpt;
     if (*secondsOpt) options.seconds = seconds;
     // The bot ends the run itself: at its last clear, or when it is stuck.
     if (autoplay && !*secondsOpt && !*framesOpt) options.seconds = 1e9;
+    if (*fuzzOpt && !*secondsOpt && !*framesOpt) options.seconds = 3600.0;
     if (*framesOpt) options.frames = frames;
+    // The moment ends the run; the time limit, if any, is only how long it is waited for.
+    double shotGiveUp = 0.0;
+    if (shotMoment) {
+        shotGiveUp = *secondsOpt ? seconds : 1800.0;
+        options.seconds.reset();
+    }
     if (*fpsOpt) options.fps = fps;
     // A screenshot is of the last frame, so it needs a last frame.
-    if (!options.screenshotPath.empty() && !options.frames && !options.seconds) options.frames = 1;
+    if (!options.screenshotPath.empty() && !shotMoment && !options.frames && !options.seconds) options.frames = 1;
     options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetsDir = assetsDir.empty() ? engine::App::DefaultAssetsDir(argv[0]) : std::filesystem::path(assetsDir);
 
@@ -309,11 +375,13 @@ int main(int argc, char** argv) {
         // and the device they live on still exist.
         game::GameContext gameContext;
         engine::InstallWindowedLoop(app);
-        // The publisher's SDKs for this run; a headless run has nobody to tap its ads away, so they close themselves.
+        // The publisher's SDKs for this run; a headless run, the bot and a screenshot or capture run have nobody
+        // to tap their ads away, so they close themselves.
         engine::sdk::SdkOptions sdkOptions;
         sdkOptions.dataDir = options.dataDir;
         sdkOptions.overlay = true;
-        sdkOptions.ads.closeByItself = options.headless;
+        sdkOptions.ads.closeByItself =
+            options.headless || autoplay || !options.screenshotPath.empty() || !options.capturePath.empty();
         engine::sdk::Sdks sdks(app.GetEngine(), sdkOptions);
         game::PublishingState::Current().SetDataDir(options.dataDir);
         if (auto settings = game::GameAnalyticsSettings::Load())
@@ -321,19 +389,82 @@ int main(int argc, char** argv) {
         game::RegisterScenes(app.GetEngine());
         demo::RegisterDemoScene(app.GetEngine());
         std::optional<game::autoplay::AutoplayBot> bot;
-        if (autoplay) {
-            game::autoplay::AutoplayBot::Options botOptions;
-            botOptions.stages = stages;
-            botOptions.stallSeconds = stallMinutes * 60.0;
-            botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+        int clears = 0, skips = 0;
+        game::autoplay::AutoplayBot::Options botOptions;
+        botOptions.stages = stages;
+        botOptions.stallSeconds = stallMinutes * 60.0;
+        botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+        auto startBot = [&] {
             bot.emplace(app.GetEngine(), botOptions);
-            bot->onStageCleared = [](const game::autoplay::StageResult& r) {
+            bot->onStageCleared = [&clears](const game::autoplay::StageResult& r) {
+                ++clears;
                 std::printf("%s\n", game::autoplay::AutoplayBot::Line(r).c_str());
                 std::fflush(stdout);
             };
-            app.beforeFrame = [&] { bot->BeforeFrame(); };
-            app.afterFrame = [&] {
-                if (bot->Done()) app.RequestQuit();
+        };
+        // What a long run watches: error lines, the live counts, and with the fuzzer the invariants.
+        long errorLines = 0;
+        engine::Log::Sink previousSink;
+        previousSink = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error) ++errorLines;
+            if (previousSink) previousSink(level, text);
+        });
+        double nextStats = 0.0;
+        std::optional<game::autoplay::InputFuzzer> fuzzer;
+        game::autoplay::ShopInvariants invariants;
+        std::string broken;
+        if (*fuzzOpt) fuzzer.emplace(app.GetInput(), fuzzSeed);
+        if (autoplay) startBot();
+        app.beforeFrame = [&] {
+            if (bot) bot->BeforeFrame();
+            if (fuzzer) fuzzer->BeforeFrame(engine::Time::timeAsDouble());
+        };
+        app.afterFrame = [&] {
+            const double now = engine::Time::timeAsDouble();
+            if (soakStats > 0.0 && now >= nextStats) {
+                nextStats = now + soakStats;
+                std::printf("%s\n", game::autoplay::LiveCounts::Take(app.GetEngine()).Line(now).c_str());
+                std::fflush(stdout);
+            }
+            if (fuzzer) {
+                broken = invariants.Check(app.GetEngine().GetScene());
+                if (!broken.empty() || errorLines > 0) app.RequestQuit();
+            }
+            if (!bot || !bot->Done()) return;
+            if (skipStuck && !bot->Failure().empty()) {
+                ++skips;
+                std::printf("stage %d: skipped, %s\n", game::PermanentStore::Instance().stageIndex + 1,
+                            bot->Failure().c_str());
+                std::fflush(stdout);
+                game::autoplay::JumpToNextStage();
+                if (stages > 0) botOptions.stages = stages - clears;
+                startBot();
+                return;
+            }
+            app.RequestQuit();
+        };
+        std::optional<game::ShotMomentWatch> shotWatch;
+        bool shotGaveUp = false;
+        if (shotMoment) {
+            shotWatch.emplace(*shotMoment);
+            // The bot would tap the clear panel away at once: from the moment on it keeps its hands off.
+            if (auto botBefore = app.beforeFrame; botBefore && *shotMoment == game::ShotMoment::Clear)
+                app.beforeFrame = [&, botBefore] {
+                    if (!shotWatch->Seen()) botBefore();
+                };
+            auto botAfter = app.afterFrame;
+            app.afterFrame = [&, botAfter] {
+                if (botAfter) botAfter();
+                if (shotWatch->Seen() || app.QuitRequested()) return;
+                if (engine::Scene* scene = engine::Scene::Current(); scene && shotWatch->Update(*scene)) {
+                    const long after = std::lround(shotDelay / options.headlessStep);
+                    app.StopAfterFrame(engine::Time::frameCount() + std::max(after, 1L));
+                    engine::Log::Info("The moment \"{}\" came at {:.1f} s of play", shotAt,
+                                      engine::Time::timeAsDouble());
+                } else if (engine::Time::timeAsDouble() >= shotGiveUp) {
+                    shotGaveUp = true;
+                    app.RequestQuit();
+                }
             };
         }
         if (recorder) app.Record(recorder.get());
@@ -349,6 +480,11 @@ int main(int argc, char** argv) {
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
+        }
+        if (shotGaveUp) {
+            std::fprintf(stderr, "linendash: the moment \"%s\" did not come in %g s of play; no screenshot\n",
+                         shotAt.c_str(), shotGiveUp);
+            status = 3;
         }
         const std::string endRecord = engine::PlayerPrefs::GetString(game::PermanentStore::PlayerPrefsKey);
         if (recorder && !recorder->Finish({{game::PermanentStore::PlayerPrefsKey, endRecord}})) {
@@ -375,6 +511,25 @@ int main(int argc, char** argv) {
                 std::printf("replay: %ld frames, the progress record matches the recording\n", player->FramesPlayed());
             }
         }
+        engine::Log::SetSink(previousSink);
+        if (fuzzer && status == 0) {
+            if (!broken.empty()) {
+                std::fprintf(stderr, "linendash: input fuzz (seed %llu) at %.2f s of game time: %s\n",
+                             static_cast<unsigned long long>(fuzzSeed), engine::Time::timeAsDouble(), broken.c_str());
+                status = 4;
+            } else if (errorLines > 0) {
+                std::fprintf(stderr, "linendash: input fuzz (seed %llu): %ld error lines, the first at %.2f s\n",
+                             static_cast<unsigned long long>(fuzzSeed), errorLines, engine::Time::timeAsDouble());
+                status = 4;
+            } else {
+                std::printf(
+                    "input fuzz: seed %llu, %.0f s of game time, %ld taps, %ld drags, %ld stored records "
+                    "checked, no fault\n",
+                    static_cast<unsigned long long>(fuzzSeed), engine::Time::timeAsDouble(), fuzzer->Taps(),
+                    fuzzer->Drags(), invariants.RecordsChecked());
+            }
+        }
+        if (skipStuck && bot) std::printf("autoplay: %d clears, %d stages skipped\n", clears, skips);
         if (bot && status == 0) {
             if (!reportDir.empty()) {
                 game::autoplay::BalanceReport report{bot->Results(), bot->Money(), bot->Failure()};
@@ -389,9 +544,9 @@ int main(int argc, char** argv) {
             if (!bot->Failure().empty()) {
                 std::fprintf(stderr, "linendash: autoplay gave up: %s\n", bot->Failure().c_str());
                 status = 3;
-            } else if (stages > 0 && static_cast<int>(bot->Results().size()) < stages) {
-                std::fprintf(stderr, "linendash: autoplay cleared %zu of %d stages before the run ended (%s)\n",
-                             bot->Results().size(), stages, bot->Doing().c_str());
+            } else if (stages > 0 && clears < stages) {
+                std::fprintf(stderr, "linendash: autoplay cleared %d of %d stages before the run ended (%s)\n", clears,
+                             stages, bot->Doing().c_str());
                 status = 3;
             }
         }

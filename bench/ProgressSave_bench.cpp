@@ -15,6 +15,7 @@
 #include "game/core/ObjectPoolManager.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/SourceTree.h"
 
 namespace fs = std::filesystem;
 
@@ -71,8 +72,7 @@ void BM_LoadShopStage(benchmark::State& state) {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     const fs::path built = exe.parent_path().parent_path() / "app" / "assets";
-    engine::Resources::SetRoot(
-        !ec && fs::exists(built / "Sounds") ? built : fs::path(__FILE__).parent_path().parent_path() / "assets");
+    engine::Resources::SetRoot(!ec && fs::exists(built / "Sounds") ? built : bench_support::SourceTree() / "assets");
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         engine::Engine engine;

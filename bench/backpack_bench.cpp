@@ -20,40 +20,22 @@
 #include "game/stage/Game.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using game::ItemType;
 
-// The headless default records every call for tests, which a long benchmark would only fill memory with.
-class SilentAudio final : public engine::AudioBackend {
-public:
-    std::string_view Name() const override { return "silent"; }
-    engine::AudioClipId CreateClip(const std::string&, const engine::PcmData&) override { return ++_next; }
-    void DestroyClip(engine::AudioClipId) override {}
-    engine::AudioSourceId CreateSource() override { return ++_next; }
-    void DestroySource(engine::AudioSourceId) override {}
-    void SetClip(engine::AudioSourceId, engine::AudioClipId) override {}
-    void SetVolume(engine::AudioSourceId, float) override {}
-    void SetPitch(engine::AudioSourceId, float) override {}
-    void SetLoop(engine::AudioSourceId, bool) override {}
-    void Play(engine::AudioSourceId) override {}
-    void Stop(engine::AudioSourceId) override {}
-    bool IsPlaying(engine::AudioSourceId) const override { return false; }
-
-private:
-    std::uint32_t _next = 0;
-};
-
 constexpr int Pairs = 1000;
 constexpr int StackSize = 40;
 
 struct Stage {
     Stage() {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        engine::AudioBackend::Use(std::make_unique<SilentAudio>());
+        engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();
         engine::Scene& scene = engine.GetScene();
         scene.BeginConstruction();

@@ -1,6 +1,8 @@
-// What customers cost per frame: the stress level (bench/levels/stress.json, forty beds in one row) with
-// every bed open and each dirty bed served at once, so about eighty customers walk in, lie and walk out.
-// One iteration is one frame of the headless loop; the same level without customers is the baseline.
+// What customers cost per frame: the stress level (bench/levels/stress.json, forty beds in one row, eight
+// assistants) with 5, 10, 20 or all 40 beds open and each dirty bed served at once, so about 10, 20, 40 or 80
+// customers walk in, lie and walk out while the assistants carry linen. One iteration is one frame of the
+// headless loop; the same level without customers is the baseline. The growth with the customers should be
+// about linear.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Log.h"
@@ -16,6 +19,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
+#include "game/assistants/Assistant.h"
 #include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/core/ObjectPoolManager.h"
@@ -31,45 +35,29 @@
 #include "game/stage/Game.h"
 #include "game/store/ConfigStore.h"
 #include "game/store/PermanentStore.h"
+#include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr float Step = 1.0f / 60.0f;
 
-// The headless default records every call for tests, which a long benchmark would only fill memory with.
-class SilentAudio final : public engine::AudioBackend {
-public:
-    std::string_view Name() const override { return "silent"; }
-    engine::AudioClipId CreateClip(const std::string&, const engine::PcmData&) override { return ++_next; }
-    void DestroyClip(engine::AudioClipId) override {}
-    engine::AudioSourceId CreateSource() override { return ++_next; }
-    void DestroySource(engine::AudioSourceId) override {}
-    void SetClip(engine::AudioSourceId, engine::AudioClipId) override {}
-    void SetVolume(engine::AudioSourceId, float) override {}
-    void SetPitch(engine::AudioSourceId, float) override {}
-    void SetLoop(engine::AudioSourceId, bool) override {}
-    void Play(engine::AudioSourceId) override {}
-    void Stop(engine::AudioSourceId) override {}
-    bool IsPlaying(engine::AudioSourceId) const override { return false; }
-
-private:
-    std::uint32_t _next = 0;
-};
-
 std::string StressLevelText() {
-    const fs::path path = fs::path(__FILE__).parent_path() / "levels" / "stress.json";
+    const fs::path path = bench_support::SourceTree() / "bench" / "levels" / "stress.json";
     std::ifstream in(path);
+    if (!in) throw std::runtime_error("cannot read the stress level " + path.string());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
 struct StressShop {
-    explicit StressShop(bool withCustomers) {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+    // `openBeds` beds, spread along the row, get customers; 0: none.
+    explicit StressShop(int openBeds) {
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        engine::AudioBackend::Use(std::make_unique<SilentAudio>());
+        engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();
         engine::Random::InitState(80);
         const game::ShopLevel level = game::ShopLevel::Parse(StressLevelText(), "bench/levels/stress.json");
@@ -79,11 +67,15 @@ struct StressShop {
         game = engine.GetScene().FindWithTag("GameController")->GetComponent<game::Game>();
         scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();
         player = engine.GetScene().FindWithTag("Player")->GetComponent<game::Player>();
-        if (!withCustomers) return;
-        for (const auto& bed : game->BedList()) {
-            bed->gameObject.SetActive(true);  // as its area does when it opens
-            bed->Initialization();
-            scheduler->SetCustomerMove(*bed);
+        for (const auto& assistant : game->assistants)
+            if (assistant) assistant->gameObject.SetActive(true);
+        if (openBeds <= 0) return;
+        const auto& beds = game->BedList();
+        const std::size_t every = std::max<std::size_t>(1, beds.size() / static_cast<std::size_t>(openBeds));
+        for (std::size_t i = 0; i < beds.size() && i / every < static_cast<std::size_t>(openBeds); i += every) {
+            beds[i]->gameObject.SetActive(true);  // as its area does when it opens
+            beds[i]->Initialization();
+            scheduler->SetCustomerMove(*beds[i]);
         }
         // Until the far beds' first customers are walking out while the next ones walk in.
         for (int f = 0; f < 60 * 90; ++f) Frame();
@@ -94,16 +86,21 @@ struct StressShop {
         engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     }
 
-    // One frame, then every dirty bed is served through the player's hand-over.
+    // One frame, then every dirty bed that is open is served through the player's hand-over.
     void Frame() {
         engine.Frame(Step);
         for (const auto& bed : game->BedList()) {
-            if (bed->IsBlank()) continue;
+            if (bed->IsBlank() || !bed->gameObject.ActiveInHierarchy()) continue;
             player->PutItem(bed->TargetItemType, nullptr);
             game::BedService::HandOver(*player, *bed);
         }
         // The player never collects, so the cashier's list of payments would only grow.
         if (game->Cashier()->WaitingMoney() > 1000) game->Cashier()->GetMoney();
+    }
+    int ActiveAssistants() const {
+        int n = 0;
+        for (const auto& assistant : game->assistants) n += assistant && assistant->gameObject.ActiveInHierarchy();
+        return n;
     }
     int ActiveCustomers() const {
         int n = 0;
@@ -122,13 +119,14 @@ struct StressShop {
 
 void Report(benchmark::State& state, const StressShop& shop, double customerFrames, int peak) {
     state.counters["beds"] = static_cast<double>(shop.game->BedList().size());
+    state.counters["assistants"] = shop.ActiveAssistants();
     state.counters["customers"] = state.iterations() ? customerFrames / static_cast<double>(state.iterations()) : 0.0;
     state.counters["peak"] = peak;
     state.counters["errors"] = shop.log.Count(engine::LogLevel::Error);
 }
 
-void BM_CustomersFrame80On40Beds(benchmark::State& state) {
-    StressShop shop(true);
+void BM_StressFrame(benchmark::State& state) {
+    StressShop shop(static_cast<int>(state.range(0)));
     double customerFrames = 0.0;
     int peak = 0;
     for (auto _ : state) {
@@ -141,10 +139,17 @@ void BM_CustomersFrame80On40Beds(benchmark::State& state) {
     }
     Report(state, shop, customerFrames, peak);
 }
-BENCHMARK(BM_CustomersFrame80On40Beds)->Unit(benchmark::kMicrosecond)->Iterations(3600);
+BENCHMARK(BM_StressFrame)
+    ->ArgName("openBeds")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3600);
 
 void BM_StressShopFrameWithoutCustomers(benchmark::State& state) {
-    StressShop shop(false);
+    StressShop shop(0);
     for (auto _ : state) shop.Frame();
     Report(state, shop, 0.0, 0);
 }

@@ -84,9 +84,11 @@ double CpuSeconds() {
 }
 
 // The game as `linendash --headless` runs it: real assets, SQLite preferences (the periodic save included),
-// the SDK stand-ins. Reports simulated time over CPU time; target >= 2000x.
+// the SDK stand-ins. Reports simulated time over CPU time; target >= 2000x. The second argument batches every
+// frame as `--draw-counts` does (a window's CPU half of drawing, without the GPU).
 void BM_HeadlessShop(benchmark::State& state) {
     const bool walking = state.range(0) != 0;
+    const bool drawing = state.range(1) != 0;
     const int frames = 60 * 600;  // ten simulated minutes at 60 frames a second
     const fs::path dir = TempDirectory();
     const fs::path previousRoot = Resources::Root();
@@ -104,6 +106,7 @@ void BM_HeadlessShop(benchmark::State& state) {
         sdk::Sdks sdks(engine, options);
         NullRenderer renderer;
         LoopSystems systems(engine, renderer);
+        engine.SetRendering(drawing);
         game::RegisterScenes(engine);
         engine.Scenes().LoadNow(game::FirstSceneName());
         engine.Run(120);  // past the first frames' start-up
@@ -138,6 +141,14 @@ void BM_HeadlessShop(benchmark::State& state) {
     state.counters["sim_per_cpu"] = ratio;
     state.counters["us_per_frame"] = 1e6 / (60.0 * ratio);
 }
-BENCHMARK(BM_HeadlessShop)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessShop)
+    ->ArgNames({"walking", "drawing"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

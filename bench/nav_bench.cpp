@@ -20,38 +20,21 @@
 #include "game/assistants/Assistant.h"
 #include "game/core/GameContext.h"
 #include "game/stage/Game.h"
+#include "support/SilentAudio.h"
+#include "support/SourceTree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr float Step = 1.0f / 60.0f;
 
-class SilentAudio final : public engine::AudioBackend {
-public:
-    std::string_view Name() const override { return "silent"; }
-    engine::AudioClipId CreateClip(const std::string&, const engine::PcmData&) override { return ++_next; }
-    void DestroyClip(engine::AudioClipId) override {}
-    engine::AudioSourceId CreateSource() override { return ++_next; }
-    void DestroySource(engine::AudioSourceId) override {}
-    void SetClip(engine::AudioSourceId, engine::AudioClipId) override {}
-    void SetVolume(engine::AudioSourceId, float) override {}
-    void SetPitch(engine::AudioSourceId, float) override {}
-    void SetLoop(engine::AudioSourceId, bool) override {}
-    void Play(engine::AudioSourceId) override {}
-    void Stop(engine::AudioSourceId) override {}
-    bool IsPlaying(engine::AudioSourceId) const override { return false; }
-
-private:
-    std::uint32_t _next = 0;
-};
-
 // The shop as the game loads it, its own assistants sent home and eight walkers of our own in their place,
 // each sent on to a new random spot of the floor whenever it arrives.
 struct NavShop {
     NavShop() {
-        engine::Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+        engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
-        engine::AudioBackend::Use(std::make_unique<SilentAudio>());
+        engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
         context = std::make_unique<game::GameContext>();
         engine::Random::InitState(17);
         game::RegisterScenes(engine);

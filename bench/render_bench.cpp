@@ -144,11 +144,13 @@ void BM_NullRendererFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_NullRendererFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// The real shop at its busiest: every area built, a customer at every bed (every other one a VIP), the
-// cashier's heap full, every effect playing, the HUD on screen. One headless render step: walk, batch, UI.
-void BM_FullShopFrame(benchmark::State& state) {
-    // The sources sit next to the assets; benchmarks run from the build tree.
-    engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
+// The real shop, one headless render step a frame (walk, batch, UI): as a new player first sees it (the start
+// panel up, nothing built), and at its busiest (every area built, a customer at every bed and every other one
+// a VIP, the cashier's heap full, every effect playing). The time is our own render code's CPU time per
+// frame, no driver involved; drawCalls is what the GPU renderer would issue.
+void ShopFrame(benchmark::State& state, bool busy) {
+    // The assets of the source tree, wherever the benchmark is run from.
+    engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
     auto previous = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     {
         Engine engine;
@@ -161,25 +163,44 @@ void BM_FullShopFrame(benchmark::State& state) {
         engine.Frame(1.0f / 60.0f);
         Scene& s = engine.GetScene();
         game::Game& shop = *s.FindWithTag("GameController")->GetComponent<game::Game>();
-        int n = 0;
-        for (const auto& bed : shop.BedList()) {
-            const auto& templates = (n % 2) ? shop.vipCustomerPrefabs : shop.customerPrefabs;
-            if (!bed || templates.empty()) continue;
-            s.Instantiate(*templates[static_cast<std::size_t>(n++) % templates.size()],
-                          bed->transform.Position() + Vector3(0.0f, 0.0f, -1.6f), bed->transform.Rotation());
+        if (busy) {
+            int n = 0;
+            for (const auto& bed : shop.BedList()) {
+                const auto& templates = (n % 2) ? shop.vipCustomerPrefabs : shop.customerPrefabs;
+                if (!bed || templates.empty()) continue;
+                s.Instantiate(*templates[static_cast<std::size_t>(n++) % templates.size()],
+                              bed->transform.Position() + Vector3(0.0f, 0.0f, -1.6f), bed->transform.Rotation());
+            }
+            if (game::Cashier* cashier = shop.Cashier())
+                for (std::size_t i = 0; i < cashier->moneyModels.size(); ++i) cashier->AddMoney(1);
+            shop.PlayAreaActivatedEffectsAt({Vector3(0.0f), Vector3(2.0f, 0.0f, 0.0f), Vector3(-2.0f, 0.0f, 0.0f)});
+            shop.PlayAddMoneyEffectAt(Vector3(0.0f), 50);
         }
-        if (game::Cashier* cashier = shop.Cashier())
-            for (std::size_t i = 0; i < cashier->moneyModels.size(); ++i) cashier->AddMoney(1);
-        shop.PlayAreaActivatedEffectsAt({Vector3(0.0f), Vector3(2.0f, 0.0f, 0.0f), Vector3(-2.0f, 0.0f, 0.0f)});
-        shop.PlayAddMoneyEffectAt(Vector3(0.0f), 50);
         engine.Run(2);
         renderer.overlays.push_back([&](Batch2D& b) { ui.Draw(s, b); });
+        const int rebuilds = ui.BatchRebuilds();
         for (auto _ : state) renderer.Render();
-        state.counters["drawCalls"] = RenderStats::Last().drawCalls;
-        state.counters["instances"] = RenderStats::Last().instances;
+        const RenderStats& last = RenderStats::Last();
+        state.counters["drawCalls"] = last.drawCalls;
+        state.counters["scene"] = last.sceneBatches;
+        state.counters["shadow"] = last.shadowBatches;
+        state.counters["silhouette"] = last.silhouetteBatches;
+        state.counters["ui"] = last.uiBatches;
+        state.counters["instances"] = last.instances;
+        // A HUD at rest re-uses its triangles: 0 unless something on it moves.
+        state.counters["uiRebuilds"] = ui.BatchRebuilds() - rebuilds;
         engine.RemoveSystem(ui);
     }
     engine::PlayerPrefs::UseBackend(std::move(previous));
+}
+
+void BM_ShopAtStartFrame(benchmark::State& state) {
+    ShopFrame(state, false);
+}
+BENCHMARK(BM_ShopAtStartFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_FullShopFrame(benchmark::State& state) {
+    ShopFrame(state, true);
 }
 BENCHMARK(BM_FullShopFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@ Animator::Animator(AnimatorControllerRef controller) {
 
 void Animator::SetController(AnimatorControllerRef controller) {
     _controller = std::move(controller);
+    _binding = ++_bindings;
     _values.clear();
     _warned.clear();
     if (!_controller) return;
@@ -40,6 +41,11 @@ int Animator::IndexOf(std::int32_t id) const {
     for (std::size_t i = 0; i < params.size(); ++i)
         if (params[i].id == id) return static_cast<int>(i);
     return -1;
+}
+
+int Animator::SlotOf(std::int32_t id, AnimatorParameterType type) const {
+    const int i = IndexOf(id);
+    return i >= 0 && _controller->parameters[static_cast<std::size_t>(i)].type == type ? i : -1;
 }
 
 std::optional<AnimatorParameterType> Animator::ParameterType(std::int32_t id) const {

@@ -34,11 +34,20 @@ public:
     int GetInteger(std::int32_t id) const;
 
     bool HasParameter(std::int32_t id) const { return IndexOf(id) >= 0; }
+    // Where parameter `id` of kind `type` is kept, or -1 (silently), for a reader that reads the same
+    // parameters every frame; the slot holds while Binding() stays.
+    int SlotOf(std::int32_t id, AnimatorParameterType type) const;
+    float FloatAt(int slot) const { return _values[static_cast<std::size_t>(slot)].f; }
+    int IntegerAt(int slot) const { return _values[static_cast<std::size_t>(slot)].i; }
+    bool BoolAt(int slot) const { return _values[static_cast<std::size_t>(slot)].b; }
     std::optional<AnimatorParameterType> ParameterType(std::int32_t id) const;
     int ParameterCount() const { return static_cast<int>(_values.size()); }
 
     // Counts accepted writes, so a reader (a pose driver, a test) can tell whether anything was sent.
     std::uint64_t Revision() const { return _revision; }
+    // Unique in the process to this animator with its current controller: the slots of SlotOf hold while
+    // it stays the same.
+    std::uint64_t Binding() const { return _binding; }
 
 private:
     union Value {
@@ -54,6 +63,8 @@ private:
     AnimatorControllerRef _controller;
     std::vector<Value> _values;
     std::uint64_t _revision = 0;
+    static inline std::uint64_t _bindings = 0;
+    std::uint64_t _binding = 0;
     struct Warned {
         std::int32_t id;
         AnimatorParameterType type;

@@ -78,6 +78,7 @@ struct HumanoidParameterIds {
     std::int32_t vipIdle = 0;
     std::int32_t vipAngry = 0;
     std::int32_t tip = 0;
+    bool operator==(const HumanoidParameterIds&) const = default;
 };
 
 class Animator;
@@ -85,5 +86,14 @@ class Animator;
 // Reads the bound parameters that the animator has with the right kind; others keep their defaults, silently,
 // because a model's controller may well lack the parameters of poses it never shows.
 HumanoidPoseInput ReadPoseInput(const Animator& animator, const HumanoidParameterIds& ids);
+
+// Where each bound parameter is among one animator controller's (-1: unbound, missing or of another kind), so
+// a reader that keeps them reads the values without looking up an id. Valid while the animator keeps its
+// controller and the ids stay the same.
+struct HumanoidParameterSlots {
+    std::array<int, 18> slots{};
+};
+HumanoidParameterSlots ResolvePoseSlots(const Animator& animator, const HumanoidParameterIds& ids);
+HumanoidPoseInput ReadPoseInput(const Animator& animator, const HumanoidParameterSlots& slots);
 
 }  // namespace engine

@@ -18,9 +18,26 @@ Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const {
     return _limbs[static_cast<std::size_t>(limb)].transform.Get();
 }
 
+const HumanoidPoseInput& HumanoidPoseDriver::Input(const Animator& from) {
+    // The binding tells another animator, or another controller, from the last; the slots hold while it and
+    // the ids stay. Every accepted write moves the revision.
+    const bool rebound = from.Binding() != _inputBinding || parameterIds != _inputIds;
+    if (rebound) {
+        _slots = ResolvePoseSlots(from, parameterIds);
+        _inputBinding = from.Binding();
+        _inputIds = parameterIds;
+    }
+    if (rebound || from.Revision() != _inputRevision) {
+        _input = ReadPoseInput(from, _slots);
+        _inputRevision = from.Revision();
+    }
+    return _input;
+}
+
 void HumanoidPoseDriver::Step(float dt) {
-    const HumanoidPoseInput input = animator ? ReadPoseInput(*animator, parameterIds) : HumanoidPoseInput{};
-    _poser.Advance(input, dt);
+    static const HumanoidPoseInput standing{};
+    const Animator* from = animator.Get();
+    _poser.Advance(from ? Input(*from) : standing, dt);
     Apply(_poser.Pose());
 }
 

@@ -42,8 +42,16 @@ private:
         Quaternion restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void Apply(const HumanoidPose& pose);
+    // The parameters as last read: eighteen id lookups a rig a frame were a large part of a headless frame.
+    // Their slots are found once per animator and controller, the values read again only after a write.
+    const HumanoidPoseInput& Input(const Animator& from);
 
     HumanoidPoser _poser;
+    HumanoidPoseInput _input;
+    std::uint64_t _inputBinding = 0;
+    std::uint64_t _inputRevision = 0;
+    HumanoidParameterIds _inputIds;
+    HumanoidParameterSlots _slots;
     std::array<LimbBinding, HumanoidLimbCount> _limbs;
 };
 

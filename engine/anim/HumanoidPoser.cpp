@@ -2,6 +2,7 @@
 #include "engine/anim/HumanoidPoser.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/anim/Animator.h"
 
@@ -244,36 +245,69 @@ HumanoidPose HumanoidPoser::Evaluate() const {
     return pose;
 }
 
-HumanoidPoseInput ReadPoseInput(const Animator& animator, const HumanoidParameterIds& ids) {
+namespace {
+AnimatorParameterType KindOf(float) {
+    return AnimatorParameterType::Float;
+}
+AnimatorParameterType KindOf(int) {
+    return AnimatorParameterType::Int;
+}
+AnimatorParameterType KindOf(bool) {
+    return AnimatorParameterType::Bool;
+}
+
+// Every input with its id, in one place for resolving and reading: f(index, id, field).
+template <class F>
+void ForEachPoseInput(const HumanoidParameterIds& ids, HumanoidPoseInput& in, F&& f) {
+    int i = 0;
+    f(i++, ids.speed, in.speed);
+    f(i++, ids.walkingSpeedMultiplier, in.walkingSpeedMultiplier);
+    f(i++, ids.carrying, in.carrying);
+    f(i++, ids.sleeping, in.sleeping);
+    f(i++, ids.sleepingVariant, in.sleepingVariant);
+    f(i++, ids.stumbling, in.stumbling);
+    f(i++, ids.stumbleVariant, in.stumbleVariant);
+    f(i++, ids.climbing, in.climbing);
+    f(i++, ids.climbSpeed, in.climbSpeed);
+    f(i++, ids.jumping, in.jumping);
+    f(i++, ids.mowing, in.mowing);
+    f(i++, ids.sowing, in.sowing);
+    f(i++, ids.shakingTree, in.shakingTree);
+    f(i++, ids.angry, in.angry);
+    f(i++, ids.vip, in.vip);
+    f(i++, ids.vipIdle, in.vipIdle);
+    f(i++, ids.vipAngry, in.vipAngry);
+    f(i++, ids.tip, in.tip);
+}
+}  // namespace
+
+HumanoidParameterSlots ResolvePoseSlots(const Animator& animator, const HumanoidParameterIds& ids) {
+    HumanoidParameterSlots out;
+    HumanoidPoseInput unused;
+    ForEachPoseInput(ids, unused, [&](int i, std::int32_t id, auto& field) {
+        out.slots[static_cast<std::size_t>(i)] = id != 0 ? animator.SlotOf(id, KindOf(field)) : -1;
+    });
+    return out;
+}
+
+HumanoidPoseInput ReadPoseInput(const Animator& animator, const HumanoidParameterSlots& slots) {
     HumanoidPoseInput in;
-    auto readFloat = [&](std::int32_t id, float& out) {
-        if (id != 0 && animator.ParameterType(id) == AnimatorParameterType::Float) out = animator.GetFloat(id);
-    };
-    auto readInt = [&](std::int32_t id, int& out) {
-        if (id != 0 && animator.ParameterType(id) == AnimatorParameterType::Int) out = animator.GetInteger(id);
-    };
-    auto readBool = [&](std::int32_t id, bool& out) {
-        if (id != 0 && animator.ParameterType(id) == AnimatorParameterType::Bool) out = animator.GetBool(id);
-    };
-    readFloat(ids.speed, in.speed);
-    readFloat(ids.walkingSpeedMultiplier, in.walkingSpeedMultiplier);
-    readBool(ids.carrying, in.carrying);
-    readBool(ids.sleeping, in.sleeping);
-    readInt(ids.sleepingVariant, in.sleepingVariant);
-    readBool(ids.stumbling, in.stumbling);
-    readInt(ids.stumbleVariant, in.stumbleVariant);
-    readBool(ids.climbing, in.climbing);
-    readFloat(ids.climbSpeed, in.climbSpeed);
-    readBool(ids.jumping, in.jumping);
-    readBool(ids.mowing, in.mowing);
-    readBool(ids.sowing, in.sowing);
-    readBool(ids.shakingTree, in.shakingTree);
-    readBool(ids.angry, in.angry);
-    readBool(ids.vip, in.vip);
-    readBool(ids.vipIdle, in.vipIdle);
-    readBool(ids.vipAngry, in.vipAngry);
-    readBool(ids.tip, in.tip);
+    ForEachPoseInput(HumanoidParameterIds{}, in, [&](int i, std::int32_t, auto& field) {
+        const int slot = slots.slots[static_cast<std::size_t>(i)];
+        if (slot < 0) return;
+        using T = std::remove_reference_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, float>)
+            field = animator.FloatAt(slot);
+        else if constexpr (std::is_same_v<T, int>)
+            field = animator.IntegerAt(slot);
+        else
+            field = animator.BoolAt(slot);
+    });
     return in;
+}
+
+HumanoidPoseInput ReadPoseInput(const Animator& animator, const HumanoidParameterIds& ids) {
+    return ReadPoseInput(animator, ResolvePoseSlots(animator, ids));
 }
 
 }  // namespace engine

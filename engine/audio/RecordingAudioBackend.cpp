@@ -4,9 +4,9 @@
 
 namespace engine {
 
-void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::string clip) {
+void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::string_view clip) {
     if (!keepCalls) return;
-    Call call{kind, source, std::move(clip), 1.0f, 1.0f, false, Time::timeAsDouble()};
+    Call call{kind, source, clip, 1.0f, 1.0f, false, Time::timeAsDouble()};
     if (auto it = _sources.find(source); it != _sources.end()) {
         const SourceInfo& s = it->second;
         if (auto c = _clips.find(s.clip); c != _clips.end()) call.clip = c->second.name;
@@ -16,21 +16,31 @@ void RecordingAudioBackend::Record(CallKind kind, AudioSourceId source, std::str
     }
     // It is also the last-resort output of a real run, so the log must not grow for the whole session:
     // past the cap the older half goes (tests look at far fewer calls than that).
+    if (_calls.capacity() < MaxCalls) _calls.reserve(MaxCalls);
     if (_calls.size() >= MaxCalls) _calls.erase(_calls.begin(), _calls.begin() + static_cast<long>(MaxCalls / 2));
-    _calls.push_back(std::move(call));
+    _calls.push_back(call);
+}
+
+RecordingAudioBackend::RecordingAudioBackend() {
+    // Sources are made when a sound first plays, in play; their room is taken now.
+    constexpr AudioSourceId SpareSources = 32;
+    for (AudioSourceId id = 1; id <= SpareSources; ++id) _sources[id];
+    for (AudioSourceId id = 1; id <= SpareSources; ++id) _spareSources.push_back(_sources.extract(id));
 }
 
 AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
     AudioClipId id = _nextClip++;
-    _clips[id] = ClipInfo{name, pcm.Seconds(), false};
-    Record(CallKind::CreateClip, 0, name);
+    const std::string_view kept = *_names.insert(name).first;
+    _clips[id] = ClipInfo{kept, pcm.Seconds(), false};
+    Record(CallKind::CreateClip, 0, kept);
     return id;
 }
 
 AudioClipId RecordingAudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
     AudioClipId id = _nextClip++;
-    _clips[id] = ClipInfo{name, clip.Seconds(), true};
-    Record(CallKind::CreateClip, 0, name);
+    const std::string_view kept = *_names.insert(name).first;
+    _clips[id] = ClipInfo{kept, clip.Seconds(), true};
+    Record(CallKind::CreateClip, 0, kept);
     return id;
 }
 
@@ -43,25 +53,35 @@ std::size_t RecordingAudioBackend::LiveStreamedClips() const {
 void RecordingAudioBackend::DestroyClip(AudioClipId clip) {
     auto it = _clips.find(clip);
     if (it == _clips.end()) return;
-    std::string name = it->second.name;
+    const std::string_view name = it->second.name;
     for (auto& [id, s] : _sources)
         if (s.clip == clip) {
             s.clip = 0;
             s.playing = false;
         }
     _clips.erase(it);
-    Record(CallKind::DestroyClip, 0, std::move(name));
+    Record(CallKind::DestroyClip, 0, name);
 }
 
 AudioSourceId RecordingAudioBackend::CreateSource() {
     AudioSourceId id = _nextSource++;
-    _sources[id] = SourceInfo{};
+    if (_spareSources.empty()) {
+        _sources[id] = SourceInfo{};
+    } else {
+        auto node = std::move(_spareSources.back());
+        _spareSources.pop_back();
+        node.key() = id;
+        node.mapped() = SourceInfo{};
+        _sources.insert(std::move(node));
+    }
     Record(CallKind::CreateSource, id);
     return id;
 }
 
 void RecordingAudioBackend::DestroySource(AudioSourceId source) {
-    if (_sources.erase(source) == 0) return;
+    auto node = _sources.extract(source);
+    if (node.empty()) return;
+    _spareSources.push_back(std::move(node));
     Record(CallKind::DestroySource, source);
 }
 

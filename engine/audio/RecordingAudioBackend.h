@@ -2,7 +2,9 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -11,7 +13,9 @@ namespace engine {
 
 class RecordingAudioBackend final : public AudioBackend {
 public:
-    static constexpr std::size_t MaxCalls = 100000;  // the log keeps at most this many of the latest calls
+    // The log keeps at most this many of the latest calls, in room taken once, so playing a sound never
+    // allocates (it is also the output of a headless run, which must not allocate in a steady frame).
+    static constexpr std::size_t MaxCalls = 8192;
 
     enum class CallKind {
         CreateClip,
@@ -30,13 +34,14 @@ public:
     struct Call {
         CallKind kind;
         AudioSourceId source = 0;  // 0 for clip calls
-        std::string clip;          // the clip's name ("" when none)
+        std::string_view clip;     // the clip's name ("" when none); lives as long as the backend
         float volume = 1.0f;
         float pitch = 1.0f;
         bool loop = false;
         double time = 0.0;  // game time, seconds
     };
 
+    RecordingAudioBackend();
     std::string_view Name() const override { return "recording"; }
     AudioClipId CreateClip(const std::string& name, const PcmData& pcm) override;
     // Recorded as a CreateClip of the file's length; the file is not read.
@@ -67,7 +72,7 @@ public:
 
 private:
     struct ClipInfo {
-        std::string name;
+        std::string_view name;  // in _names
         double seconds = 0.0;
         bool streamed = false;
     };
@@ -79,10 +84,14 @@ private:
         bool playing = false;
         double startedAt = 0.0;
     };
-    void Record(CallKind kind, AudioSourceId source, std::string clip = {});
+    void Record(CallKind kind, AudioSourceId source, std::string_view clip = {});
 
+    // Every clip name seen, kept for the backend's life so the log can point at them without copies.
+    std::set<std::string, std::less<>> _names;
     std::map<AudioClipId, ClipInfo> _clips;
     std::map<AudioSourceId, SourceInfo> _sources;
+    // The nodes of destroyed sources, reused by the next ones (sounds come and go all game long).
+    std::vector<std::map<AudioSourceId, SourceInfo>::node_type> _spareSources;
     std::vector<Call> _calls;
     AudioClipId _nextClip = 1;
     AudioSourceId _nextSource = 1;

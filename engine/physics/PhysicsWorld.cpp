@@ -83,8 +83,8 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         world.SetContactFilter(this);
         world.SetContactListener(this);
         world.SetAllowSleeping(true);
-        found.reserve(256);
-        events.reserve(256);
+        // `found` and `live` trade buffers every step, so both need the room.
+        for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
     }
 
     bool Collides(int a, int b) const { return (matrix[a] >> b) & 1u; }
@@ -689,6 +689,9 @@ void PhysicsWorld::FixedStep(float dt) {
         }
     }
     im.live.swap(im.found);
+    // The buffer that will collect the next step's overlaps grows along with the one it traded with, so a
+    // new high in overlaps costs one allocation, not one at every other step.
+    if (im.found.capacity() < im.live.capacity()) im.found.reserve(im.live.capacity());
 
     auto liveFind = [&im](const Pair& p) -> Pair* {
         auto it = std::lower_bound(im.live.begin(), im.live.end(), p);

@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DebugPanel.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -72,11 +74,10 @@ void DebugOverlay::Draw() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // A panel may switch another on or off while it draws: walk a copy.
-    std::vector<DebugPanel*> panels;
-    for (DebugPanel* panel : DebugPanel::All()) panels.push_back(panel);
-    for (DebugPanel* panel : panels)
-        if (panel->IsActiveAndEnabled()) panel->OnDebugGui();
+    // The scene's list of panels may change while it is walked: a panel may switch another on or off.
+    if (EngineContext* context = EngineContext::Current(); context && context->scene)
+        for (DebugPanel* panel : context->scene->Active<DebugPanel>())
+            if (panel->IsActiveAndEnabled()) panel->OnDebugGui();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -10,11 +10,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class DebugPanel : public Component, public Registered<DebugPanel> {
+class DebugPanel : public Component {
     ENGINE_COMPONENT(DebugPanel, Component)
 public:
     virtual void OnDebugGui() {}

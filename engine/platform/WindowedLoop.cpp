@@ -48,6 +48,7 @@ int RunWindowed(App& app) {
     // A capture is a run of screenshots: the same fixed steps, the same size, no display needed.
     const bool capture = !options.capturePath.empty();
     const bool screenshot = !options.screenshotPath.empty() || capture;
+    const bool stillOnly = screenshot && !capture;
     // Screenshots run as fast as they can, like headless runs; a player's window keeps to its cap.
     const DesktopSettings desktop = DesktopSettings::Load();
     const int cap = screenshot ? 0 : desktop.FrameCap(options.fps);
@@ -154,8 +155,11 @@ int RunWindowed(App& app) {
         float dt = screenshot ? options.headlessStep : static_cast<float>(std::clamp(real, 0.0, 0.1));
         last = now;
         if (real > 1e-6) fps += (static_cast<float>(1.0 / real) - fps) * 0.1f;
+        // A single screenshot only needs its own frame drawn (and the one before, so nothing drawn once
+        // per two frames is missing); the frames that lead up to it are played, not drawn.
+        renderer.drawFrames = !stillOnly || app.LimitWithin(2, options.headlessStep);
         if (!app.StepFrame(dt)) break;
-        renderer.Present(dw, dh);
+        if (renderer.drawFrames) renderer.Present(dw, dh);
         // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
         if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
             atlas.ReleasePixels();

@@ -66,8 +66,8 @@ Camera* Camera::Main() {
     Scene* scene = Scene::Current();
     if (!scene) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : All()) {
-        if (!c->IsActiveAndEnabled() || &c->GetScene() != scene) continue;
+    for (Camera* c : scene->Active<Camera>()) {
+        if (!c->IsActiveAndEnabled()) continue;
         if (c->gameObject.CompareTag("MainCamera")) return c;
         if (!best || c->depth < best->depth) best = c;
     }

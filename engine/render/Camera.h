@@ -3,11 +3,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class Camera : public Component, public Registered<Camera> {
+class Camera : public Component {
     ENGINE_COMPONENT(Camera, Component)
 public:
     bool orthographic = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,8 @@ void CameraBrain::AfterLateUpdate() {
         }
         _live = Ref<VirtualCamera>(best);
     }
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float lens = best->VerticalFieldOfView(h > 0.0f ? w / h : 1.0f);
     const Vector3 target = best->transform.Position();
     const Quaternion rot = best->transform.Rotation();
     if (_blendLeft > 0.0f && blendSeconds > 0.0f) {
@@ -43,12 +46,12 @@ void CameraBrain::AfterLateUpdate() {
         const float k = t * t * (3.0f - 2.0f * t);  // eases out of the old view and into the new one
         out->SetPositionAndRotation(glm::mix(_fromPosition, target, k), glm::slerp(_fromRotation, rot, k));
         _orthographicSize = glm::mix(_fromOrthographicSize, best->orthographicSize, k);
-        _fieldOfView = glm::mix(_fromFieldOfView, best->fieldOfView, k);
+        _fieldOfView = glm::mix(_fromFieldOfView, lens, k);
     } else {
         _blendLeft = 0.0f;
         out->SetPositionAndRotation(target, rot);
         _orthographicSize = best->orthographicSize;
-        _fieldOfView = best->fieldOfView;
+        _fieldOfView = lens;
     }
     if (camera && out == &camera->transform) {
         camera->orthographic = best->orthographic;

@@ -6,11 +6,10 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class MeshRenderer : public Renderer, public Registered<MeshRenderer> {
+class MeshRenderer : public Renderer {
     ENGINE_COMPONENT(MeshRenderer, Renderer)
 public:
     MeshRenderer();

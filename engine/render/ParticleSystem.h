@@ -6,11 +6,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 
-class ParticleSystem : public Component, public Registered<ParticleSystem> {
+class ParticleSystem : public Component {
     ENGINE_COMPONENT(ParticleSystem, Component)
 public:
     float duration = 1.0f;  // seconds of emission

@@ -22,10 +22,17 @@ void SceneRenderer::Render() {
     _queue.Build(*scene);
     _overlay.Clear();
     for (auto& fill : overlays) fill(_overlay);
-    Submit(Camera::Main());
+    if (drawFrames)
+        Submit(Camera::Main());
+    else
+        Count();
 }
 
 void NullRenderer::Submit(const Camera*) {
+    Count();
+}
+
+void SceneRenderer::Count() {
     RenderStats& s = RenderStats::Last();
     s.sceneBatches = static_cast<int>(_queue.Batches().size());
     s.shadowBatches = _queue.ShadowBatchCount();

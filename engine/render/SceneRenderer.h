@@ -37,12 +37,17 @@ public:
     static void DefaultView(Vector3& position, Quaternion& rotation, float& orthographicSize);
 
     void Render() override;
+    // Off: frames are walked and batched (and counted) but not drawn, as when nobody will see them (the
+    // frames of a screenshot run before the one it keeps).
+    bool drawFrames = true;
     const RenderQueue& Queue() const { return _queue; }
     const Batch2D& Overlay() const { return _overlay; }
 
 protected:
     // Draws what Render() has prepared; the null renderer draws nothing.
     virtual void Submit(const Camera* camera) = 0;
+    // Fills this frame's figures with the draw calls Submit would make.
+    void Count();
     RenderQueue _queue;
     Batch2D _overlay;
     int _width = 720, _height = 1280;

@@ -59,4 +59,15 @@ bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDo
     return true;
 }
 
+bool Deflate(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out) {
+    int length = 0;
+    // stb's compressor wants a mutable buffer, though it only reads it.
+    std::vector<std::uint8_t> in = data;
+    unsigned char* z = stbi_zlib_compress(in.data(), static_cast<int>(in.size()), &length, 9);
+    if (!z) return false;
+    out.assign(z, z + length);
+    STBIW_FREE(z);
+    return true;
+}
+
 }  // namespace engine

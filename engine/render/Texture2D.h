@@ -44,5 +44,7 @@ bool WritePng(const std::filesystem::path& path, int width, int height, const st
 
 // The PNG file's bytes for rows given top-down, into `out`. False when the encoder fails.
 bool EncodePng(int width, int height, const std::vector<std::uint8_t>& rgbaTopDown, std::vector<std::uint8_t>& out);
+// A zlib stream of `data`, as PNG image data is stored. False when it cannot be made.
+bool Deflate(const std::vector<std::uint8_t>& data, std::vector<std::uint8_t>& out);
 
 }  // namespace engine

@@ -21,7 +21,7 @@ std::optional<Vector3> HitPlane(const VirtualCamera& cam, const Vector3& positio
         origin += rot * Vector3(sx * h * aspect, sy * h, 0.0f);
         dir = rot * math::Forward;
     } else {
-        const float t = std::tan(cam.fieldOfView * Deg2Rad * 0.5f);
+        const float t = std::tan(cam.VerticalFieldOfView(aspect) * Deg2Rad * 0.5f);
         dir = rot * Vector3(sx * t * aspect, sy * t, 1.0f);
     }
     if (dir.y > -1e-4f) return std::nullopt;
@@ -39,6 +39,12 @@ float Fit(float lo, float hi, float min, float max) {
 }
 
 }  // namespace
+
+float VirtualCamera::VerticalFieldOfView(float aspect) const {
+    if (minHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
+    const float across = std::tan(std::min(minHorizontalFieldOfView, 170.0f) * Deg2Rad * 0.5f);
+    return std::max(fieldOfView, 2.0f * std::atan(across / aspect) * Rad2Deg);
+}
 
 void VirtualCamera::SetFollow(Transform* target) {
     follow = Ref<Transform>(target);

@@ -31,6 +31,10 @@ public:
     bool orthographic = true;
     float orthographicSize = 10.0f;  // half the view's height, world units
     float fieldOfView = 60.0f;       // vertical, degrees (perspective only)
+    // Degrees the view spans across at the least (perspective only; 0: no floor). A narrow screen widens
+    // its vertical angle to keep it, so portrait and landscape frame the same stretch of floor across and
+    // the longer side shows more, instead of portrait cutting the sides off.
+    float minHorizontalFieldOfView = 0.0f;
     // --- Lead: the view runs ahead of a moving target by its ground velocity × lookAheadTime, at most
     // lookAheadMax metres, easing in and out over lookAheadDamping seconds.
     float lookAheadTime = 0.0f;
@@ -46,6 +50,8 @@ public:
     void UpdateRig(float deltaTime);
     // Jump straight to the desired pose (no damping), as after a cut.
     void SnapToTarget();
+    // The vertical angle the lens draws with on a screen of `aspect` = width / height.
+    float VerticalFieldOfView(float aspect) const;
     // The lead now applied, world metres on the ground.
     Vector3 Lead() const { return _lead; }
     // Shifts a camera position with this rig's rotation and lens on the floor so the view stays inside

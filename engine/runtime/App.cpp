@@ -66,6 +66,13 @@ bool App::LimitReached() const {
     return false;
 }
 
+bool App::LimitWithin(int frames, float step) const {
+    if (_options.frames && Time::frameCount() + frames >= *_options.frames) return true;
+    if (_options.seconds && Time::timeAsDouble() + frames * static_cast<double>(step) + 1e-9 >= *_options.seconds)
+        return true;
+    return false;
+}
+
 int App::Run() {
     g_running = 1;
     struct Stopped {
@@ -82,6 +89,11 @@ int App::Run() {
         // still be the frames over the seconds printed.
         std::printf("stats: frames=%ld seconds=%.4f fps=%.1f cpu=%.3f\n", shown, seconds,
                     seconds > 0.0 ? static_cast<double>(shown) / seconds : 0.0, CpuSeconds() - cpu);
+        if (_options.headless && _options.drawCounts) {
+            const RenderStats& s = RenderStats::Last();
+            std::printf("draws: calls=%d scene=%d shadow=%d ui=%d silhouette=%d instances=%d\n", s.drawCalls,
+                        s.sceneBatches, s.shadowBatches, s.uiBatches, s.silhouetteBatches, s.instances);
+        }
         std::fflush(stdout);
     }
     return status;
@@ -96,7 +108,8 @@ bool App::StepFrame(float liveDelta) {
     float delta = liveDelta;
     if (_player && !_player->Next(delta)) return false;
     if (beforeFrame && !_player) beforeFrame();
-    const double clock = Time::realtimeSinceStartup();
+    // Only a recording keeps the clock; reading it is a system call a frame that a fast headless run notices.
+    const double clock = _recorder ? Time::realtimeSinceStartup() : 0.0;
     const Vector2 screen = GetInput().ScreenSize();
     _engine.Frame(delta);
     if (_recorder) _recorder->FrameDone(delta, clock, screen);
@@ -113,6 +126,10 @@ int App::RunHeadless() {
     // renderer counts the draw calls a window would have made.
     NullRenderer renderer;
     LoopSystems systems(_engine, renderer);
+    // The render queue and the UI's triangles were half a headless frame's cost, and only draw counts read
+    // them. What the game and the finger need runs either way: the UI lays out and hit-tests as its pointer
+    // changes (UISystem::BeginFrame), and world matrices are computed when asked for.
+    if (!_options.drawCounts) _engine.SetRendering(false);
     while (!QuitRequested() && !LimitReached())
         if (!StepFrame(_options.headlessStep)) break;
     if (_player) _player->Detach();

@@ -30,6 +30,9 @@ struct AppOptions {
     bool sizeGiven = false;  // the size was asked for (command line), so the window takes it
     std::optional<int> fps;  // windowed frame cap, 0 uncapped; unset: the desktop settings decide
     bool stats = false;      // print frames, wall and CPU seconds on one line at exit
+    // Headless: batch the scene and the UI every frame as a window would, so RenderStats holds the draw calls
+    // it would have made (printed with `stats`). Off, nothing is drawn, since nobody sees a headless frame.
+    bool drawCounts = false;
 };
 
 class App {
@@ -75,6 +78,10 @@ public:
     static std::filesystem::path DefaultAssetsDir(const char* argv0);
 
     bool LimitReached() const;
+    // True when a frame or time limit is `frames` frames of `step` seconds away or less.
+    bool LimitWithin(int frames, float step) const;
+    // Ends the run after frame `frame` (a screenshot taken at a moment of play that a bot reached).
+    void StopAfterFrame(long frame) { _options.frames = frame; }
     // The loop without a window; the windowed platform falls back to it when no display can be opened.
     int RunHeadless();
 

@@ -20,6 +20,7 @@ public:
     };
 
     void Add(Component* c, std::uint64_t order) {
+        if (_added.capacity() < MinRoom) _added.reserve(MinRoom);
         _added.push_back({order, c});
         // A list nobody walks for a while must not grow without bound.
         if (_walkers == 0 && _added.size() > 64 + _entries.size()) Settle();
@@ -45,11 +46,15 @@ public:
     // Folds the additions in and sweeps the holes; only between walks.
     void Settle() {
         if (_walkers > 0 || (_added.empty() && _holes == 0)) return;
-        // Re-enabled old components land in the middle; new ones (the common case) at the end.
-        std::stable_sort(_added.begin(), _added.end(),
-                         [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        // Re-enabled old components land in the middle; new ones (the common case) at the end. Not a stable
+        // sort, which takes a buffer from the heap: a live component is added once, so equal orders differ
+        // only in removed entries, which are skipped anyway.
+        std::sort(_added.begin(), _added.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
         _scratch.clear();
-        _scratch.reserve(_entries.size() + _added.size());
+        // The two buffers trade places on every settle and grow together, by half again rather than to the
+        // exact size, so a list that gains and loses a few entries each frame stops allocating.
+        const std::size_t need = _entries.size() + _added.size();
+        if (_scratch.capacity() < need) _scratch.reserve(std::max({need + need / 2, _entries.capacity(), MinRoom}));
         auto a = _added.begin();
         for (const Entry& e : _entries) {
             if (!e.component) continue;
@@ -60,6 +65,7 @@ public:
         for (; a != _added.end(); ++a)
             if (a->component) _scratch.push_back(*a);
         _entries.swap(_scratch);
+        if (_scratch.capacity() < _entries.capacity()) _scratch.reserve(_entries.capacity());
         _added.clear();
         _holes = 0;
     }
@@ -96,6 +102,8 @@ public:
     }
 
 private:
+    // Lists start with room for a few effects and pooled objects coming and going.
+    static constexpr std::size_t MinRoom = 64;
     std::vector<Entry> _entries;
     std::vector<Entry> _added;
     std::vector<Entry> _scratch;

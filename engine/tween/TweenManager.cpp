@@ -86,6 +86,11 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     if (_extra.capacity() < want) _extra.reserve(want);
     if (_active.capacity() < want) _active.reserve(want);
     if (_free.capacity() < want) _free.reserve(want);
+    // Sequences made in play then find their child lists ready.
+    for (auto n = static_cast<std::size_t>(std::max(0, sequences)); _spareChildren.size() < n;) {
+        _spareChildren.emplace_back();
+        _spareChildren.back().reserve(SequenceRoom);
+    }
 }
 
 Tween TweenManager::Create(Kind kind, float duration) {
@@ -112,6 +117,16 @@ Tween TweenManager::Create(Kind kind, float duration) {
 
 Sequence TweenManager::CreateSequence() {
     Tween t = Create(Kind::Sequence, 0.0f);
+    // Room for a usual sequence, taken when the manager was made; the slot keeps it for every sequence made in
+    // it later.
+    if (std::vector<Child>& children = _extra[t._index].children; children.capacity() < SequenceRoom) {
+        if (!_spareChildren.empty()) {
+            children = std::move(_spareChildren.back());
+            _spareChildren.pop_back();
+        } else {
+            children.reserve(SequenceRoom);
+        }
+    }
     return Sequence(t._index, t._generation);
 }
 
@@ -462,6 +477,9 @@ void TweenManager::Free(std::uint32_t index) {
     _free.push_back(index);
     for (const auto& c : kids)
         if (_slots[c.index].used) Free(c.index);
+    // The slot keeps the list's room for whoever takes it next.
+    kids.clear();
+    if (_extra[index].children.capacity() < kids.capacity()) _extra[index].children = std::move(kids);
 }
 
 void TweenManager::Clear() {

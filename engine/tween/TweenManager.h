@@ -115,7 +115,9 @@ private:
     std::vector<Data> _slots;   // slot 0 unused so a default handle is never valid
     std::vector<Extra> _extra;  // parallel to _slots
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _active;  // top-level tweens in creation order
+    std::vector<std::uint32_t> _active;              // top-level tweens in creation order
+    static constexpr std::size_t SequenceRoom = 16;  // children a sequence has room for before it grows
+    std::vector<std::vector<Child>> _spareChildren;
     bool _updating = false;
     bool _needsCompaction = false;
 };

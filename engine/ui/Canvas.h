@@ -5,7 +5,6 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/Registry.h"
 #include "engine/ui/Affine2D.h"
 
 namespace engine {
@@ -20,7 +19,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // layout made for a tall phone stays wholly on a wide or a narrower screen.
 enum class CanvasMatch { Height, Shrink };
 
-class Canvas : public Component, public Registered<Canvas> {
+class Canvas : public Component {
     ENGINE_COMPONENT(Canvas, Component)
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpace;

@@ -13,6 +13,16 @@ void Image::SetFillAmount(float amount) {
     _fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
+void Image::AddOwnDrawInputs(DrawInputs& in) const {
+    in.Add(sprite.has_value());
+    if (sprite) in.Add(*sprite);
+    in.Add(static_cast<int>(type));
+    in.Add(static_cast<int>(fillMethod));
+    in.Add(fillClockwise);
+    in.Add(preserveAspect);
+    in.Add(_fillAmount);
+}
+
 void Image::Populate(Batch2D& batch) const {
     RectTransform* rt = Rect();
     if (!rt) return;

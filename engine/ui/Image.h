@@ -28,6 +28,9 @@ public:
 
     void Populate(Batch2D& batch) const override;
 
+protected:
+    void AddOwnDrawInputs(DrawInputs& in) const override;
+
 private:
     float _fillAmount = 1.0f;
 };

@@ -112,7 +112,19 @@ float HorizontalAnchor(TextAlignment a) {
 void Text::SetText(std::string text) {
     if (text == _text) return;
     _text = std::move(text);
+    _textRevision = ++_textRevisions;
     _dirty = true;
+}
+
+void Text::AddOwnDrawInputs(DrawInputs& in) const {
+    in.Add(static_cast<std::uint32_t>(_textRevision));
+    in.Add(static_cast<std::uint32_t>(_textRevision >> 32));
+    in.Add(fontSize);
+    in.Add(static_cast<int>(alignment));
+    in.Add(wordWrap);
+    in.Add(richText);
+    in.Add(static_cast<int>(spriteSet.size()));
+    for (const Sprite& s : spriteSet) in.Add(s);
 }
 
 const std::vector<Text::Piece>& Text::Layout() const {

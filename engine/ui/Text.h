@@ -1,6 +1,7 @@
 // A label in the UI font with alignment, colour and two inline tags: <sprite=N> and <size=N%>.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,15 @@ public:
 
     void Populate(Batch2D& batch) const override;
 
+protected:
+    void AddOwnDrawInputs(DrawInputs& in) const override;
+
 private:
     void Relayout() const;
     std::string _text;
+    // Unique in the process to this text's current string (a text made where a destroyed one was has its own).
+    static inline std::uint64_t _textRevisions = 0;
+    std::uint64_t _textRevision = ++_textRevisions;
     mutable std::vector<Piece> _pieces;
     mutable Vector2 _preferred{0.0f};
     mutable bool _dirty = true;

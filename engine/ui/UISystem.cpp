@@ -67,8 +67,34 @@ void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
         if (canvas->renderMode == CanvasRenderMode::ScreenSpace) scale = std::max(scale, canvas->ScaleFactor());
     if (scale > 0.0f) UIAtlas::Shared().FitDrawScale(scale);
     BeginPass(scene);
-    for (Graphic* g : _graphics)
-        if (g->IsActiveAndEnabled()) g->Populate(batch);
+    // A HUD at rest makes the same triangles frame after frame: they are made again only when something
+    // they are made from differs from the last time, written down here while the layout is known.
+    _inputs.Clear();
+    _inputs.Add(UIAtlas::Shared().Generation());
+    for (const Graphic* g : _graphics) {
+        _inputs.Add(static_cast<const void*>(g));
+        const bool shown = g->IsActiveAndEnabled();
+        _inputs.Add(shown);
+        if (shown) g->AddDrawInputs(_inputs);
+    }
+    const bool empty = batch.vertices.empty() && batch.indices.empty() && batch.commands.empty();
+    if (empty && _drawnValid && _inputs == _drawnInputs) {
+        batch.vertices = _drawn.vertices;
+        batch.indices = _drawn.indices;
+        batch.commands = _drawn.commands;
+    } else {
+        ++_rebuilds;
+        for (Graphic* g : _graphics)
+            if (g->IsActiveAndEnabled()) g->Populate(batch);
+        // Only what stands alone in its batch can be handed out again as it was.
+        _drawnValid = empty;
+        if (empty) {
+            _drawnInputs.words = _inputs.words;
+            _drawn.vertices = batch.vertices;
+            _drawn.indices = batch.indices;
+            _drawn.commands = batch.commands;
+        }
+    }
     EndPass();
 }
 

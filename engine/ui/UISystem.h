@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/Batch2D.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerSource.h"
 
 namespace engine {
@@ -38,7 +39,10 @@ public:
     bool IsPointerOverUI() const { return _overUI; }
 
     // Appends every active canvas's graphics: world canvases first, then screen canvases by sorting order.
+    // Into an empty batch, the triangles of the last draw are re-used when nothing they are made from changed.
     void Draw(const Scene& scene, Batch2D& batch) const;
+    // How many draws made their triangles afresh rather than re-using the last ones.
+    int BatchRebuilds() const { return _rebuilds; }
 
     void BeginFrame() override;
     void OnSceneUnload() override {
@@ -67,6 +71,12 @@ private:
     // Scratch of one pass, kept between frames so a steady frame allocates nothing.
     mutable std::vector<CanvasEntry> _canvases;
     mutable std::vector<Graphic*> _graphics;
+    // This draw's inputs, and the last rebuilt draw's with its triangles.
+    mutable DrawInputs _inputs;
+    mutable DrawInputs _drawnInputs;
+    mutable Batch2D _drawn;
+    mutable bool _drawnValid = false;
+    mutable int _rebuilds = 0;
 };
 
 }  // namespace engine

@@ -19,14 +19,13 @@
 #include "game/customers/Bed.h"
 #include "game/customers/CustomerMove.h"
 #include "game/player/Player.h"
+#include "game/player/StackLayout.h"
 #include "game/stage/Game.h"
 #include "game/store/PermanentStore.h"
 
 namespace game {
 
 namespace {
-const engine::Quaternion Identity{1.0f, 0.0f, 0.0f, 0.0f};
-const engine::Vector3 One{1.0f};
 
 float FlatDistanceSquared(const engine::Vector3& a, const engine::Vector3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -309,18 +308,7 @@ int Assistant::StackHeight() const {
 void Assistant::Place(int index, bool skipMotion) {
     Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
     if (!item) return;
-    engine::Transform& t = item->transform;
-    const engine::Vector3 slot = Player::SlotPosition(index, StackHeight());
-    engine::Tweens::Kill(&t);
-    if (skipMotion) {
-        t.SetLocalPosition(slot);
-        t.SetLocalRotation(Identity);
-        t.SetLocalScale(One);
-        return;
-    }
-    engine::Tweens::LocalMove(t, slot, STACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
-    engine::Tweens::LocalRotateQuaternion(t, Identity, STACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
-    engine::Tweens::Scale(t, One, STACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
+    stack::Place(item->transform, index, StackHeight(), skipMotion, STACK_MOTION_DURATION);
 }
 
 void Assistant::UpdateItemBoxes() {
@@ -328,7 +316,7 @@ void Assistant::UpdateItemBoxes() {
     const int count = static_cast<int>(_backpack.size());
     for (int i = 0; i < count; ++i)
         if (ItemBox* box = _backpack[static_cast<std::size_t>(i)].box.Get()) {
-            if (i % h == h - 1 || i == count - 1)
+            if (stack::ShowsContents(i, count, h))
                 box->ShowBoxContents();
             else
                 box->HideBoxContents();

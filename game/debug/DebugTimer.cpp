@@ -26,10 +26,18 @@ void DebugTimer::Start() {
 void DebugTimer::UpdateDisplay() {
     const float current = engine::Time::time() - _startedScaledTime;
     const float total = _totalTimeOffset + current;
-    if (engine::Text* text = timeText.Get())
+    // The text shows whole seconds: it is built again only when one of them turns, not ten times a second.
+    engine::Text* text = timeText.Get();
+    const auto currentShown = static_cast<long>(current), totalShown = static_cast<long>(total);
+    if (text && (text != _shownOn.Get() || currentShown != _currentShown || totalShown != _totalShown)) {
         text->SetText("Current: " + FormatTime(current) + "\nTotal: " + FormatTime(total));
+        _shownOn = engine::Ref<engine::Text>(text);
+        _currentShown = currentShown;
+        _totalShown = totalShown;
+    }
     // A store that cannot write has said so once already; ten times a second would bury the log.
-    engine::PlayerPrefs::SetFloat(PLAYER_PREFS_KEY, total);
+    static const std::string key = PLAYER_PREFS_KEY;
+    engine::PlayerPrefs::SetFloat(key, total);
 }
 
 std::string DebugTimer::FormatTime(float seconds) {

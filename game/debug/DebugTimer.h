@@ -38,6 +38,9 @@ public:
 private:
     float _startedScaledTime = 0.0f;
     float _totalTimeOffset = 0.0f;
+    // What the text shows, in whole seconds, and on which label.
+    engine::Ref<engine::Text> _shownOn;
+    long _currentShown = -1, _totalShown = -1;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/debug/ZoomCameraForRecording.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "game/core/MasterData.h"
@@ -8,12 +9,32 @@
 
 namespace game {
 
+float ZoomCameraForRecording::WidenedAngle(float degrees, float widening) {
+    if (degrees <= 0.0f) return degrees;
+    const float t = std::tan(degrees * engine::Deg2Rad * 0.5f) * std::max(widening, 0.0f);
+    return std::min(2.0f * std::atan(t) * engine::Rad2Deg, 170.0f);
+}
+
+ZoomCameraForRecording::Lens ZoomCameraForRecording::LensOf(const engine::VirtualCamera& rig) {
+    return {rig.orthographicSize, rig.fieldOfView, rig.minHorizontalFieldOfView};
+}
+
+void ZoomCameraForRecording::Widen(engine::VirtualCamera& rig, const Lens& lens, float widening) {
+    rig.orthographicSize = lens.orthographicSize * widening;
+    rig.fieldOfView = WidenedAngle(lens.fieldOfView, widening);
+    rig.minHorizontalFieldOfView = WidenedAngle(lens.minHorizontalFieldOfView, widening);
+}
+
 void ZoomCameraForRecording::Start() {
     if (mainVirtualCamera) {
         _initialMainCameraOffset = mainVirtualCamera->followOffset;
-        _currentSize = mainVirtualCamera->orthographicSize;
+        _mainLens = LensOf(*mainVirtualCamera);
     }
-    if (facilityVirtualCamera) _initialFacilityCameraOffset = facilityVirtualCamera->followOffset;
+    if (facilityVirtualCamera) {
+        _initialFacilityCameraOffset = facilityVirtualCamera->followOffset;
+        _facilityLens = LensOf(*facilityVirtualCamera);
+    }
+    if (worldUICamera) _worldUISize = worldUICamera->orthographicSize;
 }
 
 int ZoomCameraForRecording::GetStackHeight() const {
@@ -29,20 +50,20 @@ int ZoomCameraForRecording::GetStackHeight() const {
 
 void ZoomCameraForRecording::Update() {
     const float h = static_cast<float>(GetStackHeight());
-    const float targetSize = stack0Size + (stack20Size - stack0Size) * h / 20.0f;
+    const float targetWidening = 1.0f + (stack20Widening - 1.0f) * h / 20.0f;
     _currentYOffset += (stack20OffsetY * h / 20.0f - _currentYOffset) * SMOOTHING;
-    _currentSize += (targetSize - _currentSize) * SMOOTHING;
+    _currentWidening += (targetWidening - _currentWidening) * SMOOTHING;
     const engine::Vector3 rise{0.0f, _currentYOffset, 0.0f};
     if (mainVirtualCamera) {
         mainVirtualCamera->followOffset = _initialMainCameraOffset + rise;
-        mainVirtualCamera->orthographicSize = _currentSize;
+        Widen(*mainVirtualCamera, _mainLens, _currentWidening);
     }
     if (facilityVirtualCamera) {
         facilityVirtualCamera->followOffset = _initialFacilityCameraOffset + rise;
-        facilityVirtualCamera->orthographicSize = _currentSize;
+        Widen(*facilityVirtualCamera, _facilityLens, _currentWidening);
     }
-    if (mainCamera) mainCamera->orthographicSize = _currentSize;
-    if (worldUICamera) worldUICamera->orthographicSize = _currentSize;
+    // The main camera takes its lens from the live rig; the world-space UI's camera has its own.
+    if (worldUICamera) worldUICamera->orthographicSize = _worldUISize * _currentWidening;
 }
 
 }  // namespace game

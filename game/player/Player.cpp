@@ -31,6 +31,7 @@
 #include "game/player/ItemBox.h"
 #include "game/player/PlayerGradeUpArea.h"
 #include "game/player/PlayerMove.h"
+#include "game/player/StackLayout.h"
 #include "game/sound/Sound.h"
 #include "game/stage/Game.h"
 #include "game/stage/Goal.h"
@@ -40,7 +41,6 @@ namespace game {
 
 namespace {
 const engine::Quaternion Identity{1.0f, 0.0f, 0.0f, 0.0f};
-const engine::Vector3 One{1.0f};
 }  // namespace
 
 // --- Reads
@@ -71,9 +71,7 @@ int Player::StackHeight() const {
 }
 
 engine::Vector3 Player::SlotPosition(int index, int stackHeight) {
-    const int column = index / stackHeight;
-    const int level = index - column * stackHeight;
-    return {0.0f, STACK_LEVEL_HEIGHT * static_cast<float>(level), -STACK_COLUMN_DEPTH * static_cast<float>(column)};
+    return stack::SlotPosition(index, stackHeight);
 }
 
 game::Game* Player::GameScript() const {
@@ -102,6 +100,8 @@ void Player::Start() {
     // The model may be switched off while it is being set up, so inactive ones count too.
     if (!modelNormal1) modelNormal1 = gameObject.GetComponentInChildren<HumanAnimation>(true);
     UpdatePlayerGrade(State().grade);
+    // A stumble in play moves the backpack there; the room for it is taken now.
+    if (engine::Transform* parent = backpackreRecordingParent.Get()) parent->ReserveChildren(1);
     // Shown afresh, so its garden objects start in their outside state. The model is a child of the
     // character; were it the character itself, switching it off would stop the player too.
     if (HumanAnimation* model = modelNormal1.Get(); model && &model->gameObject != &gameObject) {
@@ -517,21 +517,8 @@ void Player::AdjustBackpackPositionAt(int index, bool skipMotion, std::function<
         engine::ThrowArgumentOutOfRange("index", std::to_string(index) + " of " + std::to_string(_backpack.size()));
     Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
     if (!item) return;  // destroyed behind the backpack's back: nothing to place
-    engine::Transform& t = item->transform;
-    const engine::Vector3 slot = SlotPosition(index, StackHeight());
     // A placement supersedes any move still running, and drops that move's completion with it.
-    engine::Tweens::Kill(&t);
-    if (skipMotion) {
-        t.SetLocalPosition(slot);
-        t.SetLocalRotation(Identity);
-        t.SetLocalScale(One);
-        if (onComplete) onComplete();
-        return;
-    }
-    engine::Tween move = engine::Tweens::LocalMove(t, slot, BACKPACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
-    if (onComplete) move.OnComplete(std::move(onComplete));
-    engine::Tweens::LocalRotateQuaternion(t, Identity, BACKPACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
-    engine::Tweens::Scale(t, One, BACKPACK_MOTION_DURATION).SetEase(engine::Ease::Linear);
+    stack::Place(item->transform, index, StackHeight(), skipMotion, BACKPACK_MOTION_DURATION, std::move(onComplete));
 }
 
 void Player::UpdateItemBoxContentsAppearanceAt(int index) {
@@ -543,7 +530,7 @@ void Player::UpdateItemBoxAt(int index, int h) {
     const int count = static_cast<int>(_backpack.size());
     ItemBox* box = _backpack[static_cast<std::size_t>(index)].box.Get();
     if (!box) return;
-    if (index % h == h - 1 || index == count - 1)
+    if (stack::ShowsContents(index, count, h))
         box->ShowBoxContents();
     else
         box->HideBoxContents();
@@ -560,11 +547,7 @@ void Player::RelayoutBackpack() {
 void Player::PlaceAt(int index, int h) {
     Collectable* item = _backpack[static_cast<std::size_t>(index)].item.Get();
     if (!item) return;
-    engine::Transform& t = item->transform;
-    engine::Tweens::Kill(&t);
-    t.SetLocalPosition(SlotPosition(index, h));
-    t.SetLocalRotation(Identity);
-    t.SetLocalScale(One);
+    stack::Place(item->transform, index, h, true, 0.0f);
 }
 
 void Player::PlaceBackpackContainer() {

@@ -9,6 +9,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
 #include "game/player/ItemCountRow.h"
+#include "game/scene/AreaOpenLooks.h"
+#include "game/scene/BalloonLooks.h"
 #include "game/scene/CustomerLooks.h"
 #include "game/scene/PaySpotView.h"
 #include "game/scene/ShopLooks.h"
@@ -143,18 +145,20 @@ ContributionBalloon& BuildBalloon(engine::Scene& scene, engine::Transform& paren
     canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     go.AddComponent<SmoothScaler>();
     auto& balloon = go.AddComponent<ContributionBalloon>();
+    engine::GameObject& lookObject = scene.CreateGameObject("Look", &go.transform);
+    engine::EnsureRect(lookObject).Stretch();
+    go.AddComponent<BalloonLooks>().look = &lookObject.transform;
+    engine::Transform& look = lookObject.transform;
     // Drawn in creation order: backgrounds first, then the rows, the label and the icons over them.
-    balloon.balloonsPlain = Backgrounds(scene, go.transform, "Balloon Plain", rows, {1.0f, 1.0f, 1.0f, 0.94f});
-    balloon.balloonsForGradeUp =
-        Backgrounds(scene, go.transform, "Balloon Grade Up", rows, {1.0f, 0.95f, 0.75f, 0.94f});
-    balloon.balloonsForFacility =
-        Backgrounds(scene, go.transform, "Balloon Facility", rows, {0.80f, 0.92f, 1.0f, 0.94f});
+    balloon.balloonsPlain = Backgrounds(scene, look, "Balloon Plain", rows, {1.0f, 1.0f, 1.0f, 0.94f});
+    balloon.balloonsForGradeUp = Backgrounds(scene, look, "Balloon Grade Up", rows, {1.0f, 0.95f, 0.75f, 0.94f});
+    balloon.balloonsForFacility = Backgrounds(scene, look, "Balloon Facility", rows, {0.80f, 0.92f, 1.0f, 0.94f});
     for (int i = 0; i < rows; ++i) {
-        ItemCountRow& row = BuildRow(scene, go.transform, i);
+        ItemCountRow& row = BuildRow(scene, look, i);
         row.Hide();
         balloon.itemCountRows.emplace_back(&row);
     }
-    engine::GameObject& label = scene.CreateGameObject("Level", &go.transform);
+    engine::GameObject& label = scene.CreateGameObject("Level", &look);
     engine::RectTransform& lr = engine::EnsureRect(label);
     lr.anchoredPosition = {0.0f, 82.0f};
     lr.sizeDelta = {300.0f, 60.0f};
@@ -166,8 +170,7 @@ ContributionBalloon& BuildBalloon(engine::Scene& scene, engine::Transform& paren
     balloon.colorsByGrade = {Vector4(1.0f), Vector4(1.0f), {0.98f, 0.55f, 0.2f, 1.0f}, {0.95f, 0.35f, 0.6f, 1.0f}};
     const engine::Icon grades[] = {engine::Icon::Grade1, engine::Icon::Grade2, engine::Icon::Grade3};
     for (engine::Icon icon : grades) {
-        engine::Image& image =
-            UiImage(scene, "Required Grade", go.transform, {0.0f, 0.0f}, {130.0f, 130.0f}, Vector4(1.0f));
+        engine::Image& image = UiImage(scene, "Required Grade", look, {0.0f, 0.0f}, {130.0f, 130.0f}, Vector4(1.0f));
         image.sprite = engine::UIAtlas::Shared().GetIcon(icon);
         image.gameObject.SetActive(false);
         balloon.iconRequiredPlayerGrades.emplace_back(&image);
@@ -190,6 +193,7 @@ BuiltArea Build(engine::Scene& scene, const ShopLevel::Area& a, std::size_t inde
     CompleteLook(complete, a);
     complete.SetActive(false);
     open.completeModel = &complete;
+    root.AddComponent<AreaOpenLooks>().room = &complete;
     open.effectTransforms.emplace_back(&Child(scene, "Effect Centre", root.transform, a.position).transform);
     open.effectTransforms.emplace_back(&Child(scene, "Effect Spot", root.transform, a.contributionPoint).transform);
 

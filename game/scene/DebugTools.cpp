@@ -99,8 +99,7 @@ void Build(engine::Scene& scene, const ShopLevel& level, Game& game, engine::Cam
     zoom.mainCamera = &mainCamera;
     zoom.mainVirtualCamera = game.mainCamera;
     zoom.facilityVirtualCamera = game.facilityFocusCamera;
-    zoom.stack0Size = level.orthographicSize;
-    zoom.stack20Size = level.orthographicSize + 4.0f;
+    zoom.stack20Widening = (level.orthographicSize + 4.0f) / level.orthographicSize;
     zoom.stack20OffsetY = 3.0f;
     zoom.SetEnabled(false);
 

@@ -145,6 +145,8 @@ ShopLevel ShopLevel::Parse(const std::string& text, const std::string& origin) {
     if (camera.Has("lead")) level.cameraLead = camera.At("lead").Vec3();
     level.orthographicSize = camera.At("orthographicSize").Number(0.1f, MaxExtent);
     if (camera.Has("fieldOfView")) level.fieldOfView = camera.At("fieldOfView").Number(0.0f, 120.0f);
+    if (camera.Has("minHorizontalFieldOfView"))
+        level.minHorizontalFieldOfView = camera.At("minHorizontalFieldOfView").Number(0.0f, 120.0f);
     if (camera.Has("lookAhead")) level.lookAhead = camera.At("lookAhead").Number(0.0f, 10.0f);
     if (camera.Has("lookAheadMax")) level.lookAheadMax = camera.At("lookAheadMax").Number(0.0f, MaxExtent);
     level.playerPosition = root.At("player").At("position").Vec3();

@@ -62,10 +62,11 @@ struct ShopLevel {
     engine::Vector3 focusFollowOffset{0.0f, 14.0f, -11.0f};
     // How far ahead of the player the main camera centres its view; the follow offset still sets its angle.
     engine::Vector3 cameraLead{0.0f};
-    float orthographicSize = 11.0f;  // the lens when fieldOfView is 0
-    float fieldOfView = 0.0f;        // vertical degrees of a perspective lens; 0: orthographic
-    float lookAhead = 0.0f;          // s of walking the main camera looks ahead of the player
-    float lookAheadMax = 0.0f;       // metres, at most
+    float orthographicSize = 11.0f;         // the lens when fieldOfView is 0
+    float fieldOfView = 0.0f;               // vertical degrees of a perspective lens; 0: orthographic
+    float minHorizontalFieldOfView = 0.0f;  // degrees the perspective lens spans across, at the least
+    float lookAhead = 0.0f;                 // s of walking the main camera looks ahead of the player
+    float lookAheadMax = 0.0f;              // metres, at most
     engine::Vector3 playerPosition{0.0f};
     int playerStumbleNum = 0;  // how customers knock the player down: 0 never, 1 to 3 the way it falls
     engine::Vector3 cashierPosition{0.0f};

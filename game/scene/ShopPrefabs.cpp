@@ -61,6 +61,15 @@ engine::PrefabRef Confetti(const char* name, int burstCount, float speed, float 
     });
 }
 
+engine::PrefabRef GlowingConfetti(const char* name, int burstCount, float speed, float size,
+                                  const GlowBurst::Settings& glow) {
+    engine::PrefabRef confetti = Confetti(name, burstCount, speed, size);
+    return engine::MakePrefab(name, [confetti, glow](engine::GameObject& root) {
+        confetti->build(root);
+        GlowBurst::Build(root, glow);
+    });
+}
+
 std::vector<engine::Vector4> ConfettiColours() {
     return {{1.0f, 0.84f, 0.25f, 1.0f},  {0.95f, 0.40f, 0.45f, 1.0f}, {0.40f, 0.75f, 1.0f, 1.0f},
             {0.45f, 0.85f, 0.50f, 1.0f}, {0.80f, 0.55f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f, 1.0f}};

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "game/core/ItemType.h"
+#include "game/scene/GlowBurst.h"
 
 namespace game::ShopPrefabs {
 
@@ -17,6 +18,9 @@ engine::PrefabRef Particle(const char* name, int burstCount, const engine::Vecto
 // A burst of confetti in the shop's bright colours, flung `speed` m/s out and up.
 std::vector<engine::Vector4> ConfettiColours();
 engine::PrefabRef Confetti(const char* name, int burstCount, float speed, float size);
+// Confetti with a flash of light under it: a ring over the floor and a column of light.
+engine::PrefabRef GlowingConfetti(const char* name, int burstCount, float speed, float size,
+                                  const GlowBurst::Settings& glow);
 engine::PrefabRef AddMoneyText();
 
 }  // namespace game::ShopPrefabs

@@ -37,6 +37,7 @@
 #include "game/publishing/PublishingState.h"
 #include "game/publishing/VelkaPublishing.h"
 #include "game/scene/AreaLooks.h"
+#include "game/scene/BalloonLooks.h"
 #include "game/scene/CollectableLooks.h"
 #include "game/scene/CustomerLooks.h"
 #include "game/scene/DebugTools.h"
@@ -76,8 +77,11 @@ void BuildSalesGoalBalloon(engine::GameObject& balloon, SalesGoalBalloon& goalBa
     canvas.renderMode = engine::CanvasRenderMode::WorldSpace;
     canvas.worldUnitsPerCanvasUnit = ShopLooks::BalloonUnits;
     engine::Scene& scene = balloon.GetScene();
+    engine::GameObject& look = scene.CreateGameObject("Look", &balloon.transform);
+    engine::EnsureRect(look).Stretch();
+    balloon.AddComponent<BalloonLooks>().look = &look.transform;
     // The background for one goal row; a goal of more pairs would need one of its own size.
-    engine::GameObject& body = scene.CreateGameObject("Balloon 1", &balloon.transform);
+    engine::GameObject& body = scene.CreateGameObject("Balloon 1", &look.transform);
     engine::EnsureRect(body).Stretch();
     auto& back = body.AddComponent<engine::Image>();
     back.color = {1.0f, 1.0f, 1.0f, 0.94f};
@@ -98,7 +102,7 @@ void BuildSalesGoalBalloon(engine::GameObject& balloon, SalesGoalBalloon& goalBa
     captionText.SetText("GOAL");
     goalBalloon.balloons.emplace_back(&back);
 
-    engine::GameObject& rowObject = scene.CreateGameObject("ItemCountRow", &balloon.transform);
+    engine::GameObject& rowObject = scene.CreateGameObject("ItemCountRow", &look.transform);
     engine::RectTransform& rr = engine::EnsureRect(rowObject);
     rr.Stretch();
     rr.SetOffsetMax({0.0f, -40.0f});
@@ -561,6 +565,7 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
         rig.orthographic = !perspective;
         rig.orthographicSize = level.orthographicSize;
         if (perspective) rig.fieldOfView = level.fieldOfView;
+        rig.minHorizontalFieldOfView = level.minHorizontalFieldOfView;
         rig.confiner = confiner;
     };
     auto& mainCamera = Place(scene, "Main Camera", level.playerPosition + mainOffset, nullptr, PlayerMove::CameraTag);
@@ -753,10 +758,20 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     for (int n = 1; n <= level.vipCustomerTemplates; ++n)
         game.vipCustomerPrefabs.push_back(ShopPrefabs::VipCustomer(n));
     game.activatedParticle = ShopPrefabs::Particle("ActivatedParticle", 16, {1.0f, 0.92f, 0.3f, 1.0f});
-    game.gradeUpParticle = ShopPrefabs::Confetti("GradeUpParticle", 36, 3.5f, 0.16f);
+    // The player's grade-up flares gold around the player and races a ring out over the grade-up area.
+    GlowBurst::Settings gradeUpGlow;
+    gradeUpGlow.colour = {1.0f, 0.85f, 0.3f, 1.0f};
+    gradeUpGlow.ringTo = 3.2f;
+    game.gradeUpParticle = ShopPrefabs::GlowingConfetti("GradeUpParticle", 36, 3.5f, 0.16f, gradeUpGlow);
     game.customerParticle = ShopPrefabs::Particle("CustomerParticle", 8, {0.5f, 0.95f, 0.6f, 1.0f});
     // An area that opens bursts with confetti, high enough to read over its new room.
-    game.activatedAreaParticle = ShopPrefabs::Confetti("ActivatedAreaParticle", 64, 5.5f, 0.2f);
+    // Each step paid into an area flashes a wide ring across its floor.
+    GlowBurst::Settings areaGlow;
+    areaGlow.colour = {1.0f, 0.78f, 0.25f, 1.0f};
+    areaGlow.seconds = 0.9f;
+    areaGlow.ringTo = 5.5f;
+    areaGlow.columnDiameter = 0.0f;
+    game.activatedAreaParticle = ShopPrefabs::GlowingConfetti("ActivatedAreaParticle", 64, 5.5f, 0.2f, areaGlow);
     game.addMoneyEffect = ShopPrefabs::AddMoneyText();
 
     for (const auto& kinds : level.stageItemList) game._stageItemList.emplace_back(kinds);

@@ -2,6 +2,7 @@
 #include "game/scene/HudNodes.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIAtlas.h"
+#include "game/scene/ClearPanelLooks.h"
+#include "game/scene/ShopPrefabs.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -137,13 +140,28 @@ void BuildStartPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
 
 void BuildClearPanel(engine::Scene& scene, engine::Transform& canvas, Game& game) {
     engine::GameObject& clear = Stretched(scene, "GameClearPanel", canvas);
-    Fill(clear, Palette::Dim, true);  // the dimmed shop takes no taps while the panel is up
+    engine::Image& shade = Fill(clear, Palette::Dim, true);  // the dimmed shop takes no taps while the panel is up
     auto& panel = clear.AddComponent<GameClearPanel>();
     game.gameClearPanel = &panel;
+    auto& looks = clear.AddComponent<ClearPanelLooks>();
+    looks.shade = &shade;
+    looks.shadeColour = Palette::Dim;
 
     engine::GameObject& content = Stretched(scene, "Content", clear.transform);
     panel.shakingScreenContainer = &content.transform;
-    engine::GameObject& card = Ui(scene, "Card", content.transform, {0.5f, 0.5f}, {0.0f, 40.0f}, {560.0f, 560.0f});
+    const Vector2 cardAt{0.0f, 40.0f};
+    // Rays behind the card, long enough to reach past the corners of any screen.
+    engine::GameObject& rays = Ui(scene, "Rays", content.transform, {0.5f, 0.5f}, cardAt, {0.0f, 0.0f});
+    looks.rays = &rays.transform;
+    constexpr int RayBars = 10;
+    for (int i = 0; i < RayBars; ++i) {
+        engine::GameObject& ray = Ui(scene, "Ray", rays.transform, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 2600.0f});
+        ray.transform.SetLocalEulerAngles({0.0f, 0.0f, 180.0f * static_cast<float>(i) / RayBars});
+        const Vector4 colour = i % 2 == 0 ? Vector4{1.0f, 0.86f, 0.35f, 0.24f} : Vector4{1.0f, 1.0f, 1.0f, 0.14f};
+        looks.rayImages.emplace_back(&Fill(ray, colour));
+    }
+    engine::GameObject& card = Ui(scene, "Card", content.transform, {0.5f, 0.5f}, cardAt, {560.0f, 560.0f});
+    looks.card = &card.transform;
     Rounded(card, Palette::Accent, false);
     engine::GameObject& paper = Stretched(scene, "Paper", card.transform);
     engine::RectTransform& paperRect = *paper.GetComponent<engine::RectTransform>();
@@ -152,8 +170,17 @@ void BuildClearPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     Rounded(paper, Palette::Paper, false);
     engine::GameObject& heading = Ui(scene, "Heading", card.transform, {0.5f, 1.0f}, {0.0f, -80.0f}, {520.0f, 80.0f});
     Label(scene, heading.transform, "Label", "WELL DONE!", 58.0f, Palette::Ink);
-    engine::GameObject& line = Ui(scene, "Line", card.transform, {0.5f, 1.0f}, {0.0f, -140.0f}, {520.0f, 44.0f});
-    Label(scene, line.transform, "Label", "\u2605 \u2605 \u2605", 40.0f, Palette::Accent);
+    // Three stars, the middle one larger and higher, as a podium.
+    engine::GameObject& line = Ui(scene, "Line", card.transform, {0.5f, 1.0f}, {0.0f, -160.0f}, {520.0f, 96.0f});
+    const struct {
+        float x, y, size;
+    } starSpots[] = {{-96.0f, -8.0f, 76.0f}, {0.0f, 6.0f, 96.0f}, {96.0f, -8.0f, 76.0f}};
+    for (const auto& spot : starSpots) {
+        engine::GameObject& star =
+            Ui(scene, "Star", line.transform, {0.5f, 0.5f}, {spot.x, spot.y}, {spot.size + 16.0f, spot.size + 16.0f});
+        Label(scene, star.transform, "Label", "\u2605", spot.size, Palette::Accent);
+        looks.stars.emplace_back(&star.transform);
+    }
 
     // The stamp: a red framed "CLEAR", tilted as a rubber stamp lands.
     engine::GameObject& stamp = Ui(scene, "Stamp", card.transform, {0.5f, 0.5f}, {0.0f, -20.0f}, {380.0f, 150.0f});
@@ -164,6 +191,9 @@ void BuildClearPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
     panel.stamp = &stamp;
 
     engine::Ref<GameClearPanel> ref(&panel);
+    // The glow under the button takes no presses: the button stays exactly what it was.
+    engine::GameObject& glow = Ui(scene, "Glow", card.transform, {0.5f, 0.0f}, {0.0f, 76.0f}, {332.0f, 122.0f});
+    looks.buttonGlow = &Rounded(glow, {1.0f, 0.92f, 0.45f, 0.0f}, false);
     ScalingButton* pulse = nullptr;
     engine::Button& next = PulsingButton(scene, "NextStageButton", card.transform, {0.5f, 0.0f}, {0.0f, 80.0f},
                                          {300.0f, 90.0f}, "NEXT", Palette::Next, &pulse);
@@ -171,6 +201,18 @@ void BuildClearPanel(engine::Scene& scene, engine::Transform& canvas, Game& game
         if (GameClearPanel* p = ref.Get()) p->OnClickNextStageButton();
     });
     panel.nextStageButton = pulse;
+
+    // Confetti over the card, flung out from under the stamp.
+    const std::vector<Vector4> colours = ShopPrefabs::ConfettiColours();
+    constexpr int Pieces = 40;
+    for (int i = 0; i < Pieces; ++i) {
+        engine::GameObject& piece = Ui(scene, "Confetti", content.transform, {0.5f, 0.5f}, {0.0f, 0.0f},
+                                       i % 3 == 0 ? Vector2{14.0f, 14.0f} : Vector2{22.0f, 11.0f});
+        Fill(piece, colours[static_cast<std::size_t>(i) % colours.size()]);
+        piece.SetActive(false);
+        looks.confetti.emplace_back(&piece.transform);
+    }
+    looks.confettiFrom = cardAt + Vector2{0.0f, -20.0f};
     clear.SetActive(false);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,16 +36,27 @@ int FromEnvironment(const char* name, int fallback) {
     return text && *text ? std::max(1, std::atoi(text)) : fallback;
 }
 
-pid_t StartGame(const fs::path& data) {
+// With `told`, the game tells each save on a pipe whose reading end is put there.
+pid_t StartGame(const fs::path& data, int* told = nullptr) {
     const std::string dir = data.string();
+    int ends[2] = {-1, -1};
+    if (told && pipe(ends) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
+        dup2(told ? ends[1] : null, 1);
         dup2(null, 2);
+        if (told) {
+            close(ends[0]);
+            close(ends[1]);
+        }
         execl(Binary.c_str(), Binary.c_str(), "--headless", "--seconds", "100000", "--data-dir", dir.c_str(),
-              static_cast<char*>(nullptr));
+              told ? "--print-saves" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (told) {
+        close(ends[1]);
+        *told = ends[0];
     }
     return pid;
 }
@@ -118,27 +130,38 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
                                    std::to_string(ms) + " ms: " + problem);
         }
         // And the game still starts and saves over whatever the last kill left. A signal that lands while the
-        // game is still starting ends it with a failure status, by design; on a loaded machine start-up can take
-        // longer than the play time below, so the play time counts from the store's first write.
-        const auto launched = fs::file_time_type::clock::now();
-        pid_t pid = StartGame(data.Path());
-        auto wroteSinceLaunch = [&] {
-            std::error_code error;
-            for (const auto& entry : fs::directory_iterator(data.Path(), error))
-                if (entry.last_write_time(error) > launched) return true;
-            return false;
-        };
-        for (int waited = 0; waited < 300 && !wroteSinceLaunch(); ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        kill(pid, SIGTERM);
+        // game is still starting ends it with a failure status, by design, and on a loaded machine start-up
+        // takes seconds; so the signal waits for the game to tell its first save, which it does only in play.
+        int told = -1;
+        pid_t pid = StartGame(data.Path(), &told);
+        std::string output;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        bool signalled = false;
+        for (;;) {
+            if (!signalled &&
+                (output.find("save ") != std::string::npos || std::chrono::steady_clock::now() > giveUp)) {
+                kill(pid, SIGTERM);
+                signalled = true;
+            }
+            // Read to the end, so the game never blocks on a full pipe nor dies writing to a closed one.
+            pollfd readable{told, POLLIN, 0};
+            if (poll(&readable, 1, 100) <= 0) continue;
+            char buffer[4096];
+            const ssize_t n = read(told, buffer, sizeof buffer);
+            if (n <= 0) break;
+            if (!signalled) output.append(buffer, static_cast<std::size_t>(n));
+        }
+        close(told);
         int status = 0;
         waitpid(pid, &status, 0);
         bool saved = false;
         std::string problem = Check(data.Path(), saved);
         std::lock_guard<std::mutex> guard(lock);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            failures.push_back("worker " + std::to_string(worker) + ": the last run did not end cleanly");
+            failures.push_back(
+                "worker " + std::to_string(worker) + ": the last run did not end cleanly (status " +
+                std::to_string(status) +
+                (signalled && output.find("save ") == std::string::npos ? ", no save told within a minute)" : ")"));
         if (!problem.empty()) failures.push_back("worker " + std::to_string(worker) + " at the end: " + problem);
     };
 

@@ -201,7 +201,8 @@ TEST_F(ShopLooksFrame, ThePlayerUnderTheLoftShowsAsASilhouette) {
     for (MeshRenderer* r : game->playerMove->gameObject.GetComponentsInChildren<MeshRenderer>()) r->silhouette = false;
     const int hidden = bluish();
     EXPECT_LT(hidden, 200) << "the loft hides the player";
-    EXPECT_GT(shown, hidden + 800) << "its silhouette shows through the loft";
+    // The player is some 70 pixels tall here: its silhouette is a few hundred pixels.
+    EXPECT_GT(shown, hidden + 300) << "its silhouette shows through the loft";
 }
 
 }  // namespace

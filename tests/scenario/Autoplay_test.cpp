@@ -65,20 +65,24 @@ TEST(Autoplay, ClearsStageOneAndItsRecordingReplaysToTheSameRecord) {
     EXPECT_NE(replay.output.find("the progress record matches the recording"), std::string::npos) << replay.output;
     EXPECT_EQ(ReadFile(dir / "data" / "prefs.sqlite"), before);
 
-    // A recording whose end was changed no longer matches what the frames lead to.
+    // A recording whose end was changed no longer matches what the frames lead to. Every run here has a data
+    // directory of its own, or it would meet whatever game the user runs meanwhile.
     std::string text = ReadFile(record);
     const auto at = text.find("\"stageIndex\":1");
     ASSERT_NE(at, std::string::npos) << "the end record shows the clear";
     std::string tampered = text;
     tampered.replace(tampered.rfind("\"stageIndex\":1"), 14, "\"stageIndex\":2");
     WriteFile(dir / "tampered.txt", tampered);
-    const GameRun wrong = Game({"--headless", "--replay", (dir / "tampered.txt").string()}, dir.Path());
+    const GameRun wrong =
+        Game({"--headless", "--replay", (dir / "tampered.txt").string(), "--data-dir", (dir / "other").string()},
+             dir.Path());
     EXPECT_EQ(wrong.status, 3) << wrong.output;
     EXPECT_NE(wrong.output.find("ended in another state than the recording"), std::string::npos) << wrong.output;
 
     // Cut off half-way, as a killed recording is left.
     WriteFile(dir / "cut.txt", text.substr(0, text.size() / 2));
-    const GameRun cut = Game({"--headless", "--replay", (dir / "cut.txt").string()}, dir.Path());
+    const GameRun cut = Game(
+        {"--headless", "--replay", (dir / "cut.txt").string(), "--data-dir", (dir / "other").string()}, dir.Path());
     EXPECT_EQ(cut.status, 2) << cut.output;
     EXPECT_NE(cut.output.find("is cut off after"), std::string::npos) << cut.output;
 }

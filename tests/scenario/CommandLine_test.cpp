@@ -181,6 +181,9 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
         {"--headless --capture play.png --frames 2", "--capture needs rendered frames"},
         {"--capture play.png", "--capture needs --frames or --seconds"},
         {"--capture play.png --frames 2 --capture-every 0", "--capture-every"},
+        {"--screenshot shot.png --screenshot-at later", "--screenshot-at takes one of area-open, busy, clear"},
+        {"--headless --screenshot-at clear", "--screenshot-at says when to take a --screenshot"},
+        {"--screenshot shot.png --screenshot-at clear --frames 5", "--screenshot-at ends the run itself"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -197,6 +200,22 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
     EXPECT_FALSE(std::filesystem::exists(data / "shot.png"));
     EXPECT_FALSE(std::filesystem::exists(data / "play.png"));
     EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite"));
+    std::filesystem::remove_all(data);
+}
+
+// A screenshot waiting for a moment that never comes is a failure, and no picture is left behind.
+TEST(CommandLineTest, AMomentThatDoesNotComeWritesNoScreenshot) {
+    auto data = TempDir("moment");
+    const std::string out = (data / "out.txt").string(), shot = (data / "shot.png").string();
+    const int status = std::system((kBinary + " --screenshot " + shot + " --screenshot-at clear --seconds 0.5" +
+                                    " --data-dir " + (data / "d").string() + " >" + out + " 2>&1")
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::ifstream in(out);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("the moment \"clear\" did not come in 0.5 s of play"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(shot));
     std::filesystem::remove_all(data);
 }
 

@@ -124,8 +124,14 @@ engine::Vector3 FloorAt(const engine::Camera& cam, float sx, float sy, float asp
     return from + dir * (-from.y / dir.y);
 }
 
-TEST_F(ShopLooks, TheCameraFramesThePlayerCloseInEveryShapeOfScreen) {
-    const game::ShopLevel level = game::ShopLevel::Load();
+// Portrait and landscape frame the same stretch of floor across their shorter side, with the player about a
+// tenth of it; the longer side shows more of the shop.
+TEST_F(ShopLooks, TheCameraFramesThePlayerAlikeInEveryShapeOfScreen) {
+    struct Seen {
+        float share;   // the player's height over the screen's shorter side
+        float across;  // metres of floor across the screen at the player
+    };
+    std::vector<Seen> seen;
     for (const engine::Vector2 size :
          {engine::Vector2{720, 1280}, engine::Vector2{1280, 720}, engine::Vector2{1920, 1080}}) {
         engine::Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -133,18 +139,27 @@ TEST_F(ShopLooks, TheCameraFramesThePlayerCloseInEveryShapeOfScreen) {
         engine::Camera* cam = engine::Camera::Main();
         ASSERT_NE(cam, nullptr);
         EXPECT_FALSE(cam->orthographic) << "a narrow perspective lens shows the sides of things";
-        EXPECT_LE(cam->fieldOfView, 40.0f);
+        const float aspect = size.x / size.y;
+        const float across =
+            2.0f * std::atan(std::tan(cam->fieldOfView * engine::Deg2Rad * 0.5f) * aspect) * engine::Rad2Deg;
+        EXPECT_LE(std::min(cam->fieldOfView, across), 40.0f) << "narrow across the shorter side";
         const engine::Vector3 feet = game->playerMove->transform.Position();
-        const float bottom = cam->WorldToScreenPoint(feet, size.x, size.y).y;
+        const engine::Vector3 bottom = cam->WorldToScreenPoint(feet, size.x, size.y);
         const float top = cam->WorldToScreenPoint(feet + engine::Vector3{0.0f, 1.3f, 0.0f}, size.x, size.y).y;
-        const float share = (top - bottom) / size.y;
+        const float share = (top - bottom.y) / std::min(size.x, size.y);
         EXPECT_GT(share, 0.08f) << size.x << "x" << size.y;
         EXPECT_LT(share, 0.13f) << size.x << "x" << size.y;
-        EXPECT_GT(bottom / size.y, 0.2f) << "the player stands in the view, not at its edge";
+        EXPECT_GT(bottom.y / size.y, 0.2f) << "the player stands in the view, not at its edge";
         EXPECT_LT(top / size.y, 0.8f);
+        EXPECT_GT(bottom.x / size.x, 0.3f) << "and near the middle across";
+        EXPECT_LT(bottom.x / size.x, 0.7f);
+        const engine::Vector3 left = FloorAt(*cam, 0.0f, bottom.y / size.y, aspect);
+        const engine::Vector3 right = FloorAt(*cam, 1.0f, bottom.y / size.y, aspect);
+        seen.push_back({share, right.x - left.x});
     }
-    // The lens does not change with the screen's shape: landscape shows more of the shop to the sides.
-    (void)level;
+    EXPECT_NEAR(seen[0].share, seen[1].share, 0.02f) << "portrait and landscape show the player alike";
+    EXPECT_NEAR(seen[1].share, seen[2].share, 0.005f) << "two landscape sizes differ only in pixels";
+    EXPECT_GT(seen[1].across, seen[0].across * 1.4f) << "landscape shows more of the shop to the sides";
 }
 
 TEST_F(ShopLooks, TheViewStaysOnTheShopFloorAndShowsTheStreetAtTheFront) {

@@ -15,10 +15,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "game/customers/Bed.h"
 #include "game/player/PlayerMove.h"
+#include "game/scene/ClearPanelLooks.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 #include "game/stage/GameStartPanel.h"
@@ -190,6 +192,48 @@ TEST_P(ShopStagePanels, AMetGoalLeadsThroughTheClearAndTheMapToTheNextStage) {
     EXPECT_FALSE(game->StageIsCleared());
     EXPECT_TRUE(game->gameStartPanel->IsOpen());
     EXPECT_EQ(game::PermanentStore::Instance().player.soldItems, std::vector<int>{0}) << "the new stage starts unsold";
+}
+
+TEST_P(ShopStagePanels, TheClearCelebrationSettlesAsBuiltAndNeverTakesTheNextButtonsPress) {
+    game = &testing_support::LoadShop(engine);
+    game->gameStartPanel->Close();
+    game::PermanentStore::Instance().player.soldItems = {500};
+    engine.Run(49);  // 0.8 s after the clear the panel opens
+    game::GameClearPanel* clear = game->gameClearPanel.Get();
+    ASSERT_TRUE(clear->IsOpen());
+    const auto* looks = clear->gameObject.GetComponent<game::ClearPanelLooks>();
+    ASSERT_NE(looks, nullptr);
+    ASSERT_LT(looks->Age(), 0.1f);
+    EXPECT_LT(looks->card->LocalScale().x, 0.9f) << "the card pops in";
+    const engine::Selectable* next = clear->nextStageButton->gameObject.GetComponent<engine::Selectable>();
+    auto pressable = [&] {
+        const auto* rect = clear->nextStageButton->gameObject.GetComponent<engine::RectTransform>();
+        const ScreenBox box = BoxOf(*rect);
+        const engine::Graphic* hit = ui.HitTest(engine.GetScene(), (box.min + box.max) * 0.5f);
+        return hit && hit->gameObject.GetComponentInParent<engine::Selectable>() == next;
+    };
+    // Through the burst (the stamp lands at 0.7 s) the confetti flies over the card and the glow breathes.
+    int flying = 0;
+    for (int f = 0; f < 80; ++f) {
+        engine.Run(1);
+        if (looks->Age() < game::ClearPanelLooks::CARD_SECONDS) continue;
+        EXPECT_TRUE(pressable()) << "at " << looks->Age() << " s";
+        int pieces = 0;
+        for (const auto& piece : looks->confetti) pieces += piece->gameObject.ActiveSelf() ? 1 : 0;
+        flying = std::max(flying, pieces);
+    }
+    EXPECT_EQ(flying, static_cast<int>(looks->confetti.size())) << "the confetti flew";
+
+    engine.Run(120);
+    EXPECT_EQ(looks->card->LocalScale(), Vector3(1.0f)) << "the card rests at its size";
+    for (const auto& star : looks->stars) {
+        EXPECT_EQ(star->LocalScale(), Vector3(1.0f));
+        EXPECT_NEAR(star->LocalEulerAngles().z, 0.0f, 1e-3f) << "the stars land straight";
+    }
+    for (const auto& piece : looks->confetti) EXPECT_FALSE(piece->gameObject.ActiveSelf()) << "no confetti is left";
+    EXPECT_EQ(looks->shade->color, looks->shadeColour);
+    EXPECT_NEAR(clear->stamp->transform.LocalScale().x, 1.0f, 1e-4f) << "the stamp is the panel's own";
+    EXPECT_TRUE(pressable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopStagePanels, ::testing::Values(Vector2(720, 1280), Vector2(1280, 720)),

@@ -212,6 +212,34 @@ TEST_F(PoseDriverTest, WritesThePoseOnTopOfTheRestPoseEveryFrame) {
     EXPECT_GT(std::fabs(glm::dot(leg.transform.LocalRotation(), rest)), 0.9999f) << "handed back at rest";
 }
 
+// The driver reads the parameters again only when something it reads from changed: a write, a rebound id,
+// another animator or another controller must each show in the pose.
+TEST_F(PoseDriverTest, FollowsEveryChangeOfWhatItReads) {
+    const auto sleeping = Animator::StringToHash("Is Sleeping");
+    auto sleepWeightAfter = [&](int frames) {
+        engine.Run(frames);
+        return driver.Poser().Weight(HumanoidLayer::Sleep);
+    };
+    animator->SetBool(sleeping, true);
+    ASSERT_GT(sleepWeightAfter(60), 0.9f);
+
+    driver.parameterIds.sleeping = 0;
+    EXPECT_LT(sleepWeightAfter(60), 0.1f) << "an unbound id leaves the input at its default";
+    driver.parameterIds.sleeping = sleeping;
+    EXPECT_GT(sleepWeightAfter(60), 0.9f) << "bound again, the value already written counts";
+
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("Is Sleeping");
+    GameObject& other = engine.GetScene().CreateGameObject("Other");
+    driver.animator = &other.AddComponent<Animator>(controller);
+    EXPECT_LT(sleepWeightAfter(60), 0.1f) << "another animator, still at its defaults";
+
+    driver.animator = animator;
+    EXPECT_GT(sleepWeightAfter(60), 0.9f);
+    animator->SetController(controller);
+    EXPECT_LT(sleepWeightAfter(60), 0.1f) << "a new controller starts at its defaults";
+}
+
 TEST_F(PoseDriverTest, StandsWithoutAnAnimatorAndSkipsLimbsThatAreGone) {
     engine.GetScene().Destroy(*animator);
     engine.GetScene().Destroy(leg);

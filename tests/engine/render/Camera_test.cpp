@@ -1,6 +1,9 @@
 // Camera projection conventions and the brain driving the main camera.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
@@ -68,6 +71,44 @@ TEST(CameraTest, BrainDrivesTheMainCameraAndItsLens) {
     EXPECT_NEAR(glm::length(cam.transform.Position() - (Vector3(3, 0, 4) + vcam.followOffset)), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::dot(cam.transform.Forward(), rig.transform.Forward()), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(cam.orthographicSize, 7.0f);
+    engine.RemoveSystem(brain);
+}
+
+// A lens with a floor on its width frames the same stretch across on a narrow screen, and keeps its own
+// vertical angle wherever that already spans enough.
+TEST(CameraTest, ANarrowScreenWidensThePerspectiveLensToKeepItsWidth) {
+    Engine engine;
+    CameraBrain brain;
+    engine.AddSystem(brain);
+    Camera& cam = engine.GetScene().CreateGameObject("Main Camera").AddComponent<Camera>();
+    auto& vcam = engine.GetScene().CreateGameObject("Rig").AddComponent<VirtualCamera>();
+    vcam.orthographic = false;
+    vcam.fieldOfView = 30.0f;
+    vcam.minHorizontalFieldOfView = 30.0f;
+    const auto across = [](float verticalDegrees, float aspect) {
+        return 2.0f * std::atan(std::tan(verticalDegrees * Deg2Rad * 0.5f) * aspect) * Rad2Deg;
+    };
+    struct Case {
+        int width, height;
+        float vertical;  // 0: wider than the rig's own angle, spanning exactly the floor across
+    };
+    for (const Case c : {Case{1280, 720, 30.0f}, Case{1920, 1080, 30.0f}, Case{720, 720, 30.0f}, Case{720, 1280, 0.0f},
+                         Case{400, 1600, 0.0f}}) {
+        Screen::SetSize(c.width, c.height);
+        engine.Frame(1.0f / 60.0f);
+        const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+        EXPECT_FALSE(cam.orthographic);
+        if (c.vertical > 0.0f) {
+            EXPECT_NEAR(cam.fieldOfView, c.vertical, 1e-3f) << c.width << "x" << c.height;
+        } else {
+            EXPECT_GT(cam.fieldOfView, 30.0f) << c.width << "x" << c.height;
+            EXPECT_NEAR(across(cam.fieldOfView, aspect), 30.0f, 1e-2f) << c.width << "x" << c.height;
+        }
+        EXPECT_NEAR(cam.fieldOfView, vcam.VerticalFieldOfView(aspect), 1e-4f);
+    }
+    vcam.minHorizontalFieldOfView = 0.0f;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(cam.fieldOfView, 30.0f, 1e-4f) << "no floor: the rig's own angle on any screen";
     engine.RemoveSystem(brain);
 }
 

@@ -1,12 +1,17 @@
 // The UI system's walk: where it draws each element, and when it looks at what the pointer is over.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "engine/render/Batch2D.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -86,6 +91,113 @@ TEST_F(UISystemTest, EachElementDrawsWhereItsTransformPutsItAndFollowsChanges) {
     chain[1]->transform.SetLocalScale({1.5f, 0.5f, 1.0f});
     root.GetComponent<Canvas>()->ForceScreenSize({1000, 700});
     ExpectQuadsWhereTheTransformsSay();
+}
+
+bool SameBatch(const Batch2D& a, const Batch2D& b) {
+    auto same = [](const auto& x, const auto& y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof x[0]) == 0);
+    };
+    return same(a.vertices, b.vertices) && same(a.indices, b.indices) && same(a.commands, b.commands);
+}
+
+// A HUD at rest re-uses its triangles; each kind of change makes them again, exactly as a UI system that
+// never drew before would.
+TEST_F(UISystemTest, TheBatchIsMadeAgainOnlyWhenWhatItShowsChanged) {
+    RectTransform& gaugeRect = Element(root.transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50});
+    Image& gauge = *drawOrder.back();
+    gauge.sprite = UIAtlas::Shared().GetIcon(Icon::Money);
+    gauge.type = ImageType::Filled;
+    gauge.SetFillAmount(0.5f);
+    GameObject& label = engine.GetScene().CreateGameObject("Label", &root.transform);
+    EnsureRect(label).sizeDelta = {300.0f, 60.0f};
+    Text& text = label.AddComponent<Text>();
+    text.SetText("12");
+    GameObject& top = engine.GetScene().CreateGameObject("Top");
+    EnsureRect(top);
+    Canvas& topCanvas = top.AddComponent<Canvas>();
+    topCanvas.ForceScreenSize({800, 1200});
+    topCanvas.sortingOrder = 5;
+    Element(top.transform, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    Image& cover = *drawOrder.back();
+
+    auto draw = [&](const UISystem& by) {
+        Batch2D batch;
+        by.Draw(engine.GetScene(), batch);
+        return batch;
+    };
+    draw(ui);
+    const int first = ui.BatchRebuilds();
+    draw(ui);
+    draw(ui);
+    EXPECT_EQ(ui.BatchRebuilds(), first) << "nothing changed, nothing made again";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"colour",
+         [&] {
+             gauge.color = {1.0f, 0.0f, 0.0f, 1.0f};
+         }},
+        {"tint",
+         [&] {
+             gauge.SetTint({0.5f, 0.5f, 0.5f, 1.0f});
+         }},
+        {"position",
+         [&] {
+             gaugeRect.anchoredPosition = {10.0f, 0.0f};
+         }},
+        {"size",
+         [&] {
+             gaugeRect.sizeDelta = {220.0f, 50.0f};
+         }},
+        {"pivot",
+         [&] {
+             gaugeRect.pivot = {0.0f, 0.5f};
+         }},
+        {"scale",
+         [&] {
+             gaugeRect.transform.SetLocalScale({0.5f, 0.5f, 1.0f});
+         }},
+        {"screen size",
+         [&] {
+             root.GetComponent<Canvas>()->ForceScreenSize({600, 900});
+         }},
+        {"fill", [&] { gauge.SetFillAmount(0.75f); }},
+        {"fill method", [&] { gauge.fillMethod = FillMethod::Radial360; }},
+        {"sprite", [&] { gauge.sprite = UIAtlas::Shared().GetIcon(Icon::Gear); }},
+        {"no sprite", [&] { gauge.sprite.reset(); }},
+        {"text", [&] { text.SetText("13"); }},
+        {"font size", [&] { text.fontSize = 20.0f; }},
+        {"alignment", [&] { text.alignment = TextAlignment::UpperLeft; }},
+        {"disabled", [&] { gauge.SetEnabled(false); }},
+        {"enabled", [&] { gauge.SetEnabled(true); }},
+        {"inactive", [&] { label.SetActive(false); }},
+        {"canvas order", [&] { topCanvas.sortingOrder = -5; }},
+        {"a new element",
+         [&] {
+             Element(root.transform, {0, 0}, {0, 0}, {0, 0}, {5, 5}, {10, 10});
+         }},
+        {"a destroyed element",
+         [&] {
+             engine.GetScene().Destroy(cover.gameObject);
+             engine.GetScene().FlushDestroyed();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const int before = ui.BatchRebuilds();
+        change();
+        UISystem fresh;
+        EXPECT_TRUE(SameBatch(draw(ui), draw(fresh))) << "the triangles show the change";
+        EXPECT_EQ(ui.BatchRebuilds(), before + 1);
+        EXPECT_TRUE(SameBatch(draw(ui), draw(fresh)));
+        EXPECT_EQ(ui.BatchRebuilds(), before + 1) << "and are re-used after it";
+    }
+
+    // Something already in the batch (another overlay first) is drawn after, never replaced.
+    Batch2D shared;
+    AppendPlainText(shared, "x", {0.0f, 100.0f}, 20.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    const std::size_t before = shared.vertices.size();
+    ui.Draw(engine.GetScene(), shared);
+    EXPECT_EQ(shared.vertices.size(), before + draw(ui).vertices.size());
 }
 
 TEST_F(UISystemTest, APointerAtRestStillPressesAButtonThatAppearedUnderIt) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -285,28 +286,48 @@ TEST_F(DebugTools, TheRecordingZoomFollowsTheStackUpToItsGradesHeight) {
     game::MasterData::LoadPlayerGradesFromText(testing_support::TestGrades, "test grades");  // grade 2: 8 high
     State().grade = 2;
     State().maxTotalStock = 40;
-    zoom->stack0Size = 10.0f;
-    zoom->stack20Size = 20.0f;
+    zoom->stack20Widening = 2.0f;
     zoom->stack20OffsetY = 4.0f;
-    const engine::Vector3 mainOffset = game->mainCamera->followOffset;
+    engine::VirtualCamera& main = *game->mainCamera;
+    ASSERT_FALSE(main.orthographic) << "the shop's lens is a perspective one";
+    const engine::Vector3 mainOffset = main.followOffset;
     const engine::Vector3 focusOffset = game->facilityFocusCamera->followOffset;
+    const float fov = main.fieldOfView, across = main.minHorizontalFieldOfView;
+    ASSERT_GT(across, 0.0f);
     zoom->SetEnabled(true);
     for (int i = 0; i < 12; ++i) player->PutItem(ItemType::FieldItem1, nullptr);
     EXPECT_EQ(zoom->GetStackHeight(), 8);
     engine.Run(120, Step);
-    // 12 carried zoom as 8 would: 10 + (20 - 10) * 8 / 20, and 4 * 8 / 20 higher.
-    EXPECT_NEAR(zoom->CurrentSize(), 14.0f, 1e-3f);
-    EXPECT_NEAR(game->mainCamera->orthographicSize, 14.0f, 1e-3f);
-    EXPECT_NEAR(game->facilityFocusCamera->orthographicSize, 14.0f, 1e-3f);
-    EXPECT_NEAR(zoom->mainCamera->orthographicSize, 14.0f, 1e-3f);
-    EXPECT_NEAR(game->mainCamera->followOffset.y, mainOffset.y + 1.6f, 1e-3f);
+    // 12 carried zoom as 8 would: 1 + (2 - 1) * 8 / 20 times as wide, and 4 * 8 / 20 higher.
+    EXPECT_NEAR(zoom->CurrentWidening(), 1.4f, 1e-3f);
+    const auto span = [](float degrees) { return std::tan(degrees * engine::Deg2Rad * 0.5f); };
+    EXPECT_NEAR(span(main.fieldOfView) / span(fov), 1.4f, 1e-3f) << "the angle spans 1.4 times as much";
+    EXPECT_NEAR(span(main.minHorizontalFieldOfView) / span(across), 1.4f, 1e-3f) << "and so does its width floor";
+    EXPECT_NEAR(game->facilityFocusCamera->fieldOfView, main.fieldOfView, 1e-3f);
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    EXPECT_NEAR(zoom->mainCamera->fieldOfView, main.VerticalFieldOfView(w / h), 1e-3f) << "the camera draws with it";
+    EXPECT_NEAR(main.followOffset.y, mainOffset.y + 1.6f, 1e-3f);
     EXPECT_NEAR(game->facilityFocusCamera->followOffset.y, focusOffset.y + 1.6f, 1e-3f);
-    EXPECT_EQ(game->mainCamera->followOffset.x, mainOffset.x);
+    EXPECT_EQ(main.followOffset.x, mainOffset.x);
 
-    // Each frame takes a fifth of the way that is left.
+    // Each frame takes a fifth of the way that is left; the empty stack's view is the scene's own.
     for (int i = 0; i < 12; ++i) player->PopItem(ItemType::FieldItem1);
     engine.Frame(Step);
-    EXPECT_NEAR(zoom->CurrentSize(), 14.0f + (10.0f - 14.0f) * 0.2f, 1e-3f);
+    EXPECT_NEAR(zoom->CurrentWidening(), 1.4f + (1.0f - 1.4f) * 0.2f, 1e-3f);
+    engine.Run(240, Step);
+    EXPECT_NEAR(main.fieldOfView, fov, 1e-2f);
+}
+
+// The widened angle spans that many times as much at any distance, short of a half-turn.
+TEST(RecordingZoom, WidensAnAngleSoItSpansThatManyTimesAsMuch) {
+    struct Case {
+        float degrees, widening, expected;
+    };
+    for (const Case c :
+         {Case{90.0f, 1.0f, 90.0f}, Case{60.0f, 2.0f, 2.0f * std::atan(2.0f * std::tan(0.5236f)) * engine::Rad2Deg},
+          Case{0.0f, 2.0f, 0.0f}, Case{120.0f, 100.0f, 170.0f}})
+        EXPECT_NEAR(game::ZoomCameraForRecording::WidenedAngle(c.degrees, c.widening), c.expected, 1e-2f)
+            << c.degrees << " x" << c.widening;
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST(ShopLevel, ABrokenLevelNamesTheFileAndTheEntry) {
          [](json& j) {
              j["camera"]["lead"] = {0, 4};
          }},
+        {"camera.minHorizontalFieldOfView: 500.0 is not within",
+         [](json& j) { j["camera"]["minHorizontalFieldOfView"] = 500.0; }},
         {"assistants[1].itemServer", [](json& j) { j["assistants"][1]["itemServer"] = 4; }},
         {"areas[0].moneyNum: not a whole number", [](json& j) { j["areas"][0]["moneyNum"] = "free"; }},
         {"waypoints.thirdStep: missing", [](json& j) { j["waypoints"].erase("thirdStep"); }},
