@@ -195,7 +195,7 @@ int RunWindowed(App& app) {
             }
         }
         window->SwapBuffers();
-        if (!firstShown) {
+        if (!firstShown && renderer.drawFrames) {
             firstShown = true;
             // The start-up benchmark (bench/first_frame.py) waits for this line.
             Log::Info("First frame presented {:.0f} ms after the engine started",
