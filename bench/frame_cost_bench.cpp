@@ -96,7 +96,7 @@ void BM_HeadlessShop(benchmark::State& state) {
     auto previousPrefs = PlayerPrefs::UseBackend(SqlitePrefs::Open(dir / "prefs.sqlite"));
     const LogLevel previousLevel = Log::MinimumLevel();
     Log::SetMinimumLevel(LogLevel::Error);
-    double ratio = 0.0;
+    double ratio = 0.0, uiRebuilt = 0.0;
     {
         Engine engine;
         game::GameContext gameContext;
@@ -119,6 +119,7 @@ void BM_HeadlessShop(benchmark::State& state) {
                 if (auto* move = player->GetComponent<game::PlayerMove>()) move->SetEnabled(true);
             input.FeedMouseButton(true, centre);
         }
+        const int rebuilds = engine.UI().BatchRebuilds();
         for (auto _ : state) {
             const double cpu0 = CpuSeconds();
             for (int f = 0; f < frames; ++f) {
@@ -133,6 +134,7 @@ void BM_HeadlessShop(benchmark::State& state) {
             state.SetIterationTime(cpu);
             ratio = (frames / 60.0) / cpu;
         }
+        uiRebuilt = static_cast<double>(engine.UI().BatchRebuilds() - rebuilds) / frames;
     }
     Log::SetMinimumLevel(previousLevel);
     PlayerPrefs::UseBackend(std::move(previousPrefs));
@@ -140,6 +142,8 @@ void BM_HeadlessShop(benchmark::State& state) {
     fs::remove_all(dir);
     state.counters["sim_per_cpu"] = ratio;
     state.counters["us_per_frame"] = 1e6 / (60.0 * ratio);
+    // Drawing: the share of frames whose HUD changed (the rest re-use its triangles).
+    if (drawing) state.counters["ui_rebuilt"] = uiRebuilt;
 }
 BENCHMARK(BM_HeadlessShop)
     ->ArgNames({"walking", "drawing"})

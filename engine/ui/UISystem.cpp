@@ -67,8 +67,9 @@ void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
         if (canvas->renderMode == CanvasRenderMode::ScreenSpace) scale = std::max(scale, canvas->ScaleFactor());
     if (scale > 0.0f) UIAtlas::Shared().FitDrawScale(scale);
     BeginPass(scene);
-    // A HUD at rest makes the same triangles frame after frame: they are made again only when something
-    // they are made from differs from the last time, written down here while the layout is known.
+    // A HUD at rest makes the same triangles frame after frame, so what they are made from is written down
+    // while the layout is known, and compared with the last frame's. Triangles are kept once two frames in a
+    // row agree: while something moves (a pulsing button), keeping them would only cost a copy a frame.
     _inputs.Clear();
     _inputs.Add(UIAtlas::Shared().Generation());
     for (const Graphic* g : _graphics) {
@@ -77,8 +78,10 @@ void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
         _inputs.Add(shown);
         if (shown) g->AddDrawInputs(_inputs);
     }
+    const bool atRest = _inputs == _lastInputs;
+    // Only what stands alone in its batch can be handed out again as it was.
     const bool empty = batch.vertices.empty() && batch.indices.empty() && batch.commands.empty();
-    if (empty && _drawnValid && _inputs == _drawnInputs) {
+    if (empty && atRest && _drawnValid) {
         batch.vertices = _drawn.vertices;
         batch.indices = _drawn.indices;
         batch.commands = _drawn.commands;
@@ -86,15 +89,19 @@ void UISystem::Draw(const Scene& scene, Batch2D& batch) const {
         ++_rebuilds;
         for (Graphic* g : _graphics)
             if (g->IsActiveAndEnabled()) g->Populate(batch);
-        // Only what stands alone in its batch can be handed out again as it was.
-        _drawnValid = empty;
-        if (empty) {
-            _drawnInputs.words = _inputs.words;
-            _drawn.vertices = batch.vertices;
-            _drawn.indices = batch.indices;
-            _drawn.commands = batch.commands;
+        _drawnValid = empty && atRest;
+        if (_drawnValid) {
+            // Room to spare, so a HUD that grows a little later keeps its frames free of allocations.
+            auto keep = [](auto& to, const auto& from) {
+                if (to.capacity() < from.size()) to.reserve(from.size() * 2);
+                to = from;
+            };
+            keep(_drawn.vertices, batch.vertices);
+            keep(_drawn.indices, batch.indices);
+            keep(_drawn.commands, batch.commands);
         }
     }
+    _lastInputs.words.swap(_inputs.words);
     EndPass();
 }
 

@@ -39,7 +39,8 @@ public:
     bool IsPointerOverUI() const { return _overUI; }
 
     // Appends every active canvas's graphics: world canvases first, then screen canvases by sorting order.
-    // Into an empty batch, the triangles of the last draw are re-used when nothing they are made from changed.
+    // Into an empty batch, the triangles of the last draw are re-used when nothing they are made from changed
+    // since the draw before it.
     void Draw(const Scene& scene, Batch2D& batch) const;
     // How many draws made their triangles afresh rather than re-using the last ones.
     int BatchRebuilds() const { return _rebuilds; }
@@ -71,11 +72,11 @@ private:
     // Scratch of one pass, kept between frames so a steady frame allocates nothing.
     mutable std::vector<CanvasEntry> _canvases;
     mutable std::vector<Graphic*> _graphics;
-    // This draw's inputs, and the last rebuilt draw's with its triangles.
+    // What this draw's and the last draw's triangles are made from; the triangles of a draw at rest.
     mutable DrawInputs _inputs;
-    mutable DrawInputs _drawnInputs;
+    mutable DrawInputs _lastInputs;
     mutable Batch2D _drawn;
-    mutable bool _drawnValid = false;
+    mutable bool _drawnValid = false;  // _drawn was made from _lastInputs
     mutable int _rebuilds = 0;
 };
 

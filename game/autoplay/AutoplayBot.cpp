@@ -23,6 +23,10 @@ float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
 constexpr engine::Vector2 Anchor{0.5f, 0.3f};
 // A drag this long (viewport units) walks at full speed.
 constexpr float Reach = 0.2f;
+// Money in hand worth a walk to the goal when there is nothing to save for.
+constexpr int DeliverAtLeast = 300;
+// A heap this big at the cashier comes before serving more beds.
+constexpr int BigHeap = 6;
 
 }  // namespace
 
@@ -48,6 +52,7 @@ void AutoplayBot::BeforeFrame() {
     // A lift after a tap is due the next frame.
     if (now < _nextLook && !_tapUp) return;
     _nextLook = now + _options.thinkSeconds;
+    _downAtLook = _finger.IsDown();
     const ShopView view = ShopView::Look(_engine.GetScene(), _engine.GetInput());
     if (!view.ready) return;
     if (_options.trace)
@@ -58,6 +63,15 @@ void AutoplayBot::BeforeFrame() {
                      view.cashierWaiting, view.goalRemaining, view.panel.c_str(), Doing().c_str(), _finger.IsDown(),
                      _finger.Position().x, _finger.Position().y, engine::Input::GetPointer(),
                      engine::Input::PointerPosition().x, engine::Input::PointerPosition().y);
+    if (_options.trace) {
+        std::string beds;
+        for (const auto& bed : view.beds) beds += fmt::format(" {}{}", static_cast<int>(bed.wants), bed.vip ? "v" : "");
+        std::string areas;
+        for (const auto& area : view.areas)
+            if (area.payable) areas += fmt::format(" {}:{}", area.name, area.cost);
+        std::fprintf(stderr, "  beds%s; servers %zu; payable%s; grade-ups %zu\n", beds.c_str(), view.servers.size(),
+                     areas.c_str(), view.gradeUps.size());
+    }
     Observe(view, now);
     if (_done) return;
     if (now - _lastProgress > _options.stallSeconds) {
@@ -127,6 +141,9 @@ void AutoplayBot::Observe(const ShopView& view, double now) {
         _lastProgress = now;
     }
     if (view.money < _lastMoney) _lastProgress = now;  // paid somewhere
+    // Linen handed over to a bed is progress too (a stumble also empties the backpack, but not for long).
+    if (view.carriedTotal < _lastCarried) _lastProgress = now;
+    _lastCarried = view.carriedTotal;
     _lastMoney = view.money;
     if (view.goalRemaining != _lastGoalRemaining) {
         _lastProgress = now;
@@ -182,7 +199,38 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 2. A dirty bed that wants something carried: the nearest one.
+    // 2. Money in hand that finishes the stage, or opens the cheapest area worth opening: pay it now. There is
+    // nearly always a dirty bed wanting linen, so money left for when nothing else is to do is never spent.
+    const SeenArea* cheapest = nullptr;
+    for (const auto& area : view.areas)
+        if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
+    // An area is worth it while it is small next to what the goal still wants: it pays for itself before the
+    // clear. A dear one would only put the clear off.
+    const bool areaWorthIt = cheapest && cheapest->cost * 2 <= view.goalRemaining;
+    if (view.goalRemaining > 0 && view.money >= view.goalRemaining) {
+        start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
+        _task->name = "goal";
+        return;
+    }
+    if (areaWorthIt && view.money >= cheapest->cost) {
+        start(Goal::Area, cheapest->payPoint, 0.4f, 40.0, "paying into " + cheapest->name);
+        _task->name = cheapest->name;
+        return;
+    }
+    // Nothing worth saving for: what is in hand goes to the goal once it is worth the walk.
+    if (!areaWorthIt && view.money >= DeliverAtLeast) {
+        start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
+        _task->name = "goal";
+        return;
+    }
+
+    // 3. A big heap at the cashier before more serving: the money is what opens areas and clears the stage.
+    if (view.cashierWaiting >= BigHeap) {
+        start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
+        return;
+    }
+
+    // 4. A dirty bed that wants something carried: the nearest one.
     const SeenBed* bestBed = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const auto& bed : view.beds) {
@@ -198,14 +246,32 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 3. A heap at the cashier worth the walk.
+    // A backpack full of kinds no dirty bed wants takes nothing they do want, and only a stumble empties it:
+    // walk into a customer.
+    if (view.carriedTotal >= view.capacity && !view.customers.empty()) {
+        bool wanted = false;
+        for (const auto& bed : view.beds) wanted = wanted || bed.wants != ItemType::None;
+        const engine::Vector3* nearest = nullptr;
+        for (const auto& c : view.customers)
+            if (!nearest || FlatDistance(view.player, c) < FlatDistance(view.player, *nearest)) nearest = &c;
+        if (wanted && nearest) {
+            // Customers walk on: look again soon.
+            start(Goal::Walk, *nearest, 0.3f, 1.5, "bumping into a customer to drop the unwanted linen");
+            return;
+        }
+    }
+
+    // 5. A heap at the cashier worth the walk.
     if (view.cashierWaiting >= 3) {
         start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
         return;
     }
 
-    // 4. Linen for the dirty beds: the kind most wanted and not carried.
-    if (view.carriedTotal < view.capacity) {
+    // 6. Linen for the dirty beds: the kind most wanted and not carried.
+    // One place in the backpack stays free: linen can only leave it into a bed that wants it, so a backpack
+    // filled with kinds no bed wants could never take the kind they do want.
+    const int free = view.capacity - view.carriedTotal;
+    if (free > 0) {
         ItemType kind = ItemType::None;
         int most = 0;
         for (const auto& server : view.servers) {
@@ -217,22 +283,17 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
             if (server.kind != kind) continue;
             start(Goal::Server, server.position, 0.4f, 20.0, "fetching linen");
             _task->kind = kind;
-            // As many as the dirty beds want, and a few more for the ones that will be.
             // As many as the dirty beds want and one more: a customer walking into the player knocks the
             // whole stack off, so a full backpack is a risk, not a saving.
-            _task->want = std::min(view.capacity - view.carriedTotal + view.Carried(kind), most + 1);
+            const int take = std::max(1, std::min(most + 1 - view.Carried(kind), free - 1));
+            _task->want = view.Carried(kind) + take;
             return;
         }
     }
 
-    // 5. Money in hand: the goal when it is within reach or nothing else takes money, else the cheapest area.
+    // 7. Money in hand and nothing else to do: the goal, or the cheapest area worth it.
     if (view.money > 0) {
-        const SeenArea* cheapest = nullptr;
-        for (const auto& area : view.areas)
-            if (area.payable && (!cheapest || area.cost < cheapest->cost)) cheapest = &area;
-        // An area is worth it while it is small next to what the goal still wants: it pays for itself before
-        // the clear. A dear one would only put the clear off.
-        if (!cheapest || view.goalRemaining <= view.money || cheapest->cost * 2 > view.goalRemaining) {
+        if (!areaWorthIt) {
             start(Goal::Pay, view.goal, 0.4f, 40.0, "delivering to the goal");
             _task->name = "goal";
             return;
@@ -242,7 +303,7 @@ void AutoplayBot::Decide(const ShopView& view, double now) {
         return;
     }
 
-    // 6. Any money at the cashier at all.
+    // 8. Any money at the cashier at all.
     if (view.cashierWaiting > 0) {
         start(Goal::Cashier, view.cashier, 0.4f, 15.0, "to the cashier");
         return;
@@ -262,6 +323,13 @@ bool AutoplayBot::Pursue(const ShopView& view, double now) {
     if (now - t.started > t.limit) {
         _finger.Up();
         if (t.goal == Goal::GradeUp) _gradeUpsUsed.insert(t.name);  // unreachable or refused: not again
+        return true;
+    }
+    // A server hands linen to whoever stands beside it, before its spot is reached: enough is enough.
+    // The last place stays free once some of the kind is in (a neighbouring server gives its own kind too).
+    if (t.goal == Goal::Server && (view.Carried(t.kind) >= t.want || view.carriedTotal >= view.capacity ||
+                                   (view.carriedTotal >= view.capacity - 1 && view.Carried(t.kind) > 0))) {
+        _finger.Up();
         return true;
     }
     if (!t.arrived) {
@@ -338,15 +406,85 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
             }
         }
     }
-    // Water between here and there: over the bridge, entered from its end.
+    // Beds are solid: a straight line through one on the way is walked round in front of its row (the side
+    // toward the middle of the shop, where their rooms open). A server on the way is passed a step off its
+    // row on this side, since it hands its linen to anyone brushing past.
+    {
+        const engine::Vector3 seg(target.x - p.x, 0.0f, target.z - p.z);
+        const float len = glm::length(seg);
+        auto inTheWay = [&](const engine::Vector3& at, float clearance) {
+            if (len < 1e-3f || FlatDistance(at, target) < 0.5f || std::fabs(at.y - p.y) > 1.0f) return false;
+            const engine::Vector3 dir = seg / len;
+            const engine::Vector3 to(at.x - p.x, 0.0f, at.z - p.z);
+            const float along = glm::dot(to, dir);
+            return along > 0.0f && along < len && glm::length(to - dir * along) < clearance;
+        };
+        // Round a server on whichever side keeps clear of the other servers, never through the server itself.
+        auto round = [&](const engine::Vector3& at) -> engine::Vector3 {
+            const engine::Vector3 dir = seg / len, across(dir.z, 0.0f, -dir.x);
+            const float start = std::min(0.9f, FlatDistance(p, at) - 0.05f);
+            engine::Vector3 best = at;
+            float bestScore = -1e9f;
+            for (float sideSign : {1.0f, -1.0f}) {
+                const engine::Vector3 c = at + across * (1.7f * sideSign);
+                float score = 100.0f;
+                for (const SeenServer& other : view.servers)
+                    if (FlatDistance(other.position, at) > 0.1f && std::fabs(other.position.y - p.y) < 1.0f)
+                        score = std::min(score, FlatDistance(other.position, c));
+                // The way to the side point passes the server no closer than the player stands now.
+                const engine::Vector3 leg(c.x - p.x, 0.0f, c.z - p.z), toAt(at.x - p.x, 0.0f, at.z - p.z);
+                const float legLength = std::max(glm::length(leg), 1e-3f);
+                const float t = std::clamp(glm::dot(toAt, leg) / legLength, 0.0f, legLength);
+                if (glm::length(toAt - leg / legLength * t) < start) score -= 1000.0f;
+                score -= 0.1f * FlatDistance(c, p);
+                if (score > bestScore) bestScore = score, best = c;
+            }
+            return {best.x, p.y, best.z};
+        };
+        for (const SeenBed& bed : view.beds)
+            if (inTheWay(bed.position, 1.3f)) {
+                const float front = bed.position.z - (bed.position.z > 0.0f ? 2.4f : -2.4f);
+                if (std::fabs(p.z - front) > 0.5f) return {p.x, p.y, front};
+                return {target.x, p.y, front};
+            }
+        for (const SeenServer& server : view.servers)
+            if (inTheWay(server.position, 1.4f)) return round(server.position);
+    }
+    // Water between here and there: round one of its ends when that is clearly shorter, else over the bridge,
+    // entered from its end. (An end may meet a wall, hence the bridge's head start.)
     if (view.bridge) {
-        bool blocked = false;
+        const SeenStrip* blocked = nullptr;
         const float length = FlatDistance(p, target);
         for (const SeenStrip& w : view.water)
             for (float s = 0.0f; s <= length && !blocked; s += 0.25f)
-                blocked = w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f);
+                if (w.Contains(p + (target - p) * (length > 0.0f ? s / length : 0.0f), 0.5f)) blocked = &w;
         if (blocked) {
             const SeenCrossing& b = *view.bridge;
+            const SeenStrip& w = *blocked;
+            const engine::Vector3 across(w.along.z, 0.0f, -w.along.x);
+            auto alongOf = [&](const engine::Vector3& q) { return glm::dot(q - w.centre, w.along); };
+            auto acrossOf = [&](const engine::Vector3& q) { return glm::dot(q - w.centre, across); };
+            const float sp = alongOf(p) >= 0.0f ? 1.0f : -1.0f, st = alongOf(target) >= 0.0f ? 1.0f : -1.0f;
+            auto corner = [&](float side, float end) {
+                engine::Vector3 c =
+                    w.centre + across * (side * (w.halfWidth + 0.8f)) + w.along * (end * (w.halfLength + 0.8f));
+                c.y = p.y;
+                return c;
+            };
+            const float viaBridge = std::min(FlatDistance(p, b.from) + FlatDistance(b.to, target),
+                                             FlatDistance(p, b.to) + FlatDistance(b.from, target)) +
+                                    FlatDistance(b.from, b.to);
+            float bestEnd = std::numeric_limits<float>::max(), side = 1.0f;
+            for (float s : {1.0f, -1.0f}) {
+                const float d = FlatDistance(p, corner(s, sp)) + FlatDistance(corner(s, sp), corner(s, st)) +
+                                FlatDistance(corner(s, st), target);
+                if (d < bestEnd) bestEnd = d, side = s;
+            }
+            if (bestEnd + 3.0f < viaBridge) {
+                // Past the end already: on to the corner on the far side.
+                if (acrossOf(p) * side > w.halfWidth + 0.3f) return corner(side, st);
+                return corner(side, sp);
+            }
             // The far end is the one on the target's side of the water, however far along the player is.
             const bool fromNear = FlatDistance(target, b.to) < FlatDistance(target, b.from);
             const engine::Vector3 nearEnd = fromNear ? b.from : b.to, farEnd = fromNear ? b.to : b.from;
@@ -367,8 +505,10 @@ engine::Vector3 AutoplayBot::Waypoint(const ShopView& view, const engine::Vector
 
 bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, float radius, double now) {
     engine::Vector3 to = target - view.player;
+    // Under the raised floor is not on it.
+    const bool sameLevel = std::fabs(to.y) < 1.0f;
     to.y = 0.0f;
-    if (glm::length(to) <= radius) {
+    if (sameLevel && glm::length(to) <= radius) {
         _finger.Up();
         return true;
     }
@@ -379,17 +519,21 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     to.y = 0.0f;
     const float distance = std::max(glm::length(to), 1e-3f);
     // Not moving while the finger pulls: something is in the way, so go round it for a moment.
-    if (FlatDistance(view.player, _lastPosition) > 0.05f) {
+    // Creeping along a wall counts as not moving: a few centimetres a look would never look stuck.
+    if (glm::length(view.player - _lastPosition) > 0.3f) {
         _lastPosition = view.player;
         _lastMoved = now;
-    } else if (_finger.IsDown() && now - _lastMoved > 0.6 && now >= _detourUntil) {
+        _stuckCount = 0;
+    } else if (_finger.IsDown() && now - _lastMoved > 1.0 && now >= _detourUntil) {
         // A press that a panel took (the start panel closes on any press) does not walk until the finger
-        // is lifted, so lift it as well: the next look presses again.
+        // is lifted, so lift it as well: the next look presses again. Round the obstacle to one side, then
+        // the other, then back out.
         _finger.Up();
-        _detourSide = -_detourSide;
+        ++_stuckCount;
         const engine::Vector3 dir = to / distance;
-        _detour = engine::Vector3(-dir.z, 0.0f, dir.x) * static_cast<float>(_detourSide);
-        _detourUntil = now + 0.7;
+        const engine::Vector3 side(-dir.z, 0.0f, dir.x);
+        _detour = _stuckCount % 3 == 1 ? side : _stuckCount % 3 == 2 ? -side : -dir;
+        _detourUntil = now + 0.8;
         _lastMoved = now;
         return false;
     }
@@ -404,7 +548,13 @@ bool AutoplayBot::WalkTo(const ShopView& view, const engine::Vector3& target, fl
     const engine::Vector2 screen = _engine.GetInput().ScreenSize();
     const engine::Vector2 anchor = Anchor * screen;
     if (!_finger.IsDown()) {
+        // A lift and a press in one frame reach the joystick as a press it drops at once (it sees the lift
+        // too): a thumb that just came up presses again at the next look.
+        if (_downAtLook) return false;
         _finger.Down(anchor);
+        // The stand-still clock starts with the press: a press after a detour must get to pull the way it
+        // means before it counts as blocked again.
+        _lastMoved = now;
         return false;
     }
     _finger.MoveTo(anchor + glm::normalize(drag) * pull * screen);

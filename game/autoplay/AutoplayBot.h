@@ -103,13 +103,14 @@ private:
     double _nextLook = 0.0;
     double _nextTap = 0.0;
     bool _tapUp = false;
+    bool _downAtLook = false;  // the finger was down when this look began
 
     // Getting round what blocks the way.
     engine::Vector3 _lastPosition{0.0f};
     double _lastMoved = 0.0;
     double _detourUntil = 0.0;
     engine::Vector3 _detour{0.0f};
-    int _detourSide = 1;
+    int _stuckCount = 0;  // times in a row the player did not move while the finger pulled
 
     // Progress and the stage's record.
     int _stage = 0;
@@ -117,6 +118,7 @@ private:
     double _stageStarted = 0.0;
     double _lastProgress = 0.0;
     int _lastMoney = 0;
+    int _lastCarried = 0;
     long _lastGoalRemaining = -1;
     long _earned = 0, _stageEarned = 0;
     std::set<std::string> _open, _gradeUpsUsed;

@@ -123,6 +123,9 @@ ShopView ShopView::Look(engine::Scene& scene, const engine::Input& input) {
     for (engine::GameObject* go : scene.FindGameObjectsWithTag("PlayerGradeUpArea"))
         if (go->ActiveInHierarchy()) v.gradeUps.push_back({go->Name(), go->transform.Position()});
 
+    for (engine::GameObject* go : scene.FindGameObjectsWithTag("Customer"))
+        if (go->ActiveInHierarchy()) v.customers.push_back(go->transform.Position());
+
     // The water, the bridge over it and the ladder, as anyone sees them on the floor.
     if (engine::GameObject* channel = scene.Find("Channel"); channel && channel->ActiveInHierarchy())
         if (const auto* box = channel->GetComponent<engine::Collider>()) {

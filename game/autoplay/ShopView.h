@@ -72,7 +72,8 @@ struct ShopView {
     std::vector<SeenServer> servers;
     std::vector<SeenArea> areas;
     std::vector<SeenGradeUp> gradeUps;
-    std::vector<std::string> openAreas;  // names of the areas open now
+    std::vector<std::string> openAreas;      // names of the areas open now
+    std::vector<engine::Vector3> customers;  // where the customers walk now
     // A panel wants a tap: where (the input's pixels) and whose it is.
     std::optional<engine::Vector2> tap;
     std::string panel;
