@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace engine {
@@ -61,6 +62,17 @@ inline float MoveTowards(float current, float target, float maxDelta) {
 }
 // Equal within a millionth of the larger magnitude, or within eight of the smallest float near zero, as
 // game engines compare floats.
+// A well-mixed integer hash mapped to [0, 1): a fixed scatter for looks (the same every time), which draws
+// nothing from the game's random sequence.
+inline float Scatter(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return static_cast<float>(x & 0xFFFFFFu) / 16777216.0f;
+}
+
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) <
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8.0f);

@@ -8,17 +8,7 @@
 
 namespace engine {
 
-namespace {
-// A well-mixed integer hash mapped to [0, 1): a fixed scatter, not a random draw.
-float Scatter(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xFFFFFFu) / 16777216.0f;
-}
-}  // namespace
+using math::Scatter;
 
 void ParticleSystem::Play() {
     _playing = true;

@@ -12,16 +12,7 @@
 namespace game {
 
 namespace {
-// A fixed scatter per piece, so the burst looks the same every time and draws nothing from the game's
-// random sequence.
-float Scatter(unsigned x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return static_cast<float>(x & 0xFFFFFFu) / 16777216.0f;
-}
+using engine::math::Scatter;
 
 float Progress(float age, float from, float seconds) {
     return seconds > 0.0f ? std::clamp((age - from) / seconds, 0.0f, 1.0f) : (age >= from ? 1.0f : 0.0f);
