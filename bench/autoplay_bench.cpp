@@ -46,18 +46,19 @@ fs::path AssetRoot() {
     return !ec && fs::exists(built / "Sounds") ? built : bench_support::SourceTree() / "assets";
 }
 
-// The process's sound output, chosen once as the executable does (without a sound card: OpenAL Soft's null
-// output, which still mixes).
+// The process's sound output, chosen once as a headless run of the executable does: silent.
 void UseGameAudio() {
     static bool chosen = false;
     if (chosen) return;
     chosen = true;
-    engine::AudioBackend::Use(engine::OpenAudioOutput().backend);
+    engine::AudioOutputOptions options;
+    options.silent = true;
+    engine::AudioBackend::Use(engine::OpenAudioOutput(options).backend);
 }
 
 // A fresh save in a scratch directory, the shop loaded and the bot at the controls, as `linendash --headless
 // --autoplay` runs it: the same sound output, the publisher's stand-ins with their overlay, and the loop's
-// systems over the null renderer (the UI's input and layout, the draw lists a window would submit).
+// systems over the null renderer with nothing drawn (the UI's input and layout still run).
 struct BotRun {
     BotRun() {
         std::string pattern = (fs::temp_directory_path() / "linendash-bench-XXXXXX").string();
@@ -82,6 +83,7 @@ struct BotRun {
         bot.emplace(app->GetEngine(), botOptions);
         app->beforeFrame = [this] { bot->BeforeFrame(); };
         systems.emplace(app->GetEngine(), renderer);
+        app->GetEngine().SetRendering(false);  // as a headless run without draw counts
         app->GetEngine().Scenes().LoadNow(game::FirstSceneName());
     }
     ~BotRun() {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -61,6 +62,29 @@ pid_t StartGame(const fs::path& data, int* told = nullptr) {
     return pid;
 }
 
+// Milliseconds from launch to the first save told on this machine now (a loaded machine starts the game slowly).
+int StartUpMilliseconds(const fs::path& data) {
+    int told = -1;
+    const auto launched = std::chrono::steady_clock::now();
+    const pid_t pid = StartGame(data, &told);
+    if (pid < 0) return 1000;
+    std::string output;
+    char buffer[4096];
+    const auto giveUp = launched + std::chrono::seconds(60);
+    while (output.find("save ") == std::string::npos && std::chrono::steady_clock::now() < giveUp) {
+        pollfd readable{told, POLLIN, 0};
+        if (poll(&readable, 1, 100) <= 0) continue;
+        const ssize_t n = read(told, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    const auto took = std::chrono::steady_clock::now() - launched;
+    kill(pid, SIGKILL);
+    close(told);
+    waitpid(pid, nullptr, 0);
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
+}
+
 // What is wrong with the data directory after a kill; empty when nothing is.
 std::string Check(const fs::path& data, bool& saved) {
     saved = false;
@@ -105,8 +129,10 @@ TEST(KillAnyMoment, EveryKillLeavesADatabaseThatChecksAndARecordThatLoads) {
         testing_support::TempDir data;
         std::mt19937 random(static_cast<unsigned>(1234 + worker));
         // Most kills land in the first second, where the first launch makes the store; the rest in play,
-        // where the record is saved every game second (many times a real second, headless).
-        std::uniform_int_distribution<int> early(0, 400), late(400, 2500);
+        // where the record is saved every game second (many times a real second, headless), counted from when
+        // this machine gets the game to its first save.
+        const int startUp = std::max(400, StartUpMilliseconds(data.Path()));
+        std::uniform_int_distribution<int> early(0, 400), late(startUp, startUp + 2100);
         for (int i = 0; i < count; ++i) {
             const int ms = i % 2 == 0 ? early(random) : late(random);
             // Every fourth is a first launch: the store is made while the kill may land.
