@@ -19,6 +19,7 @@
 #include "game/core/GameContext.h"
 #include "game/core/ObjectPoolManager.h"
 #include "game/player/PlayerMove.h"
+#include "support/SourceTree.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -92,7 +93,7 @@ void BM_HeadlessShop(benchmark::State& state) {
     const int frames = 60 * 600;  // ten simulated minutes at 60 frames a second
     const fs::path dir = TempDirectory();
     const fs::path previousRoot = Resources::Root();
-    Resources::SetRoot(fs::path(__FILE__).parent_path().parent_path() / "assets");
+    Resources::SetRoot(bench_support::SourceTree() / "assets");
     auto previousPrefs = PlayerPrefs::UseBackend(SqlitePrefs::Open(dir / "prefs.sqlite"));
     const LogLevel previousLevel = Log::MinimumLevel();
     Log::SetMinimumLevel(LogLevel::Error);

@@ -22,6 +22,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 
 namespace engine {
 
@@ -159,6 +160,9 @@ int RunWindowed(App& app) {
         renderer.drawFrames = !stillOnly || app.LimitWithin(2, options.headlessStep);
         if (!app.StepFrame(dt)) break;
         if (renderer.drawFrames) renderer.Present(dw, dh);
+        // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
+        if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
+            atlas.ReleasePixels();
         if (animation && Time::frameCount() % options.captureEvery == 0) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
@@ -191,7 +195,7 @@ int RunWindowed(App& app) {
             }
         }
         window->SwapBuffers();
-        if (!firstShown) {
+        if (!firstShown && renderer.drawFrames) {
             firstShown = true;
             // The start-up benchmark (bench/first_frame.py) waits for this line.
             Log::Info("First frame presented {:.0f} ms after the engine started",
@@ -221,6 +225,8 @@ int RunWindowed(App& app) {
     debugOverlay.reset();
     systems.reset();
     renderer.Shutdown();
+    // The next renderer in this process (a test's second window) uploads the atlas from memory again.
+    UIAtlas::Shared().EnsurePixels();
     return status;
 }
 

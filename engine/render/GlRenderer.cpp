@@ -621,6 +621,11 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool GlRenderer::Holds(const Texture2D& texture) const {
+    auto it = _impl->textures.find(texture.Id());
+    return it != _impl->textures.end() && it->second.id != 0 && it->second.version == texture.Version();
+}
+
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     if (!_ready || !_impl->frameFbo) return false;
     const Impl& d = *_impl;

@@ -22,7 +22,8 @@ public:
     // A size without pixels, for a texture that nothing draws or reads (a headless run's UI atlas): Pixels()
     // is empty and At() must not be called until a Resize brings them back.
     void ResizeWithoutPixels(int width, int height);
-    void ReleasePixels() { ResizeWithoutPixels(_width, _height); }
+    // The same at the same size, and of the same version: for a texture the GPU already holds as it is.
+    void ReleasePixels() { std::vector<std::uint8_t>().swap(_pixels); }
 
     // Rows bottom-up (texture coordinates put v = 0 at the bottom), four bytes a pixel.
     std::vector<std::uint8_t>& Pixels() { return _pixels; }

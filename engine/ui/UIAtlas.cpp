@@ -204,6 +204,10 @@ UIAtlas::UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels)
     Build();
 }
 
+void UIAtlas::EnsurePixels() {
+    if (_texture.Pixels().empty()) Build();
+}
+
 std::filesystem::path UIAtlas::CacheFile() const {
     if (_cacheDirectory.empty()) return {};
     return _cacheDirectory /
@@ -379,7 +383,9 @@ void UIAtlas::Build() {
     DrawIcons();
     _texture.MarkModified();
     ++_generation;
-    if (cached && _font.Loaded()) WriteCache(key);
+    // A run that draws nothing (a test, a tool, a benchmark: many a minute, each in a fresh data directory)
+    // reads a cache a player's start left but writes none of megabytes of its own.
+    if (cached && _keepPixels && _font.Loaded()) WriteCache(key);
     if (!_keepPixels) _texture.ReleasePixels();
 }
 

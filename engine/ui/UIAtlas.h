@@ -43,7 +43,7 @@ public:
     static void SetCacheDirectory(std::filesystem::path directory);
     // Whether the shared atlas keeps its pixels (true by default). A run that draws nothing needs only the
     // glyphs' and icons' places, so its atlas lets the megabytes of pixels go once drawn, or never reads them
-    // from the cache. Set before the first Shared().
+    // from the cache; it writes no cache either. Set before the first Shared().
     static void SetKeepsPixels(bool keep);
 
     // An atlas of its own (tests); drawn, or read from `cacheDirectory` when a cache there was made from the
@@ -51,6 +51,9 @@ public:
     explicit UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels = true);
     UIAtlas(const UIAtlas&) = delete;
     UIAtlas& operator=(const UIAtlas&) = delete;
+    // Brings back pixels a renderer let go of (Texture2D::ReleasePixels) once it held them: read from the
+    // cache, or drawn again. For whatever draws the atlas next, in another context.
+    void EnsurePixels();
     // The cache file for the current resolution ("" without a cache directory).
     std::filesystem::path CacheFile() const;
 

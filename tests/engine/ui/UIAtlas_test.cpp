@@ -104,8 +104,9 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
         EXPECT_FALSE(log.Contains("atlas")) << "a sound cache is read without a word";
         expectSame(UIAtlas(cacheDir, false), false);
         testing_support::ScratchDir other("linendash-atlas-bare");
-        expectSame(UIAtlas(other.Path(), false), false);  // drawn, cached, let go
-        expectSame(UIAtlas(other.Path()));                // and what it cached is whole
+        const UIAtlas bare(other.Path(), false);  // drawn and let go
+        expectSame(bare, false);
+        EXPECT_FALSE(std::filesystem::exists(bare.CacheFile())) << "a run that draws nothing writes no cache";
     }
 
     struct Damage {
