@@ -166,9 +166,13 @@ bool PhysicsWorld::Impl::Sees(const Impl& impl, const Collider& a, const Collide
 bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
     Collider* other = ColliderOf(fixture);
     Collider* self = querying;
+    if (!self->isTrigger && !other->isTrigger) return true;
     if (!Sees(*this, *self, *other)) return true;
-    // Trigger against trigger is found from both sides; the pair is kept once after sorting.
-    if (!VerticalOverlap(*self, *other) || !Overlap(*self, *other)) return true;
+    if (!VerticalOverlap(*self, *other)) return true;
+    // The shape test runs from the trigger's side; between two triggers either side finding it counts.
+    // A pair of two moving colliders is found from both sides and kept once after sorting.
+    const bool overlap = (self->isTrigger && Overlap(*self, *other)) || (other->isTrigger && Overlap(*other, *self));
+    if (!overlap) return true;
     Pair p = self->_order < other->_order ? Pair{self, other, self->_order, other->_order, false}
                                           : Pair{other, self, other->_order, self->_order, false};
     found.push_back(p);
@@ -654,9 +658,11 @@ void PhysicsWorld::FixedStep(float dt) {
     }
 
     // 3. Triggers: find this step's overlaps and compare them with the live ones.
+    // Two static colliders never meet, so every overlap has a collider moving with a body on one side: only
+    // those few search the world (most triggers are static, and most of what is near them is static too).
     im.found.clear();
     for (Collider* c : im.colliders) {
-        if (!c->isTrigger || c->_fixtures.empty()) continue;
+        if (!c->_rigidbody || c->_fixtures.empty()) continue;
         b2AABB box = c->_fixtures.front()->GetAABB(0);
         for (b2Fixture* f : c->_fixtures) box.Combine(f->GetAABB(0));
         im.querying = c;

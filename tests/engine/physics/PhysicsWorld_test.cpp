@@ -213,6 +213,68 @@ TEST_F(PhysicsTest, TriggersNeedABodyOnOneSide) {
     EXPECT_EQ(log.front(), "zone.Enter:customer");
 }
 
+// Who meets whom: a trigger on either side, a body on either side, both found only once.
+struct MeetCase {
+    const char* name;
+    bool aTrigger, aBody, bTrigger, bBody;
+    int enters;  // each side hears this many enters and as many exits
+};
+
+class TriggerMeetTest : public PhysicsTest, public ::testing::WithParamInterface<MeetCase> {
+protected:
+    GameObject& Side(const char* name, bool trigger, bool body, Vector3 at) {
+        GameObject& go = engine.GetScene().CreateGameObject(name);
+        go.transform.SetPosition(at);
+        if (body) {
+            RigidbodyDef kinematic;  // kinematic bodies never push each other apart
+            kinematic.isKinematic = true;
+            go.AddComponent<Rigidbody>(kinematic);
+        }
+        go.AddComponent<Collider>(Circle(0.5f, trigger));
+        return go;
+    }
+};
+
+TEST_P(TriggerMeetTest, MovedTogetherByGameCodeTheyEnterOnceAndExitOnce) {
+    const MeetCase& c = GetParam();
+    GameObject& a = Side("a", c.aTrigger, c.aBody, {0.0f, 0.0f, 0.0f});
+    GameObject& b = Side("b", c.bTrigger, c.bBody, {5.0f, 0.0f, 0.0f});
+    auto& ra = a.AddComponent<Recorder>(log);
+    auto& rb = b.AddComponent<Recorder>(log);
+    engine.Run(3, 0.02f);  // resting apart: a body may fall asleep before b comes to it
+    b.transform.SetPosition({0.3f, 0.0f, 0.0f});
+    engine.Run(4, 0.02f);
+    EXPECT_EQ(physics.LiveTriggerPairCount(), c.enters > 0 ? 1u : 0u);
+    b.transform.SetPosition({5.0f, 0.0f, 0.0f});
+    engine.Run(2, 0.02f);
+    for (Recorder* r : {&ra, &rb}) {
+        EXPECT_EQ(r->enters, c.enters);
+        EXPECT_EQ(r->stays, 3 * c.enters);
+        EXPECT_EQ(r->exits, c.enters);
+    }
+    EXPECT_EQ(physics.LiveTriggerPairCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairings, TriggerMeetTest,
+                         ::testing::Values(MeetCase{"StaticTriggerAndBody", true, false, false, true, 1},
+                                           MeetCase{"BodyAndStaticTrigger", false, true, true, false, 1},
+                                           MeetCase{"TriggerBodyAndStaticSolid", true, true, false, false, 1},
+                                           MeetCase{"TwoTriggerBodies", true, true, true, true, 1},
+                                           MeetCase{"TriggerBodyAndSolidBody", false, true, true, true, 1},
+                                           MeetCase{"TwoStaticTriggers", true, false, true, false, 0},
+                                           MeetCase{"TwoSolidBodies", false, true, false, true, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(PhysicsTest, ATriggerAndASolidOfOneBodyNeverMeet) {
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    GameObject& reach = engine.GetScene().CreateGameObject("reach", &walker.transform);
+    reach.AddComponent<Collider>(Circle(1.0f, true));
+    auto& rr = reach.AddComponent<Recorder>(log);
+    engine.Run(3, 0.02f);
+    EXPECT_EQ(rr.enters, 0);
+    EXPECT_EQ(physics.LiveTriggerPairCount(), 0u);
+}
+
 // --- Solids and layers
 
 TEST_F(PhysicsTest, AStaticWallFollowsItsTransformWhenTurnedOrMoved) {
