@@ -289,12 +289,25 @@ GameObject* Scene::Find(std::string_view name) const {
 
 // --- Dispatch
 
+namespace {
+constexpr std::ptrdiff_t PrefetchAhead = 8;
+}  // namespace
+
 template <typename Fn>
 void Scene::Dispatch(ComponentList& list, std::string_view phase, Fn&& fn) {
     // Components enabled during the walk run from the next frame on; disabled ones leave a hole that is skipped.
     ComponentList::Walk walk(list);
-    for (const ComponentList::Entry& entry : walk) {
-        Component* c = entry.component;
+    const ComponentList::Entry* const end = walk.end();
+    for (const ComponentList::Entry* entry = walk.begin(); entry != end; ++entry) {
+        // Components lie far apart on the heap, so each one read is a cache miss; asking a few ahead lets
+        // those misses overlap instead of queueing one behind another.
+        if (end - entry > PrefetchAhead)
+            if (const auto* ahead = reinterpret_cast<const char*>(entry[PrefetchAhead].component)) {
+                // The base's flags are in the first line, a derived component's own fields in the next.
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
+        Component* c = entry->component;
         if (!c || !c->_activeAndEnabled || !c->_started) continue;
         try {
             fn(*c);
