@@ -207,9 +207,12 @@ TEST(CommandLineTest, NumbersAndFlagCombinationsAreCheckedWithReadableMessages) 
 TEST(CommandLineTest, AMomentThatDoesNotComeWritesNoScreenshot) {
     auto data = TempDir("moment");
     const std::string out = (data / "out.txt").string(), shot = (data / "shot.png").string();
-    const int status = std::system((kBinary + " --screenshot " + shot + " --screenshot-at clear --seconds 0.5" +
-                                    " --data-dir " + (data / "d").string() + " >" + out + " 2>&1")
-                                       .c_str());
+    // A screenshot run loads Mesa's drivers, which keep allocations past exit: a sanitizer build's leak check
+    // would report them, not us, and change the status under test.
+    std::string command = "LSAN_OPTIONS=detect_leaks=0 ";
+    command += kBinary + " --screenshot " + shot + " --screenshot-at clear --seconds 0.5 --data-dir " +
+               (data / "d").string() + " >" + out + " 2>&1";
+    const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
     std::ifstream in(out);
