@@ -3,34 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoredObject.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace engine {
 
-namespace {
-
-// The stored object, or nullopt (with the reason in `why`) when there is none or it cannot be read.
-std::optional<nlohmann::ordered_json> Stored(std::string* why) {
-    if (!PlayerPrefs::HasKey(DesktopSettings::PlayerPrefsKey)) return std::nullopt;
-    const std::string text = PlayerPrefs::GetString(DesktopSettings::PlayerPrefsKey);
-    nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (why) *why = "it is not JSON";
-        return std::nullopt;
-    }
-    if (!j.is_object()) {
-        if (why) *why = "it is not a JSON object";
-        return std::nullopt;
-    }
-    return j;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DesktopSettings DesktopSettings::Load() {
     DesktopSettings s;
     std::string why;
-    const auto j = Stored(&why);
+    const auto j = ReadStoredObject(PlayerPrefsKey, &why);
     if (!why.empty()) {
         Log::Warning("The desktop settings ({}) could not be read: {}; using the defaults", PlayerPrefsKey, why);
         return s;
@@ -57,7 +40,7 @@ DesktopSettings DesktopSettings::Load() {
 
 bool DesktopSettings::Save() const {
     std::string why;
-    nlohmann::ordered_json j = Stored(&why).value_or(nlohmann::ordered_json::object());
+    nlohmann::ordered_json j = ReadStoredObject(PlayerPrefsKey, &why).value_or(nlohmann::ordered_json::object());
     j["batteryMode"] = batteryMode;
     // The default stays implicit, so records written before there was a choice keep their shape.
     if (quality != DefaultQuality || j.contains("quality")) j["quality"] = quality;

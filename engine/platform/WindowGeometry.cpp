@@ -7,27 +7,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/StoredObject.h"
 #include "engine/storage/PlayerPrefs.h"
 
 namespace engine {
 
 namespace {
-
-// The stored object, or nullopt (with the reason in `why`) when there is none or it cannot be read.
-std::optional<nlohmann::ordered_json> Stored(std::string* why) {
-    if (!PlayerPrefs::HasKey(WindowGeometry::PlayerPrefsKey)) return std::nullopt;
-    nlohmann::ordered_json j =
-        nlohmann::ordered_json::parse(PlayerPrefs::GetString(WindowGeometry::PlayerPrefsKey), nullptr, false);
-    if (j.is_discarded()) {
-        if (why) *why = "it is not JSON";
-        return std::nullopt;
-    }
-    if (!j.is_object()) {
-        if (why) *why = "it is not a JSON object";
-        return std::nullopt;
-    }
-    return j;
-}
 
 int Overlap(const WindowRect& a, const WindowRect& b, bool horizontal) {
     const int lo = horizontal ? std::max(a.x, b.x) : std::max(a.y, b.y);
@@ -39,7 +24,7 @@ int Overlap(const WindowRect& a, const WindowRect& b, bool horizontal) {
 
 std::optional<WindowGeometry> WindowGeometry::Load() {
     std::string why;
-    const auto j = Stored(&why);
+    const auto j = ReadStoredObject(PlayerPrefsKey, &why);
     auto reject = [](const std::string& what) {
         Log::Warning("The window geometry ({}) could not be read: {}; the window opens at its default place",
                      PlayerPrefsKey, what);
@@ -65,7 +50,7 @@ std::optional<WindowGeometry> WindowGeometry::Load() {
 
 bool WindowGeometry::Save() const {
     std::string why;
-    nlohmann::ordered_json j = Stored(&why).value_or(nlohmann::ordered_json::object());
+    nlohmann::ordered_json j = ReadStoredObject(PlayerPrefsKey, &why).value_or(nlohmann::ordered_json::object());
     j["x"] = rect.x;
     j["y"] = rect.y;
     j["width"] = rect.width;

@@ -233,17 +233,7 @@ bool Assistant::CanPopItem(ItemType itemType, int count) const {
 void Assistant::AddStock(ItemType itemType, int count) {
     AssistantState& state = State();
     if (!state.stock) state.stock = PlayerStock{};
-    PlayerStock& stock = *state.stock;
-    if (itemType == ItemType::Money) {
-        stock.money += count;
-    } else if (ItemTypeExtension::IsFieldItem(itemType)) {
-        const auto index = static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType));
-        if (index >= stock.fieldItems.size()) stock.fieldItems.resize(index + 1, 0);
-        stock.fieldItems[index] += count;
-    } else {
-        engine::ThrowArgumentOutOfRange("itemType",
-                                        "not money nor a field item: " + std::to_string(static_cast<int>(itemType)));
-    }
+    state.stock->Add(itemType, count);
 }
 
 void Assistant::PutItem(ItemType itemType, Collectable* item) {

@@ -447,17 +447,7 @@ Collectable* Player::PopItem(game::ItemType itemType) {
 }
 
 void Player::AddStock(game::ItemType itemType, int count) {
-    PlayerStock& stock = Stock();
-    if (itemType == game::ItemType::Money) {
-        stock.money += count;
-    } else if (ItemTypeExtension::IsFieldItem(itemType)) {
-        const auto index = static_cast<std::size_t>(ItemTypeExtension::GetFieldItemIndex(itemType));
-        if (index >= stock.fieldItems.size()) stock.fieldItems.resize(index + 1, 0);
-        stock.fieldItems[index] += count;
-    } else {
-        engine::ThrowArgumentOutOfRange("itemType",
-                                        "not money nor a field item: " + std::to_string(static_cast<int>(itemType)));
-    }
+    Stock().Add(itemType, count);
     if (HumanAnimation* model = _activeModel.Get()) model->SetIsItem(TotalFieldItems() > 0);
     if (Game* game = GameScript()) game->UpdateDisplayCounts();
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "game/core/ItemType.h"
 #include "game/store/PlayerPrefsRepository.h"
 
 namespace game {
@@ -13,6 +14,10 @@ class PlayerStock {
 public:
     int money = 0;                // carried money units
     std::vector<int> fieldItems;  // by field item index
+
+    // Money or one field item kind, by count (negative to take); the list grows to the kind. Any other type
+    // is an argument error.
+    void Add(ItemType itemType, int count);
 
     void ToJson(nlohmann::ordered_json& out) const {
         out["money"] = money;
