@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ComponentArena.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
@@ -20,6 +21,17 @@ GameObject& TakeOwner() {
 Component::Component() : gameObject(TakeOwner()), transform(gameObject.transform) {}
 
 Component::~Component() = default;
+
+const Component::HookCalls Component::VirtualCalls{
+    [](Component& c) { c.FixedUpdate(); }, [](Component& c) { c.Update(); }, [](Component& c) { c.LateUpdate(); }};
+
+void internal::ComponentDeleter::operator()(Component* component) const noexcept {
+    ComponentArena* arena = component->_arena;
+    // The whole object's address, which is what was allocated, even where Component is not the first base.
+    void* storage = dynamic_cast<void*>(component);
+    component->~Component();
+    if (arena) arena->Free(storage);
+}
 
 Scene& Component::GetScene() const {
     return gameObject.GetScene();

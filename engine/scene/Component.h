@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ class GameObject;
 class Transform;
 class Collider;
 class Scene;
+namespace internal {
+class ComponentArena;
+struct ComponentDeleter;
+}  // namespace internal
 
 class Component : public Object {
 public:
@@ -72,9 +77,18 @@ public:
     // The per-frame hooks a class overrides; only those put it on a phase's list.
     enum Hook : std::uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, AllHooks = 7 };
 
+    // A concrete class's per-frame hooks, called as that class rather than through the virtual table, so a
+    // phase's walk need not read each component's vtable pointer (GameObject::AddComponent fills it in).
+    struct HookCalls {
+        void (*fixedUpdate)(Component&);
+        void (*update)(Component&);
+        void (*lateUpdate)(Component&);
+    };
+
 private:
     friend class GameObject;
     friend class Scene;
+    friend struct internal::ComponentDeleter;
     void SetActiveAndEnabled(bool value);
 
     bool _enabled = true;
@@ -82,16 +96,30 @@ private:
     bool _started = false;
     bool _activeAndEnabled = false;
     bool _destroyed = false;
-    bool _listed = false;  // on its scene's phase lists and registries
+    bool _listed = false;  // on its scene's registries (and, once started, on its phase lists)
+    bool _phased = false;  // on its scene's phase lists: listed and started
     std::uint8_t _hooks = AllHooks;
+    const HookCalls* _calls = &VirtualCalls;
+    static const HookCalls VirtualCalls;
     const ComponentType* _type = &kComponentType;
     std::uint64_t _order = 0;  // creation order in the scene
     std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
+    internal::ComponentArena* _arena = nullptr;  // where the memory came from; nullptr: the global heap
     struct NamedMethod {
         std::string name;
         std::function<void()> method;
     };
     std::vector<NamedMethod> _methods;
 };
+
+namespace internal {
+// Ends a component and gives its memory back to the arena GameObject::AddComponent took it from.
+struct ComponentDeleter {
+    void operator()(Component* component) const noexcept;
+};
+}  // namespace internal
+
+// How a GameObject holds its components.
+using ComponentPtr = std::unique_ptr<Component, internal::ComponentDeleter>;
 
 }  // namespace engine

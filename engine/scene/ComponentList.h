@@ -14,14 +14,16 @@ class Component;
 
 class ComponentList {
 public:
+    using Call = void (*)(Component&);
     struct Entry {
         std::uint64_t order;   // creation order in the scene; entries are sorted by it
         Component* component;  // nullptr once removed
+        Call call;             // what a phase calls on it (nullptr in a registry), read here rather than from it
     };
 
-    void Add(Component* c, std::uint64_t order) {
+    void Add(Component* c, std::uint64_t order, Call call = nullptr) {
         if (_added.capacity() < MinRoom) _added.reserve(MinRoom);
-        _added.push_back({order, c});
+        _added.push_back({order, c, call});
         // A list nobody walks for a while must not grow without bound.
         if (_walkers == 0 && _added.size() > 64 + _entries.size()) Settle();
     }

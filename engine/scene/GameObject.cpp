@@ -24,10 +24,12 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type, std::uint8_t hooks) {
+void GameObject::Attach(ComponentPtr component, const ComponentType& type, std::uint8_t hooks,
+                        const Component::HookCalls& calls) {
     Component& c = *component;
     c._type = &type;
     c._hooks = hooks;
+    c._calls = &calls;
     _components.push_back(std::move(component));
     _scene.Register(c);
     if (_destroyed) return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ComponentArena.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -40,6 +41,34 @@ constexpr std::uint8_t HooksOf() {
     }
     return hooks;
 }
+
+// T's hooks called as T's own: AddComponent makes exactly a T, so T's overrider is the final one and the call
+// needs no virtual dispatch. A hook T cannot name (a private override) goes through the virtual table.
+template <typename T>
+struct HookCallsOf {
+    static void FixedUpdate(Component& c) {
+        if constexpr (requires { static_cast<T&>(c).T::FixedUpdate(); }) {
+            static_cast<T&>(c).T::FixedUpdate();
+        } else {
+            c.FixedUpdate();
+        }
+    }
+    static void Update(Component& c) {
+        if constexpr (requires { static_cast<T&>(c).T::Update(); }) {
+            static_cast<T&>(c).T::Update();
+        } else {
+            c.Update();
+        }
+    }
+    static void LateUpdate(Component& c) {
+        if constexpr (requires { static_cast<T&>(c).T::LateUpdate(); }) {
+            static_cast<T&>(c).T::LateUpdate();
+        } else {
+            c.LateUpdate();
+        }
+    }
+    static constexpr Component::HookCalls calls{&FixedUpdate, &Update, &LateUpdate};
+};
 
 }  // namespace internal
 
@@ -84,18 +113,21 @@ public:
         GameObject*& owner = internal::ConstructingOwner();
         GameObject* previous = owner;
         owner = this;
-        std::unique_ptr<T> created;
+        internal::ComponentArena& arena = internal::ArenaOf<T>();
+        void* storage = arena.Allocate();
+        T* created;
         try {
-            created = std::make_unique<T>(std::forward<Args>(args)...);
+            created = ::new (storage) T(std::forward<Args>(args)...);
         } catch (...) {
             owner = previous;
+            arena.Free(storage);
             throw;
         }
         owner = previous;
-        T& ref = *created;
+        static_cast<Component*>(created)->_arena = &arena;
         // An undeclared class takes its closest declared base's identity; lookups of it cast instead.
-        Attach(std::move(created), T::kComponentType, internal::HooksOf<T>());
-        return ref;
+        Attach(ComponentPtr(created), T::kComponentType, internal::HooksOf<T>(), internal::HookCallsOf<T>::calls);
+        return *created;
     }
 
     template <typename T>
@@ -138,7 +170,7 @@ public:
             if (T* c = t->gameObject.GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const std::vector<ComponentPtr>& Components() const { return _components; }
 
 private:
     friend class Scene;
@@ -150,7 +182,8 @@ private:
         AppendComponents<T>(out);
         for (Transform* child : transform.Children()) child->gameObject.CollectInChildren<T>(out, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> component, const ComponentType& type, std::uint8_t hooks);
+    void Attach(ComponentPtr component, const ComponentType& type, std::uint8_t hooks,
+                const Component::HookCalls& calls);
     void OnParentChanged();
     void RefreshActiveInHierarchy();
 
@@ -162,7 +195,7 @@ private:
     bool _activeInHierarchy = true;
     bool _survivesLoads = false;
     bool _destroyed = false;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<ComponentPtr> _components;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 #include "engine/core/EngineContext.h"
@@ -112,19 +113,30 @@ void Scene::Register(Component& c) {
 void Scene::List(Component& c) {
     if (c._listed) return;
     c._listed = true;
-    if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Add(&c, c._order);
-    if (c._hooks & Component::HookUpdate) _updates.Add(&c, c._order);
-    if (c._hooks & Component::HookLateUpdate) _lateUpdates.Add(&c, c._order);
+    if (c._started) ListPhases(c);
     for (auto& r : _registries)
         if (c._type->IsA(*r->type)) r->list.Add(&c, c._order);
+}
+
+// Only started components are on the phase lists, so that a walk calls each entry without first reading
+// the component's own flags.
+void Scene::ListPhases(Component& c) {
+    if (c._phased || !c._listed || !c._started) return;
+    c._phased = true;
+    if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Add(&c, c._order, c._calls->fixedUpdate);
+    if (c._hooks & Component::HookUpdate) _updates.Add(&c, c._order, c._calls->update);
+    if (c._hooks & Component::HookLateUpdate) _lateUpdates.Add(&c, c._order, c._calls->lateUpdate);
 }
 
 void Scene::Unlist(Component& c) {
     if (!c._listed) return;
     c._listed = false;
-    if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Remove(&c, c._order);
-    if (c._hooks & Component::HookUpdate) _updates.Remove(&c, c._order);
-    if (c._hooks & Component::HookLateUpdate) _lateUpdates.Remove(&c, c._order);
+    if (c._phased) {
+        c._phased = false;
+        if (c._hooks & Component::HookFixedUpdate) _fixedUpdates.Remove(&c, c._order);
+        if (c._hooks & Component::HookUpdate) _updates.Remove(&c, c._order);
+        if (c._hooks & Component::HookLateUpdate) _lateUpdates.Remove(&c, c._order);
+    }
     for (auto& r : _registries)
         if (c._type->IsA(*r->type)) r->list.Remove(&c, c._order);
 }
@@ -289,28 +301,17 @@ GameObject* Scene::Find(std::string_view name) const {
 
 // --- Dispatch
 
-namespace {
-constexpr std::ptrdiff_t PrefetchAhead = 8;
-}  // namespace
-
-template <typename Fn>
-void Scene::Dispatch(ComponentList& list, std::string_view phase, Fn&& fn) {
+void Scene::Dispatch(ComponentList& list, std::string_view phase) {
     // Components enabled during the walk run from the next frame on; disabled ones leave a hole that is skipped.
+    // The walk reads only the list: what a component's hook touches is all that is read of it.
     ComponentList::Walk walk(list);
     const ComponentList::Entry* const end = walk.end();
     for (const ComponentList::Entry* entry = walk.begin(); entry != end; ++entry) {
-        // Components lie far apart on the heap, so each one read is a cache miss; asking a few ahead lets
-        // those misses overlap instead of queueing one behind another.
-        if (end - entry > PrefetchAhead)
-            if (const auto* ahead = reinterpret_cast<const char*>(entry[PrefetchAhead].component)) {
-                // The base's flags are in the first line, a derived component's own fields in the next.
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
         Component* c = entry->component;
-        if (!c || !c->_activeAndEnabled || !c->_started) continue;
+        if (!c) continue;
+        assert(c->_activeAndEnabled && c->_started && "a phase list holds only started, active, enabled ones");
         try {
-            fn(*c);
+            entry->call(*c);
         } catch (const FatalError&) {
             throw;
         } catch (const std::exception& e) {
@@ -344,19 +345,20 @@ void Scene::RunStarts() {
             Component* c = ref.Get();
             if (!c || c->_started || !c->_activeAndEnabled) continue;
             c->_started = true;
+            ListPhases(*c);
             Guard(*c, "Start", [c] { c->Start(); });
         }
     }
 }
 
 void Scene::RunFixedUpdate() {
-    Dispatch(_fixedUpdates, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    Dispatch(_fixedUpdates, "FixedUpdate");
 }
 void Scene::RunUpdate() {
-    Dispatch(_updates, "Update", [](Component& c) { c.Update(); });
+    Dispatch(_updates, "Update");
 }
 void Scene::RunLateUpdate() {
-    Dispatch(_lateUpdates, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    Dispatch(_lateUpdates, "LateUpdate");
 }
 
 void Scene::SendApplicationPause(bool paused) {

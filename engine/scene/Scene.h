@@ -131,19 +131,19 @@ private:
     // On (off) the phase lists and registries, as the component becomes active and enabled (stops being).
     void List(Component& c);
     void Unlist(Component& c);
+    void ListPhases(Component& c);
     ComponentList& RegistryFor(const ComponentType& type) const;
     void QueueLifecycle(Component& c);
     void ActivateComponent(Component& c);
     void DestroyNow(GameObject& object);
     void CompactDispatch();
     bool Constructing() const { return _constructionDepth > 0; }
-    template <typename Fn>
-    void Dispatch(ComponentList& list, std::string_view phase, Fn&& fn);
+    void Dispatch(ComponentList& list, std::string_view phase);
 
     std::string _name;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _dispatch;  // every component, creation order; nullptr holes until compaction
-    // Active, enabled components that override FixedUpdate, Update, LateUpdate.
+    // Started, active, enabled components that override FixedUpdate, Update, LateUpdate.
     ComponentList _fixedUpdates, _updates, _lateUpdates;
     struct Registry {
         const ComponentType* type;

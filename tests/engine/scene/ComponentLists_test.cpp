@@ -114,6 +114,45 @@ TEST_F(ComponentListsTest, HooksOverriddenInABaseOrPrivatelyAreStillCalled) {
     EXPECT_EQ(g_calls, (Calls{"private-fixed", "base-late"}));
 }
 
+class Starter : public Component {
+    ENGINE_COMPONENT(Starter, Component)
+public:
+    void Start() override {
+        g_calls.push_back("start " + gameObject.Name());
+        if (onStart) onStart(*this);
+    }
+    void Update() override { g_calls.push_back(gameObject.Name()); }
+    std::function<void(Starter&)> onStart;
+};
+class LoudStarter : public Starter {
+    ENGINE_COMPONENT(LoudStarter, Starter)
+public:
+    void Update() override { g_calls.push_back(gameObject.Name() + "!"); }
+};
+
+TEST_F(ComponentListsTest, UpdatesRunFromStartOnAndNotWhenStartSwitchesTheComponentOff) {
+    Starter& quits = scene.CreateGameObject("quits").AddComponent<Starter>();
+    quits.onStart = [](Starter& s) { s.SetEnabled(false); };
+    scene.CreateGameObject("leaves").AddComponent<Starter>().onStart = [this](Starter& s) {
+        scene.Destroy(s.gameObject);
+    };
+    EXPECT_EQ(Frame(), (Calls{"start quits", "start leaves"}));
+    EXPECT_EQ(Frame(), Calls{});
+    quits.SetEnabled(true);
+    EXPECT_EQ(Frame(), Calls{"quits"});
+
+    // Switched off before it ever started: it starts, and updates, in the frame it is switched on.
+    Starter& late = scene.CreateGameObject("late").AddComponent<Starter>();
+    late.SetEnabled(false);
+    EXPECT_EQ(Frame(), Calls{"quits"});
+    late.SetEnabled(true);
+    EXPECT_EQ(Frame(), (Calls{"start late", "quits", "late"}));
+
+    // Each class's own override is the one called, base and subclass alike.
+    scene.CreateGameObject("loud").AddComponent<LoudStarter>();
+    EXPECT_EQ(Frame(), (Calls{"start loud", "quits", "late", "loud!"}));
+}
+
 // --- Type lookups
 
 class Shape : public Component {
