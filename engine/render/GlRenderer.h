@@ -31,6 +31,8 @@ public:
     std::vector<std::function<void()>> glOverlays;
     // The last frame, rows top-down, RGBA.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // What Present left on the window's (back) framebuffer, `width` × `height` from its corner, rows top-down.
+    bool ReadPresented(std::vector<std::uint8_t>& rgba, int width, int height) const;
     // Whether the GPU holds `texture` as it is now, so that its pixels in memory are no longer needed to draw it.
     bool Holds(const Texture2D& texture) const;
 
