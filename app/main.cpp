@@ -14,7 +14,9 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
@@ -105,6 +107,7 @@ engine::InputScript Tour() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartupTimeline::Note("main");
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
     cli.set_version_flag("--version", std::string("linendash ") + LINENDASH_VERSION);
     // Kept in step with the man page (packaging/linendash.6).
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
     cli.add_option("--battery-mode", battery, "Windowed: on draws 30 frames a second instead of 60; remembered")
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--quality", quality,
-                   "Windowed: low (no multisampling, 1024 shadows), medium (2x, 1024; the default) or high (4x, "
+                   "Windowed: low (no multisampling, 1024 shadows; the default), medium (2x, 1024) or high (4x, "
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
@@ -367,6 +370,7 @@ int main(int argc, char** argv) {
     engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
+    engine::StartupTimeline::Note("sound opened");
 
     int status = 0;
     {
@@ -476,7 +480,13 @@ int main(int argc, char** argv) {
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
             if (tour) app.GetInput().Play(Tour());
-            status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;
+            const bool loaded = app.GetEngine().Scenes().LoadNow(first);
+            engine::StartupTimeline::Note("scene built");
+            // Nobody walks in the first frame, so a window shows it before the floor is baked. Not in a run
+            // that is recorded or replayed: its frames must be those of the same run without a window.
+            if (loaded && !options.headless && !recorder && !app.Replaying())
+                if (engine::NavMeshSurface* surface = engine::NavMeshSurface::Find()) surface->HoldBake(1);
+            status = loaded ? app.Run() : 1;
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;

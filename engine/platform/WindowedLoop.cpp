@@ -9,6 +9,7 @@
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/DesktopSettings.h"
@@ -76,6 +77,7 @@ int RunWindowed(App& app) {
         Log::Warning("No window could be opened ({}); running headless", error);
         return app.RunHeadless();
     }
+    StartupTimeline::Note("renderer ready");
     Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
     if (!screenshot) {
         if (cap > 0)
@@ -159,7 +161,9 @@ int RunWindowed(App& app) {
         // per two frames is missing); the frames that lead up to it are played, not drawn.
         renderer.drawFrames = !stillOnly || app.LimitWithin(2, options.headlessStep);
         if (!app.StepFrame(dt)) break;
+        if (!firstShown && renderer.drawFrames) StartupTimeline::Note("frame stepped");
         if (renderer.drawFrames) renderer.Present(dw, dh);
+        if (!firstShown && renderer.drawFrames) StartupTimeline::Note("drawn");
         // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
         if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
             atlas.ReleasePixels();
@@ -197,9 +201,11 @@ int RunWindowed(App& app) {
         window->SwapBuffers();
         if (!firstShown && renderer.drawFrames) {
             firstShown = true;
+            StartupTimeline::Note("swapped");
             // The start-up benchmark (bench/first_frame.py) waits for this line.
             Log::Info("First frame presented {:.0f} ms after the engine started",
                       Time::realtimeSinceStartup() * 1000.0);
+            Log::Info("Start-up, ms: {}", StartupTimeline::Process().Finish());
         }
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.
