@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -407,7 +408,8 @@ int main(int argc, char** argv) {
             };
         };
         // What a long run watches: error lines, the live counts, and with the fuzzer the invariants.
-        long errorLines = 0;
+        // Counted from the thread that builds the first scene, too.
+        std::atomic<long> errorLines{0};
         engine::Log::Sink previousSink;
         previousSink = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error) ++errorLines;
@@ -480,13 +482,17 @@ int main(int argc, char** argv) {
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
             if (tour) app.GetInput().Play(Tour());
-            const bool loaded = app.GetEngine().Scenes().LoadNow(first);
-            engine::StartupTimeline::Note("scene built");
-            // Nobody walks in the first frame, so a window shows it before the floor is baked. Not in a run
-            // that is recorded or replayed: its frames must be those of the same run without a window.
-            if (loaded && !options.headless && !recorder && !app.Replaying())
-                if (engine::NavMeshSurface* surface = engine::NavMeshSurface::Find()) surface->HoldBake(1);
-            status = loaded ? app.Run() : 1;
+            // With a window, built while the window opens.
+            app.startScene = [&] {
+                const bool loaded = app.GetEngine().Scenes().LoadNow(first);
+                engine::StartupTimeline::Note("scene built");
+                // Nobody walks in the first frame, so a window shows it before the floor is baked. Not in a run
+                // that is recorded or replayed: its frames must be those of the same run without a window.
+                if (loaded && !options.headless && !recorder && !app.Replaying())
+                    if (engine::NavMeshSurface* surface = engine::NavMeshSurface::Find()) surface->HoldBake(1);
+                return loaded;
+            };
+            status = app.Run();
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
@@ -529,7 +535,8 @@ int main(int argc, char** argv) {
                 status = 4;
             } else if (errorLines > 0) {
                 std::fprintf(stderr, "linendash: input fuzz (seed %llu): %ld error lines, the first at %.2f s\n",
-                             static_cast<unsigned long long>(fuzzSeed), errorLines, engine::Time::timeAsDouble());
+                             static_cast<unsigned long long>(fuzzSeed), errorLines.load(),
+                             engine::Time::timeAsDouble());
                 status = 4;
             } else {
                 std::printf(

@@ -17,11 +17,13 @@ StartupTimeline& StartupTimeline::Process() {
 }
 
 void StartupTimeline::Mark(std::string_view step) {
+    std::lock_guard lock(_mutex);
     if (_finished) return;
     _marks.push_back({std::string(step), Clock::now()});
 }
 
 std::string StartupTimeline::Finish() {
+    std::lock_guard lock(_mutex);
     _finished = true;
     std::string line;
     for (std::size_t i = 0; i < _marks.size(); ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,17 @@ public:
     // Marks the process's timeline (see Mark).
     static void Note(std::string_view step) { Process().Mark(step); }
 
-    // Notes that `step` ("window made") is done now. The first mark is the origin. Marks after Finish are
-    // dropped, so code that also runs later (a window opened again) can mark unconditionally.
+    // Notes that `step` ("window made") is done now; from any thread (a scene may be built beside the window). The
+    // first mark is the origin. Marks after Finish are dropped, so code that also runs later (a window opened again)
+    // can mark unconditionally.
     void Mark(std::string_view step);
     // "main 0, sound opened 38 (+38), ...": milliseconds since the first mark, each step's own share in
     // brackets. Ends the timeline.
     std::string Finish();
-    bool Finished() const { return _finished; }
+    bool Finished() const {
+        std::lock_guard lock(_mutex);
+        return _finished;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -29,6 +34,7 @@ private:
         std::string step;
         Clock::time_point at;
     };
+    mutable std::mutex _mutex;
     std::vector<Entry> _marks;
     bool _finished = false;
 };

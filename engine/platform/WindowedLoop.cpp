@@ -63,12 +63,21 @@ int RunWindowed(App& app) {
         if (auto kept = WindowGeometry::Load()) wo.kept = kept->rect;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
+    // The stored settings are read; from here until the scene is waited for, this thread only opens the window
+    // and its renderer, and the scene is built meanwhile.
+    app.BeginStartScene();
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
     GlRenderer renderer;
     renderer.samples = desktop.MsaaSamples();
     renderer.shadowMapSize = desktop.ShadowMapSize();
+    // A player's first frame comes sooner without shadows, which follow a frame later; a screenshot or capture
+    // is of frames as they always look.
+    if (!screenshot) renderer.shadowlessFrames = 1;
     if (window && !renderer.Initialise(&error)) window.reset();
+    StartupTimeline::Note("renderer ready");
+    const bool built = app.FinishStartScene();
+    if (!built) return 1;
     if (!window) {
         if (screenshot) {
             Log::Error("No screenshot can be taken: {}", error);
@@ -77,7 +86,6 @@ int RunWindowed(App& app) {
         Log::Warning("No window could be opened ({}); running headless", error);
         return app.RunHeadless();
     }
-    StartupTimeline::Note("renderer ready");
     Log::Info("Rendering with {} ({} video)", window->Renderer(), window->VideoDriver());
     if (!screenshot) {
         if (cap > 0)

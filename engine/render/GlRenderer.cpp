@@ -510,6 +510,8 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
 
     // --- Shadow pass
+    const bool shadows = shadowlessFrames <= 0;
+    if (!shadows) --shadowlessFrames;
     d.EnsureShadowMap(shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, d.shadowSize, d.shadowSize);
@@ -524,7 +526,7 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniform1i(loc("uDepthOnly"), 1);
     glUniform1i(loc("uSilhouette"), 0);
     const int before = d.drawCalls;
-    d.DrawBatches(_queue, true, false);
+    if (shadows) d.DrawBatches(_queue, true, false);
     const int shadowCalls = d.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -541,7 +543,7 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniform3fv(loc("uLightDirection"), 1, &lightDir[0]);
     glUniform3fv(loc("uLightColor"), 1, &light.color[0]);
     glUniform3fv(loc("uAmbient"), 1, &light.ambient[0]);
-    glUniform1f(loc("uShadowStrength"), light.shadowStrength);
+    glUniform1f(loc("uShadowStrength"), shadows ? light.shadowStrength : 0.0f);
     glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(d.shadowSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
