@@ -366,6 +366,7 @@ int main(int argc, char** argv) {
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
     // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
     // alone is a quarter of such a run's memory.
+    engine::StartupTimeline::Note("prefs opened");
     engine::AudioOutputOptions audioOptions;
     audioOptions.silent = options.headless;
     engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);

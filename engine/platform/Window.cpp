@@ -67,6 +67,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     // Gamepads steer and rumble; without the subsystem the game is still playable by mouse, touch and keys.
     w->_impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!w->_impl->controllers) Log::Warning("Gamepads are not available: {}", SDL_GetError());
+    StartupTimeline::Note("gamepads ready");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
