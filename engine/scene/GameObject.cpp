@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <utility>
+
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
 
@@ -15,9 +17,22 @@ GameObject*& ConstructingOwner() {
 GameObject::GameObject(Scene& scene, std::string name) : transform(*this), _scene(scene), _name(std::move(name)) {}
 
 GameObject::~GameObject() {
+    _scene.Forget(*this);
     // Components go before the transform they refer to.
     for (auto it = _components.rbegin(); it != _components.rend(); ++it) it->reset();
     _components.clear();
+}
+
+void GameObject::SetName(std::string name) {
+    if (name == _name) return;
+    std::string from = std::exchange(_name, std::move(name));
+    _scene.Rename(*this, from);
+}
+
+void GameObject::SetTag(std::string tag) {
+    if (tag == _tag) return;
+    std::string from = std::exchange(_tag, std::move(tag));
+    _scene.Retag(*this, from);
 }
 
 void GameObject::SetLayer(int layer) {

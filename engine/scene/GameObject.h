@@ -61,9 +61,9 @@ public:
     Transform transform;
 
     const std::string& Name() const { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
     const std::string& Tag() const { return _tag; }
-    void SetTag(std::string tag) { _tag = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
@@ -155,6 +155,7 @@ private:
     void RefreshActiveInHierarchy();
 
     Scene& _scene;
+    std::uint64_t _serial = 0;  // creation order in the scene, which its tag and name indexes sort by
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;

@@ -52,6 +52,9 @@ void Scene::Guard(const Component& component, std::string_view callback, const s
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *_objects.back();
+    o._serial = _nextObjectSerial++;
+    _byTag.Add(o._tag, o, o._serial);
+    _byName.Add(o._name, o, o._serial);
     if (parent) o.transform.SetParent(parent, false);
     return o;
 }
@@ -268,22 +271,49 @@ void Scene::DestroyAll() {
 
 // --- Lookup
 
+void Scene::Retag(GameObject& object, std::string_view from) {
+    _byTag.Remove(from, object, object._serial);
+    _byTag.Add(object._tag, object, object._serial);
+}
+
+void Scene::Rename(GameObject& object, std::string_view from) {
+    _byName.Remove(from, object, object._serial);
+    _byName.Add(object._name, object, object._serial);
+}
+
+void Scene::Forget(const GameObject& object) {
+    _byTag.Remove(object._tag, object, object._serial);
+    _byName.Remove(object._name, object, object._serial);
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-    for (const auto& o : _objects)
-        if (!o->_destroyed && o->_activeInHierarchy && o->_tag == tag) return o.get();
+    const auto& entries = _byTag.Watch(tag, [this, tag](auto add) {
+        for (const auto& o : _objects)
+            if (o->_tag == tag) add(*o, o->_serial);
+    });
+    for (const ObjectIndex::Entry& e : entries)
+        if (Findable(e.object)) return e.object;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+    const auto& entries = _byTag.Watch(tag, [this, tag](auto add) {
+        for (const auto& o : _objects)
+            if (o->_tag == tag) add(*o, o->_serial);
+    });
     std::vector<GameObject*> out;
-    for (const auto& o : _objects)
-        if (!o->_destroyed && o->_activeInHierarchy && o->_tag == tag) out.push_back(o.get());
+    for (const ObjectIndex::Entry& e : entries)
+        if (Findable(e.object)) out.push_back(e.object);
     return out;
 }
 
 GameObject* Scene::Find(std::string_view name) const {
-    for (const auto& o : _objects)
-        if (!o->_destroyed && o->_activeInHierarchy && o->_name == name) return o.get();
+    const auto& entries = _byName.Watch(name, [this, name](auto add) {
+        for (const auto& o : _objects)
+            if (o->_name == name) add(*o, o->_serial);
+    });
+    for (const ObjectIndex::Entry& e : entries)
+        if (Findable(e.object)) return e.object;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectIndex.h"
 #include "engine/scene/Prefab.h"
 
 namespace engine {
@@ -47,7 +48,8 @@ public:
     void DestroyAllExceptSurvivors();
     void DestroyAll();
 
-    // --- Lookup (active objects only, as engines do)
+    // --- Lookup (active objects only, as engines do; the first match in creation order). Tags and names go
+    // through an index kept from a key's first lookup, so asking again does not walk the scene.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;
@@ -136,11 +138,18 @@ private:
     void ActivateComponent(Component& c);
     void DestroyNow(GameObject& object);
     void CompactDispatch();
+    // The indexes follow an object's tag and name from its creation to its deletion.
+    void Retag(GameObject& object, std::string_view from);
+    void Rename(GameObject& object, std::string_view from);
+    void Forget(const GameObject& object);
+    static bool Findable(const GameObject* o) { return o && !o->_destroyed && o->_activeInHierarchy; }
     bool Constructing() const { return _constructionDepth > 0; }
     template <typename Fn>
     void Dispatch(ComponentList& list, std::string_view phase, Fn&& fn);
 
     std::string _name;
+    // Before the objects, which leave them as they go.
+    mutable ObjectIndex _byTag, _byName;  // filled by lookups, which change nothing else
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _dispatch;  // every component, creation order; nullptr holes until compaction
     // Active, enabled components that override FixedUpdate, Update, LateUpdate.
@@ -151,6 +160,7 @@ private:
     };
     mutable std::vector<std::unique_ptr<Registry>> _registries;  // boxed: a view keeps its list while more are added
     std::uint64_t _nextOrder = 1;
+    std::uint64_t _nextObjectSerial = 1;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Component>> _startBatch;  // the starts being run
     bool _runningStarts = false;

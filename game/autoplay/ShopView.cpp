@@ -107,7 +107,12 @@ ShopView ShopView::Look(engine::Scene& scene, const engine::Input& input) {
         if (!server || !server->ActiveInHierarchy()) continue;
         v.servers.push_back({kinds[i], server->transform.Position()});
     }
-    for (ContributionArea* area : scene.FindObjectsOfType<ContributionArea>()) {
+    // The pay spots and the ladder's ends are found by their tags, which the scene keeps an index of, rather
+    // than by walking its thousands of objects ten times a second; the shop puts each on its tagged object.
+    std::vector<ContributionArea*> payPoints;
+    for (engine::GameObject* go : scene.FindGameObjectsWithTag("ContributionArea"))
+        go->AppendComponents<ContributionArea>(payPoints);
+    for (ContributionArea* area : payPoints) {
         BaseContributable* contributable = area->contributeTarget.Get();
         auto* target = contributable ? contributable->gameObject.GetComponent<OpenConditionController>() : nullptr;
         if (!target) continue;
@@ -147,7 +152,9 @@ ShopView ShopView::Look(engine::Scene& scene, const engine::Input& input) {
     {
         SeenCrossing ladder;
         int ends = 0;
-        for (Climb* climb : scene.FindObjectsOfType<Climb>()) {
+        std::vector<Climb*> climbs;
+        for (engine::GameObject* go : scene.FindGameObjectsWithTag("Climb")) go->AppendComponents<Climb>(climbs);
+        for (Climb* climb : climbs) {
             (climb->isClimb ? ladder.from : ladder.to) = climb->transform.Position();
             ++ends;
         }
