@@ -12,6 +12,7 @@ void HumanoidPoseDriver::SetLimb(HumanoidLimb limb, Transform* limbTransform) {
         b.restPosition = limbTransform->LocalPosition();
         b.restRotation = limbTransform->LocalRotation();
     }
+    b.rotated = false;
 }
 
 Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const {
@@ -43,12 +44,20 @@ void HumanoidPoseDriver::Step(float dt) {
 
 void HumanoidPoseDriver::Apply(const HumanoidPose& pose) {
     for (std::size_t i = 0; i < HumanoidLimbCount; ++i) {
-        const LimbBinding& b = _limbs[i];
+        LimbBinding& b = _limbs[i];
         Transform* t = b.transform.Get();
         if (!t) continue;
         const LimbPose& limb = pose.limbs[i];
-        t->SetLocalPosition(b.restPosition + limb.offset);
-        t->SetLocalRotation(b.restRotation * math::Euler(limb.euler));
+        // A standing rig holds most limbs still: a limb whose transform already has the pose is not written
+        // again, and its rotation, three sines and cosines away, is not worked out again.
+        const Vector3 position = b.restPosition + limb.offset;
+        if (t->LocalPosition() != position) t->SetLocalPosition(position);
+        if (!b.rotated || limb.euler != b.euler || t->LocalRotation() != b.rotation) {
+            t->SetLocalRotation(b.restRotation * math::Euler(limb.euler));
+            b.rotated = true;
+            b.euler = limb.euler;
+            b.rotation = t->LocalRotation();
+        }
     }
 }
 

@@ -40,6 +40,10 @@ private:
         Ref<Transform> transform;
         Vector3 restPosition{0.0f};
         Quaternion restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // The rotation last written and the angles it came from, while the transform still holds it.
+        bool rotated = false;
+        Vector3 euler{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
     void Apply(const HumanoidPose& pose);
     // The parameters as last read: eighteen id lookups a rig a frame were a large part of a headless frame.

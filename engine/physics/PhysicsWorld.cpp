@@ -744,3 +744,13 @@ void PhysicsWorld::OnSceneUnload() {
 }
 
 }  // namespace engine
+
+// Box2D times every step and every island with gettimeofday for a profile we never read: at the thousands
+// of steps a second of a fast headless run, those clock reads were a twentieth of all its work. These take
+// the place of the library's own (it calls them through the dynamic linker, which finds the executable's
+// first), so b2World::GetProfile reads zeros.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0.0f;
+}

@@ -11,17 +11,31 @@ namespace engine {
 
 namespace {
 
+// The camera's view as the frustum's edges need it, worked out once for the four of them.
+struct Lens {
+    Quaternion rotation;
+    float halfHeight;  // orthographic: half the view's height; perspective: the tangent of half the angle
+    float aspect;
+    bool orthographic;
+};
+
+Lens LensOf(const VirtualCamera& cam, float aspect) {
+    const float half =
+        cam.orthographic ? cam.orthographicSize : std::tan(cam.VerticalFieldOfView(aspect) * Deg2Rad * 0.5f);
+    return {cam.transform.Rotation(), half, aspect, cam.orthographic};
+}
+
 // Where the ray through normalised screen point (sx, sy) in [-1, 1] meets the plane y = height.
-std::optional<Vector3> HitPlane(const VirtualCamera& cam, const Vector3& position, float aspect, float sx, float sy,
-                                float height) {
-    const Quaternion rot = cam.transform.Rotation();
+std::optional<Vector3> HitPlane(const Lens& lens, const Vector3& position, float sx, float sy, float height) {
+    const Quaternion& rot = lens.rotation;
+    const float aspect = lens.aspect;
     Vector3 origin = position, dir;
-    if (cam.orthographic) {
-        const float h = cam.orthographicSize;
+    if (lens.orthographic) {
+        const float h = lens.halfHeight;
         origin += rot * Vector3(sx * h * aspect, sy * h, 0.0f);
         dir = rot * math::Forward;
     } else {
-        const float t = std::tan(cam.VerticalFieldOfView(aspect) * Deg2Rad * 0.5f);
+        const float t = lens.halfHeight;
         dir = rot * Vector3(sx * t * aspect, sy * t, 1.0f);
     }
     if (dir.y > -1e-4f) return std::nullopt;
@@ -56,13 +70,14 @@ void VirtualCamera::SetFollow(Transform* target) {
 Vector3 VirtualCamera::Confine(const Vector3& position, float aspect) const {
     if (!confiner.enabled) return position;
     const float g = confiner.groundHeight;
+    const Lens lens = LensOf(*this, aspect);
     Vector3 shift(0.0f);
-    const auto left = HitPlane(*this, position, aspect, -1.0f, 0.0f, g);
-    const auto right = HitPlane(*this, position, aspect, 1.0f, 0.0f, g);
+    const auto left = HitPlane(lens, position, -1.0f, 0.0f, g);
+    const auto right = HitPlane(lens, position, 1.0f, 0.0f, g);
     if (left && right)
         shift.x = Fit(std::min(left->x, right->x), std::max(left->x, right->x), confiner.min.x, confiner.max.x);
-    const auto nearEdge = HitPlane(*this, position, aspect, 0.0f, -1.0f, g);
-    const auto farEdge = HitPlane(*this, position, aspect, 0.0f, 1.0f, std::max(g, confiner.farHeight));
+    const auto nearEdge = HitPlane(lens, position, 0.0f, -1.0f, g);
+    const auto farEdge = HitPlane(lens, position, 0.0f, 1.0f, std::max(g, confiner.farHeight));
     if (nearEdge && farEdge) {
         shift.z =
             Fit(std::min(nearEdge->z, farEdge->z), std::max(nearEdge->z, farEdge->z), confiner.min.y, confiner.max.y);

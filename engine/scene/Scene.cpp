@@ -33,9 +33,9 @@ bool Scene::RethrowCallbackErrors() {
     return g_rethrow;
 }
 
-void Scene::Guard(const Component& component, std::string_view callback, const std::function<void()>& fn) {
+void Scene::ReportCallbackError(const Component& component, std::string_view callback) {
     try {
-        fn();
+        throw;
     } catch (const FatalError&) {
         throw;
     } catch (const std::exception& e) {

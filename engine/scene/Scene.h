@@ -122,8 +122,19 @@ public:
     // prefer them to propagate.
     static void SetRethrowCallbackErrors(bool rethrow);
     static bool RethrowCallbackErrors();
-    // Runs fn(), catching and reporting what it throws the way the frame loop does.
-    static void Guard(const Component& component, std::string_view callback, const std::function<void()>& fn);
+    // Runs fn(), catching and reporting what it throws the way the frame loop does. A template, so a
+    // callback of a pooled effect or a customer costs no std::function on the way.
+    template <typename Fn>
+    static void Guard(const Component& component, std::string_view callback, Fn&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            ReportCallbackError(component, callback);
+        }
+    }
+    // From inside a catch block: reports the exception being handled, and rethrows it when it must go on (a
+    // fatal error, or tests that asked for callback errors).
+    static void ReportCallbackError(const Component& component, std::string_view callback);
 
 private:
     friend class GameObject;

@@ -7,6 +7,7 @@ std::unique_ptr<PrefsBackend>& Current() {
     static std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefs>();
     return backend;
 }
+std::uint64_t g_generation = 0;
 }  // namespace
 
 std::optional<PrefValue> MemoryPrefs::Get(const std::string& key) {
@@ -49,16 +50,22 @@ bool PlayerPrefs::HasKey(const std::string& key) {
     return Backend().Get(key).has_value();
 }
 bool PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    ++g_generation;
     return Backend().Set(key, value);
 }
 bool PlayerPrefs::SetFloat(const std::string& key, float value) {
     return Backend().Set(key, value);
 }
 bool PlayerPrefs::Delete(const std::string& key) {
+    ++g_generation;
     return Backend().Delete(key);
 }
 bool PlayerPrefs::DeleteAll() {
+    ++g_generation;
     return Backend().DeleteAll();
+}
+std::uint64_t PlayerPrefs::Generation() {
+    return g_generation;
 }
 bool PlayerPrefs::Commit() {
     return Backend().Commit();
@@ -71,6 +78,7 @@ KeptAside PlayerPrefs::KeepAside(const std::string& key, const std::string& name
 }
 
 std::unique_ptr<PrefsBackend> PlayerPrefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
+    ++g_generation;
     std::unique_ptr<PrefsBackend> previous = std::move(Current());
     Current() = backend ? std::move(backend) : std::make_unique<MemoryPrefs>();
     return previous;

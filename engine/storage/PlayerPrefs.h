@@ -1,6 +1,7 @@
 // Key-value preferences (string and float values) behind a replaceable backend.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     static bool Flush();
     // Keeps the stored text of `key` aside under `name` (see PrefsBackend::KeepAside).
     static KeptAside KeepAside(const std::string& key, const std::string& name);
+
+    // Grows with every text written, key deleted and store replaced (SetString, Delete, DeleteAll, UseBackend):
+    // a record that remembers what it wrote last knows the store still holds it while this stays the same.
+    static std::uint64_t Generation();
 
     // The process owns one backend at a time; installing one returns the previous.
     static std::unique_ptr<PrefsBackend> UseBackend(std::unique_ptr<PrefsBackend> backend);

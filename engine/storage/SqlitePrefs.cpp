@@ -471,18 +471,25 @@ std::optional<PrefValue> SqlitePrefs::Get(const std::string& key) {
 bool SqlitePrefs::Set(const std::string& key, const PrefValue& value) {
     _values[key] = value;
     if (!IsPersistent() || _protectedKeys.count(key)) return false;
-    _pending[key] = value;
+    MarkChanged(key);
     return !_failing;
 }
 
 bool SqlitePrefs::Delete(const std::string& key) {
     _values.erase(key);
     if (!IsPersistent() || _protectedKeys.count(key)) return false;
-    _pending[key] = std::nullopt;
+    MarkChanged(key);
     return !_failing;
 }
 
-bool SqlitePrefs::WriteOne(const std::string& key, const std::optional<PrefValue>& value, std::string& error) {
+void SqlitePrefs::MarkChanged(const std::string& key) {
+    auto it = _changed.find(key);
+    if (it == _changed.end()) it = _changed.emplace(key, false).first;
+    if (!it->second) ++_pendingCount;
+    it->second = true;
+}
+
+bool SqlitePrefs::WriteOne(const std::string& key, const PrefValue* value, std::string& error) {
     sqlite3_stmt* statement = value ? _upsert : _delete;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -505,12 +512,16 @@ bool SqlitePrefs::WriteOne(const std::string& key, const std::optional<PrefValue
 
 bool SqlitePrefs::Commit() {
     if (!IsPersistent()) return false;
-    if (_pending.empty()) return true;
+    if (_pendingCount == 0) return true;
     std::string error;
     int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     bool ok = rc == SQLITE_OK;
     if (!ok) error = "starting a transaction: " + ErrorText(_db, rc);
-    for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) ok = WriteOne(it->first, it->second, error);
+    for (auto it = _changed.begin(); ok && it != _changed.end(); ++it) {
+        if (!it->second) continue;
+        const auto value = _values.find(it->first);
+        ok = WriteOne(it->first, value == _values.end() ? nullptr : &value->second, error);
+    }
     if (ok) {
         rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
         ok = rc == SQLITE_OK;
@@ -521,14 +532,17 @@ bool SqlitePrefs::Commit() {
         if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return WriteFailed(error);
     }
-    _pending.clear();
+    for (auto& [key, pending] : _changed) pending = false;
+    _pendingCount = 0;
     WriteSucceeded();
     return true;
 }
 
 bool SqlitePrefs::DeleteAll() {
     _values.clear();
-    _pending.clear();  // the delete below replaces whatever was waiting
+    // The delete below replaces whatever was waiting.
+    for (auto& [key, pending] : _changed) pending = false;
+    _pendingCount = 0;
     if (!IsPersistent()) return false;
     std::string sql = "DELETE FROM prefs";
     for (std::size_t i = 0; i < _protectedKeys.size(); ++i) sql += i == 0 ? " WHERE key NOT IN (?" : ", ?";
@@ -561,7 +575,11 @@ KeptAside SqlitePrefs::KeepAside(const std::string& key, const std::string& name
     std::string error;
     if (WriteFileDurably(target, text, error)) return {true, target.string(), ""};
     _protectedKeys.insert(key);
-    _pending.erase(key);  // a change not yet written must not overwrite the only copy either
+    // A change not yet written must not overwrite the only copy either.
+    if (auto it = _changed.find(key); it != _changed.end() && it->second) {
+        it->second = false;
+        --_pendingCount;
+    }
     return {false, target.string(), error};
 }
 

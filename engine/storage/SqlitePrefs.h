@@ -56,7 +56,8 @@ private:
     bool LoadAll(std::string& error);
     // Reports a failed write once per run of failures; values stay in memory.
     bool WriteFailed(const std::string& what);
-    bool WriteOne(const std::string& key, const std::optional<PrefValue>& value, std::string& error);
+    bool WriteOne(const std::string& key, const PrefValue* value, std::string& error);  // null: delete
+    void MarkChanged(const std::string& key);
     void WriteSucceeded();
 
     std::filesystem::path _file;
@@ -68,7 +69,11 @@ private:
     std::optional<std::filesystem::path> _movedAside;
     std::set<std::string> _protectedKeys;  // their stored text could not be kept aside: never overwritten
     std::map<std::string, PrefValue> _values;
-    std::map<std::string, std::optional<PrefValue>> _pending;  // changed since the last commit; empty: deleted
+    // Every key written or deleted this run, true while the change waits for a commit (the value is in
+    // `_values`, or the key is gone from it). A commit clears the flags but keeps the entries, so the keys a
+    // game writes every frame cost no allocation after their first write.
+    std::map<std::string, bool> _changed;
+    std::size_t _pendingCount = 0;
 };
 
 }  // namespace engine

@@ -71,12 +71,14 @@ bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, in
         if (error) *error = "the font's glyphs do not fit the atlas";
         return false;
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            std::uint8_t* px = atlas.At(x, top + y);
-            px[0] = px[1] = px[2] = 255;
-            px[3] = coverage[static_cast<std::size_t>(y) * width + x];
-        }
+    // An atlas without pixels (a run that draws nothing) takes the glyphs' places only.
+    if (!atlas.Pixels().empty())
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* px = atlas.At(x, top + y);
+                px[0] = px[1] = px[2] = 255;
+                px[3] = coverage[static_cast<std::size_t>(y) * width + x];
+            }
     atlas.MarkModified();
 
     const float scale = stbtt_ScaleForPixelHeight(&info, _bakeSize);

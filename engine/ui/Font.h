@@ -22,7 +22,8 @@ struct Glyph {
 class Font {
 public:
     // Reads and bakes `path` into `atlas` at rows [top, top + height), glyphs `bakeSize` pixels from the top of
-    // a line to its bottom. Returns false with `error` filled when the file cannot be read or is not a font.
+    // a line to its bottom; an atlas without pixels (Texture2D::ResizeWithoutPixels) gets the glyphs' places
+    // only. Returns false with `error` filled when the file cannot be read or is not a font.
     bool Load(const std::filesystem::path& path, Texture2D& atlas, int top, int height, std::string* error,
               float bakeSize = 48.0f);
     bool Loaded() const { return _loaded; }

@@ -363,14 +363,20 @@ void UIAtlas::Build() {
         return;
     }
     const int side = static_cast<int>(std::lround(AtlasSize * _resolution));
-    _texture.Resize(side, side);
     auto px = [&](int units) { return static_cast<int>(std::lround(float(units) * _resolution)); };
-    const int white = std::max(2, px(8));
-    for (int y = side - white; y < side; ++y)
-        for (int x = side - white; x < side; ++x) {
-            std::uint8_t* p = _texture.At(x, y);
-            p[0] = p[1] = p[2] = p[3] = 255;
-        }
+    // A run that draws nothing needs where the glyphs and icons lie, not what they look like: painting the
+    // icons and filling megabytes it would let go at once was most of a headless start.
+    if (_keepPixels) {
+        _texture.Resize(side, side);
+        const int white = std::max(2, px(8));
+        for (int y = side - white; y < side; ++y)
+            for (int x = side - white; x < side; ++x) {
+                std::uint8_t* p = _texture.At(x, y);
+                p[0] = p[1] = p[2] = p[3] = 255;
+            }
+    } else {
+        _texture.ResizeWithoutPixels(side, side);
+    }
     _whiteUv = Vector2((AtlasSize - 4.0f) / AtlasSize, (AtlasSize - 4.0f) / AtlasSize);
     std::string error;
     if (path.empty()) {
@@ -380,13 +386,12 @@ void UIAtlas::Build() {
         Log::Warning("The UI font could not be loaded: {}; texts will not show", error);
     }
     LayOutIcons();
-    DrawIcons();
+    if (_keepPixels) DrawIcons();
     _texture.MarkModified();
     ++_generation;
     // A run that draws nothing (a test, a tool, a benchmark: many a minute, each in a fresh data directory)
     // reads a cache a player's start left but writes none of megabytes of its own.
     if (cached && _keepPixels && _font.Loaded()) WriteCache(key);
-    if (!_keepPixels) _texture.ReleasePixels();
 }
 
 namespace {

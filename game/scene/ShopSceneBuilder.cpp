@@ -506,6 +506,8 @@ void BuildShopScene(engine::Scene& scene, const ShopLevel& level) {
     auto& surface = navigation.AddComponent<engine::NavMeshSurface>();
     surface.settings.floorMin = -level.floorSize * 0.5f;
     surface.settings.floorMax = level.floorSize * 0.5f;
+    // The assistants are the only walkers on it; the crowd walks its whole capacity every update.
+    surface.settings.maxAgents = std::max(1, static_cast<int>(level.assistants.size()));
     auto& ground = Place(scene, "Ground", {0.0f, -0.05f, 0.0f});
     // Wide enough that the tilted view never sees past it to the sky.
     ground.transform.SetLocalScale({level.floorSize.x + 40.0f, 0.1f, level.floorSize.y + 40.0f});

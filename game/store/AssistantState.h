@@ -10,6 +10,7 @@ namespace game {
 
 class AssistantState {
 public:
+    bool operator==(const AssistantState&) const = default;
     std::optional<PlayerStock> stock;  // rebuilt by the assistant when it starts
     int maxTotalStock = 0;
     int grade = 0;

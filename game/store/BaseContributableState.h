@@ -11,6 +11,7 @@ namespace game {
 
 class BaseContributableState {
 public:
+    bool operator==(const BaseContributableState&) const = default;
     int maxGrade = 0;
     int grade = 0;
     std::vector<int> contributions;  // paid towards the next grade, one per required item

@@ -9,6 +9,7 @@ namespace game {
 
 class BaseFactoryState : public BaseContributableState {
 public:
+    bool operator==(const BaseFactoryState&) const = default;
     bool isActive = false;
     Stock stock;
 

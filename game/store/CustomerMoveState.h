@@ -9,6 +9,7 @@ namespace game {
 
 class CustomerMoveState {
 public:
+    bool operator==(const CustomerMoveState&) const = default;
     bool isTutorial = false;  // the VIP tutorial is pending
     bool vipEnable = false;   // VIP customers come; read at every stage start
 

@@ -7,6 +7,7 @@ namespace game {
 
 class FactoryShopState : public BaseContributableState {
 public:
+    bool operator==(const FactoryShopState&) const = default;
     FactoryShopState() = default;
 };
 

@@ -9,6 +9,7 @@ namespace game {
 
 class OnceOnlyState {
 public:
+    bool operator==(const OnceOnlyState&) const = default;
     bool isActive = false;  // true until the event has happened
 
     void ToJson(nlohmann::ordered_json& out) const { out["isActive"] = isActive; }

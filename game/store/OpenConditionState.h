@@ -7,6 +7,7 @@ namespace game {
 
 class OpenConditionState : public BaseFactoryState {
 public:
+    bool operator==(const OpenConditionState&) const = default;
     OpenConditionState() = default;
 };
 

@@ -236,11 +236,17 @@ void PermanentStore::ClampStoredValues() {
 }
 
 void PermanentStore::Save() {
+    if (_written.record && _written.prefsGeneration == engine::PlayerPrefs::Generation() && *_written.record == *this)
+        return;
     PlayerPrefsRepository::Set(PlayerPrefsKey, *this, false);
+    if (!_written.record) _written.record = std::make_unique<PermanentStore>();
+    *_written.record = *this;
+    _written.prefsGeneration = engine::PlayerPrefs::Generation();
 }
 
 void PermanentStore::Clear() {
     PlayerPrefsRepository::Delete(PlayerPrefsKey);
+    _written.record.reset();
     Initialize();
 }
 

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,13 +56,32 @@ public:
     void ToJson(nlohmann::ordered_json& out) const;
     void FromJson(const nlohmann::json& in);
 
+    // The stored fields.
+    bool operator==(const PermanentStore&) const = default;
+
 private:
+    // What the last Save wrote: a record saved unchanged (most game seconds) is neither built as JSON nor
+    // written again. Not part of the record: a copy starts without it, and records compare without it.
+    struct Written {
+        std::unique_ptr<PermanentStore> record;
+        std::uint64_t prefsGeneration = 0;  // PlayerPrefs::Generation() when it was written
+        Written() = default;
+        Written(const Written&) {}
+        Written& operator=(const Written&) {
+            record.reset();
+            return *this;
+        }
+        bool operator==(const Written&) const { return true; }
+    };
+
     void Initialize();
     void ResetPlayerSoldItems();
     void FillLackedElements();
     void ClampStoredValues();
     static PlayerState NewPlayer();
     static Stock NewAreaStock();
+
+    Written _written;
 };
 
 // The counts of what the scene holds, which the record's lists grow to; one set per game context.

@@ -11,6 +11,7 @@ namespace game {
 
 class PlayerState {
 public:
+    bool operator==(const PlayerState&) const = default;
     std::optional<PlayerStock> stock;  // what the player carries now
     int maxTotalStock = 0;             // carrying capacity
     int grade = 0;                     // 0-based; indexes the player grade tables

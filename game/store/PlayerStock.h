@@ -12,6 +12,7 @@ namespace game {
 
 class PlayerStock {
 public:
+    bool operator==(const PlayerStock&) const = default;
     int money = 0;                // carried money units
     std::vector<int> fieldItems;  // by field item index
 

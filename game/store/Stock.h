@@ -11,6 +11,7 @@ namespace game {
 
 class Stock {
 public:
+    bool operator==(const Stock&) const = default;
     std::vector<int> sources;  // by source kind
     int processing = 0;
     int distributions = 0;

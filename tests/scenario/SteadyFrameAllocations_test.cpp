@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -25,6 +26,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/LoopSystems.h"
 #include "engine/storage/PrefsBackend.h"
+#include "engine/storage/SqlitePrefs.h"
 #include "engine/ui/Text.h"
 #include "game/GameSetup.h"
 #include "game/debug/DebugTimer.h"
@@ -297,6 +299,36 @@ TEST_F(SteadyFrames, TheShopWithThePlayerWalkingAllocatesNothing) {
     EXPECT_EQ(counted.allocations, 0) << "over " << counted.steadyFrames << " steady frames; per frame:\n"
                                       << counted.offenders;
     EXPECT_GT(farthest, 2.0f) << "the player should have walked";
+}
+
+// The real store: a key written and committed every frame (the debug timer's total) allocates nothing after
+// its first commit, and what was written last is what a new process reads.
+TEST(SteadyPreferences, AKeyWrittenAndCommittedEveryFrameAllocatesNothing) {
+    if (!LINENDASH_COUNTS_ALLOCATIONS) GTEST_SKIP() << "AddressSanitizer owns operator new in this build";
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir.Path() / "prefs.sqlite";
+    const std::string total = "total", deleted = "deleted";
+    {
+        auto prefs = engine::SqlitePrefs::Open(file);
+        ASSERT_TRUE(prefs->IsPersistent());
+        prefs->Set(total, 0.0f);
+        prefs->Set(deleted, 1.0f);
+        ASSERT_TRUE(prefs->Commit());
+        prefs->Delete(deleted);
+        ASSERT_TRUE(prefs->Commit());
+        g_allocations = 0;
+        g_counting = true;
+        for (int frame = 1; frame <= 100; ++frame) {
+            prefs->Set(total, static_cast<float>(frame));
+            if (frame == 50) prefs->Delete(deleted);
+            prefs->Commit();
+        }
+        g_counting = false;
+        EXPECT_EQ(g_allocations, 0);
+    }
+    auto reopened = engine::SqlitePrefs::Open(file);
+    EXPECT_EQ(reopened->Get(total), std::optional<engine::PrefValue>(100.0f));
+    EXPECT_FALSE(reopened->Get(deleted).has_value());
 }
 
 }  // namespace

@@ -240,6 +240,20 @@ TEST_F(PoseDriverTest, FollowsEveryChangeOfWhatItReads) {
     EXPECT_LT(sleepWeightAfter(60), 0.1f) << "a new controller starts at its defaults";
 }
 
+// A standing rig's legs hold still, so the driver leaves them as they are; a limb that something else moved
+// or turned in between is posed again at the next frame.
+TEST_F(PoseDriverTest, PosesALimbAgainThatSomethingElseMoved) {
+    engine.Run(60);
+    const Quaternion rest = math::Euler(0.0f, 10.0f, 0.0f);
+    ASSERT_EQ(driver.Poser().Pose()[L::LeftLeg].euler, Vector3(0.0f));
+    ASSERT_GT(std::fabs(glm::dot(leg.transform.LocalRotation(), rest)), 0.9999f);
+    leg.transform.SetLocalRotation(math::Euler(30.0f, 0.0f, 0.0f));
+    leg.transform.SetLocalPosition({0.5f, 0.5f, 0.5f});
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_GT(std::fabs(glm::dot(leg.transform.LocalRotation(), rest)), 0.9999f);
+    EXPECT_EQ(leg.transform.LocalPosition(), Vector3(-0.1f, 0.0f, 0.0f));
+}
+
 TEST_F(PoseDriverTest, StandsWithoutAnAnimatorAndSkipsLimbsThatAreGone) {
     engine.GetScene().Destroy(*animator);
     engine.GetScene().Destroy(leg);

@@ -86,6 +86,8 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
             const Glyph* b = drawn.GetFont().Find(cp);
             ASSERT_TRUE(a && b);
             EXPECT_EQ(a->uvMin, b->uvMin);
+            EXPECT_EQ(a->uvMax, b->uvMax);
+            EXPECT_EQ(a->min, b->min);
             EXPECT_EQ(a->max, b->max);
             EXPECT_EQ(a->advance, b->advance);
         }
@@ -104,7 +106,7 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
         EXPECT_FALSE(log.Contains("atlas")) << "a sound cache is read without a word";
         expectSame(UIAtlas(cacheDir, false), false);
         testing_support::ScratchDir other("linendash-atlas-bare");
-        const UIAtlas bare(other.Path(), false);  // drawn and let go
+        const UIAtlas bare(other.Path(), false);  // never painted
         expectSame(bare, false);
         EXPECT_FALSE(std::filesystem::exists(bare.CacheFile())) << "a run that draws nothing writes no cache";
     }

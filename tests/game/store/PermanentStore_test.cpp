@@ -325,3 +325,47 @@ TEST_F(PermanentStoreTest, StoredValuesTheGameCannotUseAreClampedWithOneWarning)
     EXPECT_EQ(again.Count(engine::LogLevel::Warning), 0);
     EXPECT_EQ(Saved(reloaded), saved);
 }
+
+// The periodic save writes only a record that changed, and writes it whole again whenever the store may no
+// longer hold what it wrote last (another text under its key, a delete, a wiped or replaced store).
+TEST_F(PermanentStoreTest, AnUnchangedRecordIsNotWrittenAgainUnlessTheStoreLostIt) {
+    PermanentStore& store = StartStage(std::nullopt);
+    const std::string first = Saved(store);
+    auto serialised = [&store] {
+        nlohmann::ordered_json j = nlohmann::ordered_json::object();
+        store.ToJson(j);
+        return j.dump();
+    };
+    // Written behind PlayerPrefs' back, so only a real write by Save can change it.
+    prefs->Set(PermanentStore::PlayerPrefsKey, std::string("untouched"));
+    EXPECT_EQ(Saved(store), "untouched") << "the same record is not written again";
+
+    store.player.stock->money += 7;
+    EXPECT_EQ(Saved(store), serialised()) << "a changed record is written whole";
+    EXPECT_NE(serialised(), first);
+
+    struct Case {
+        const char* name;
+        std::function<void()> lose;
+    };
+    const Case cases[] = {
+        {"another text under its key", [] { engine::PlayerPrefs::SetString(PermanentStore::PlayerPrefsKey, "{}"); }},
+        {"its key deleted", [] { engine::PlayerPrefs::Delete(PermanentStore::PlayerPrefsKey); }},
+        {"the store wiped", [] { engine::PlayerPrefs::DeleteAll(); }},
+        {"another store installed",
+         [this] {
+             auto fresh = std::make_unique<engine::MemoryPrefs>();
+             prefs = fresh.get();
+             engine::PlayerPrefs::UseBackend(std::move(fresh));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.lose();
+        EXPECT_EQ(Saved(store), serialised());
+    }
+
+    PermanentStore copy = store;
+    prefs->Set(PermanentStore::PlayerPrefsKey, std::string("untouched"));
+    EXPECT_EQ(Saved(copy), serialised()) << "a copy has written nothing yet";
+}
