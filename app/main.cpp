@@ -14,6 +14,7 @@
 #include "app/SaveDigests.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/input/InputScript.h"
@@ -109,6 +110,8 @@ engine::InputScript Tour() {
 
 int main(int argc, char** argv) {
     engine::StartupTimeline::Note("main");
+    // Before the first large allocation: the process runs for hours, loading stage after stage.
+    engine::heap::KeepLargeBlocksApart();
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
     cli.set_version_flag("--version", std::string("linendash ") + LINENDASH_VERSION);
     // Kept in step with the man page (packaging/linendash.6).
@@ -400,11 +403,18 @@ int main(int argc, char** argv) {
         botOptions.stages = stages;
         botOptions.stallSeconds = stallMinutes * 60.0;
         botOptions.trace = std::getenv("LINENDASH_AUTOPLAY_TRACE") != nullptr;
+        // Money over time is for the report; without one, a soak of hours would only pile the samples up.
+        if (reportDir.empty()) botOptions.sampleSeconds = 0.0;
         auto startBot = [&] {
             bot.emplace(app.GetEngine(), botOptions);
-            bot->onStageCleared = [&clears](const game::autoplay::StageResult& r) {
+            bot->onStageCleared = [&clears, &app, soakStats](const game::autoplay::StageResult& r) {
                 ++clears;
                 std::printf("%s\n", game::autoplay::AutoplayBot::Line(r).c_str());
+                // The soak's per-stage figures: taken at the clear, before the next stage is loaded.
+                if (soakStats > 0.0)
+                    std::printf(
+                        "%s\n",
+                        game::autoplay::LiveCounts::Take(app.GetEngine()).Line(engine::Time::timeAsDouble()).c_str());
                 std::fflush(stdout);
             };
         };

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -37,6 +38,9 @@ Engine::Engine()
         // A retry timer on an object kept across loads (the publisher's) must outlive a stage change.
         _scheduler.ClearExceptSurvivors();
     };
+    // The old scene is gone and the new one built: the pages the old one held would otherwise stay with the
+    // process, and a later stage that needs less would never give them back.
+    _scenes.afterLoad = [] { heap::ReturnFreedPages(); };
 }
 
 Engine::~Engine() {

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -25,6 +26,13 @@ Registry g_registry;
 inline Registry& Reg() {
     return g_registry;
 }
+// Room for one more, grown by an eighth instead of doubled: the tables hold a slot for every object the biggest
+// stage has at once (some 33,000 in the shop), and doubling would keep twice that for the rest of the run.
+template <typename T>
+void MakeRoomForOne(std::vector<T>& table) {
+    if (table.size() < table.capacity()) return;
+    table.reserve(table.capacity() + std::max<std::size_t>(table.capacity() / 8, 1024));
+}
 }  // namespace
 
 Object::Object() {
@@ -35,6 +43,7 @@ Object::Object() {
         r.free.pop_back();
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
+        MakeRoomForOne(r.slots);
         r.slots.push_back(Slot{});
     }
     r.slots[index].object = this;
@@ -57,6 +66,7 @@ void Object::MarkDestroyed() {
     Slot& s = r.slots[_id.index];
     s.object = nullptr;
     ++s.generation;
+    MakeRoomForOne(r.free);
     r.free.push_back(_id.index);
     --r.live;
 }

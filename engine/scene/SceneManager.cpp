@@ -53,6 +53,7 @@ bool SceneManager::LoadNow(const std::string& name) {
         throw;
     }
     _scene.EndConstruction();
+    if (afterLoad) afterLoad();
     return true;
 }
 

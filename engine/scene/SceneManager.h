@@ -31,6 +31,8 @@ public:
 
     // Called before the old objects are torn down (the tween engine is cleared there).
     std::function<void()> beforeLoad;
+    // Called once the new scene is built.
+    std::function<void()> afterLoad;
 
 private:
     Scene& _scene;

@@ -159,7 +159,7 @@ void AutoplayBot::Observe(const ShopView& view, double now) {
             _lastProgress = now;
         }
     }
-    if (now >= _nextSample) {
+    if (_options.sampleSeconds > 0.0 && now >= _nextSample) {
         _nextSample = now + _options.sampleSeconds;
         _samples.push_back({now, view.stage, view.money, _earned});
     }

@@ -46,7 +46,7 @@ public:
     struct Options {
         int stages = 0;               // stop after this many clears; 0: never
         double stallSeconds = 180.0;  // game time without progress that counts as stuck
-        double sampleSeconds = 5.0;   // money-over-time sampling
+        double sampleSeconds = 5.0;   // money-over-time sampling; 0: none
         double thinkSeconds = 0.1;    // a person's reaction time between looks
         bool trace = false;           // print what it sees and does at every look (stderr)
     };

@@ -1,10 +1,10 @@
 #include "game/autoplay/LiveCounts.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <cstdio>
 
+#include "engine/core/Heap.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -20,20 +20,31 @@ namespace game::autoplay {
 
 namespace {
 
-long ResidentKb() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long size = 0, resident = 0;
-    const int read = std::fscanf(f, "%ld %ld", &size, &resident);
+// The resident set and, of it, the pages of mapped files (the program's and the libraries' code above all, read
+// in as paths run for the first time), from /proc/self/status; zeros where there is none.
+void ReadResident(long& residentKb, long& fileKb) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        long kb = 0;
+        if (std::sscanf(line, "VmRSS: %ld", &kb) == 1)
+            residentKb = kb;
+        else if (std::sscanf(line, "RssFile: %ld", &kb) == 1)
+            fileKb = kb;
+    }
     std::fclose(f);
-    return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 }  // namespace
 
 LiveCounts LiveCounts::Take(engine::Engine& engine) {
     LiveCounts c;
-    c.residentKb = ResidentKb();
+    ReadResident(c.residentKb, c.residentFileKb);
+    if (const auto heap = engine::heap::Read()) {
+        c.heapLiveKb = heap->liveKb;
+        c.heapFreeKb = heap->freeKb;
+    }
     if (engine::TweenManager* tweens = engine::TweenManager::Current()) c.tweens = tweens->ActiveCount();
     if (engine::Scheduler* scheduler = engine::Scheduler::Current())
         c.scheduled = static_cast<long>(scheduler->PendingCount());
@@ -51,8 +62,11 @@ LiveCounts LiveCounts::Take(engine::Engine& engine) {
 }
 
 std::string LiveCounts::Line(double gameSeconds) const {
-    return fmt::format("soak: t={:.0f} stage={} rss_kb={} tweens={} scheduled={} pooled={} pooled_active={} objects={}",
-                       gameSeconds, stage, residentKb, tweens, scheduled, pooled, pooledActive, sceneObjects);
+    return fmt::format(
+        "soak: t={:.0f} stage={} rss_kb={} rss_file_kb={} heap_kb={} heap_free_kb={} tweens={} scheduled={} pooled={} "
+        "pooled_active={} objects={}",
+        gameSeconds, stage, residentKb, residentFileKb, heapLiveKb, heapFreeKb, tweens, scheduled, pooled, pooledActive,
+        sceneObjects);
 }
 
 void JumpToNextStage() {
