@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,9 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Heap.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
@@ -106,6 +109,7 @@ engine::InputScript Tour() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::StartupTimeline::Note("main");
     // Before the first large allocation: the process runs for hours, loading stage after stage.
     engine::heap::KeepLargeBlocksApart();
     CLI::App cli{"Linen Dash: carry linen, clean beds, grow the shop."};
@@ -173,7 +177,7 @@ int main(int argc, char** argv) {
     cli.add_option("--battery-mode", battery, "Windowed: on draws 30 frames a second instead of 60; remembered")
         ->check(CLI::IsMember({"on", "off"}));
     cli.add_option("--quality", quality,
-                   "Windowed: low (no multisampling, 1024 shadows), medium (2x, 1024; the default) or high (4x, "
+                   "Windowed: low (no multisampling, 1024 shadows; the default), medium (2x, 1024) or high (4x, "
                    "2048); remembered")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_flag("--stats", options.stats, "At exit, print frames, wall seconds, frames a second and CPU seconds");
@@ -365,11 +369,13 @@ int main(int argc, char** argv) {
     // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
     // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
     // alone is a quarter of such a run's memory.
+    engine::StartupTimeline::Note("prefs opened");
     engine::AudioOutputOptions audioOptions;
     audioOptions.silent = options.headless;
     engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
+    engine::StartupTimeline::Note("sound opened");
 
     int status = 0;
     {
@@ -413,7 +419,8 @@ int main(int argc, char** argv) {
             };
         };
         // What a long run watches: error lines, the live counts, and with the fuzzer the invariants.
-        long errorLines = 0;
+        // Counted from the thread that builds the first scene, too.
+        std::atomic<long> errorLines{0};
         engine::Log::Sink previousSink;
         previousSink = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
             if (level == engine::LogLevel::Error) ++errorLines;
@@ -486,7 +493,17 @@ int main(int argc, char** argv) {
         try {
             const std::string first = sceneName.empty() ? game::FirstSceneName() : sceneName;
             if (tour) app.GetInput().Play(Tour());
-            status = app.GetEngine().Scenes().LoadNow(first) ? app.Run() : 1;
+            // With a window, built while the window opens.
+            app.startScene = [&] {
+                const bool loaded = app.GetEngine().Scenes().LoadNow(first);
+                engine::StartupTimeline::Note("scene built");
+                // Nobody walks in the first frame, so a window shows it before the floor is baked. Not in a run
+                // that is recorded or replayed: its frames must be those of the same run without a window.
+                if (loaded && !options.headless && !recorder && !app.Replaying())
+                    if (engine::NavMeshSurface* surface = engine::NavMeshSurface::Find()) surface->HoldBake(1);
+                return loaded;
+            };
+            status = app.Run();
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;
@@ -529,7 +546,8 @@ int main(int argc, char** argv) {
                 status = 4;
             } else if (errorLines > 0) {
                 std::fprintf(stderr, "linendash: input fuzz (seed %llu): %ld error lines, the first at %.2f s\n",
-                             static_cast<unsigned long long>(fuzzSeed), errorLines, engine::Time::timeAsDouble());
+                             static_cast<unsigned long long>(fuzzSeed), errorLines.load(),
+                             engine::Time::timeAsDouble());
                 status = 4;
             } else {
                 std::printf(

@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/efx.h>
 
 #include <fmt/format.h>
 
@@ -105,7 +106,10 @@ std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Open(std::string& error)
         error = "no OpenAL output device could be opened";
         return nullptr;
     }
-    dev->context = alcCreateContext(dev->device, nullptr);
+    // The game plays no effects: without auxiliary sends each of the voices OpenAL Soft makes up front is smaller
+    // (most of a megabyte in all).
+    const ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    dev->context = alcCreateContext(dev->device, attributes);
     if (!dev->context || alcMakeContextCurrent(dev->context) != ALC_TRUE) {
         error = fmt::format("the OpenAL device opened but its context could not be made (ALC error {:#x})",
                             static_cast<unsigned>(alcGetError(dev->device)));

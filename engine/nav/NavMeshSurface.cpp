@@ -473,7 +473,10 @@ void NavMeshSurface::OnDisable() {
 }
 
 void NavMeshSurface::Step(float dt) {
-    if (_dirty) Bake();
+    if (_bakeHeld > 0)
+        --_bakeHeld;
+    else if (_dirty)
+        Bake();
     dtCrowd* crowd = _impl->crowd;
     if (!crowd) return;
     const Vector3 extents{2.0f, settings.agentHeight, 2.0f};

@@ -41,6 +41,9 @@ public:
     bool Bake();
     // The scene's floor or obstacles changed: bake again before the next crowd update.
     void MarkDirty() { _dirty = true; }
+    // A pending bake waits `steps` more crowd steps, the crowd keeping what it had meanwhile (with no mesh yet,
+    // agents stand still). A window shows its first frame before the floor is baked, as nobody walks yet.
+    void HoldBake(int steps) { _bakeHeld = steps; }
     bool IsBaked() const;
     int PolygonCount() const;
 
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<Impl> _impl;
     std::vector<NavMeshAgent*> _agents;
     bool _dirty = true;
+    int _bakeHeld = 0;
 };
 
 }  // namespace engine

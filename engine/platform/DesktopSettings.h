@@ -14,9 +14,11 @@ struct DesktopSettings {
 
     bool batteryMode = false;  // the window draws at BatteryFramesPerSecond instead of FramesPerSecond
     // How the window draws: "low" (no multisampling, 1024² shadows), "medium" (2×, 1024²) or "high" (4×,
-    // 2048²). Medium by default: the 2048² shadow pass alone costs a software renderer most of a frame.
+    // 2048²). Low by default: the flat-shaded shop looks nearly the same without multisampling, which at the
+    // phone layout's size costs two frames' worth of buffers (15 MB) and a resolve every frame, and on a
+    // software renderer a slower first frame; the 2048² shadow pass alone costs such a renderer most of a frame.
     std::string quality = DefaultQuality;
-    static constexpr const char* DefaultQuality = "medium";
+    static constexpr const char* DefaultQuality = "low";
     static bool IsQuality(const std::string& name) { return name == "low" || name == "medium" || name == "high"; }
     int MsaaSamples() const { return quality == "high" ? 4 : quality == "low" ? 0 : 2; }
     int ShadowMapSize() const { return quality == "high" ? 2048 : 1024; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/platform/SdlInput.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         if (!ok) return fail("no display and no off-screen driver");
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the choice was for this window only
+    StartupTimeline::Note("video ready");
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
     if (!options.allowOffscreen && driver &&
@@ -65,11 +67,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     // Gamepads steer and rumble; without the subsystem the game is still playable by mouse, touch and keys.
     w->_impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!w->_impl->controllers) Log::Warning("Gamepads are not available: {}", SDL_GetError());
+    StartupTimeline::Note("gamepads ready");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Everything is drawn into the renderer's own framebuffers and only blitted to the window, so the window's
+    // depth buffer (a frame's worth of memory) would never be read.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     std::vector<WindowRect> usable;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect b;
@@ -94,9 +99,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     const int y = positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     w->_impl->window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
     if (!w->_impl->window) return fail("cannot create the window");
+    StartupTimeline::Note("window made");
     w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
     if (!w->_impl->context) return fail("cannot create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(w->_impl->window, w->_impl->context);
+    StartupTimeline::Note("GL context");
     w->_impl->windowed = w->Geometry();
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info("Vsync is not available here; frames are paced by the loop");

@@ -9,6 +9,7 @@
 #include "engine/core/Build.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DebugOverlay.h"
 #include "engine/platform/DesktopSettings.h"
@@ -62,12 +63,21 @@ int RunWindowed(App& app) {
         if (auto kept = WindowGeometry::Load()) wo.kept = kept->rect;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
+    // The stored settings are read; from here until the scene is waited for, this thread only opens the window
+    // and its renderer, and the scene is built meanwhile.
+    app.BeginStartScene();
     std::string error;
     std::unique_ptr<Window> window = Window::Open(wo, &error);
     GlRenderer renderer;
     renderer.samples = desktop.MsaaSamples();
     renderer.shadowMapSize = desktop.ShadowMapSize();
+    // A player's first frame comes sooner without shadows, which follow a frame later; a screenshot or capture
+    // is of frames as they always look.
+    if (!screenshot) renderer.shadowlessFrames = 1;
     if (window && !renderer.Initialise(&error)) window.reset();
+    StartupTimeline::Note("renderer ready");
+    const bool built = app.FinishStartScene();
+    if (!built) return 1;
     if (!window) {
         if (screenshot) {
             Log::Error("No screenshot can be taken: {}", error);
@@ -159,7 +169,9 @@ int RunWindowed(App& app) {
         // per two frames is missing); the frames that lead up to it are played, not drawn.
         renderer.drawFrames = !stillOnly || app.LimitWithin(2, options.headlessStep);
         if (!app.StepFrame(dt)) break;
+        if (!firstShown && renderer.drawFrames) StartupTimeline::Note("frame stepped");
         if (renderer.drawFrames) renderer.Present(dw, dh);
+        if (!firstShown && renderer.drawFrames) StartupTimeline::Note("drawn");
         // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
         if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
             atlas.ReleasePixels();
@@ -197,9 +209,11 @@ int RunWindowed(App& app) {
         window->SwapBuffers();
         if (!firstShown && renderer.drawFrames) {
             firstShown = true;
+            StartupTimeline::Note("swapped");
             // The start-up benchmark (bench/first_frame.py) waits for this line.
             Log::Info("First frame presented {:.0f} ms after the engine started",
                       Time::realtimeSinceStartup() * 1000.0);
+            Log::Info("Start-up, ms: {}", StartupTimeline::Process().Finish());
         }
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.

@@ -148,6 +148,18 @@ GLuint Link(const char* vs, const char* fs, std::string* error) {
     return p;
 }
 
+// The 2D vertex layout, for the bound vertex array and buffer.
+void PointAt2DVertices() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+}
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -176,6 +188,8 @@ struct GlRenderer::Impl {
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0, frameSamples = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayIbo = 0;
+    // The frame's quad on the window, drawn with the overlay program.
+    GLuint presentVao = 0, presentVbo = 0;
     GLuint whiteTexture = 0;
     std::unordered_map<std::uint32_t, GpuMesh> meshes;
     std::unordered_map<std::uint32_t, GpuTexture> textures;
@@ -272,21 +286,6 @@ struct GlRenderer::Impl {
     bool EnsureFrame(int width, int height, int wantSamples) {
         if (frameFbo && width == frameWidth && height == frameHeight) return true;
         DeleteFrame();
-        glGenFramebuffers(1, &frameFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
-        glGenTextures(1, &frameColor);
-        glBindTexture(GL_TEXTURE_2D, frameColor);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
-        glGenRenderbuffers(1, &frameDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            DeleteFrame();
-            return false;
-        }
         frameSamples = 0;
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -311,6 +310,28 @@ struct GlRenderer::Impl {
                 msFbo = msColor = msDepth = 0;
             }
         }
+        glGenFramebuffers(1, &frameFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+        glGenTextures(1, &frameColor);
+        glBindTexture(GL_TEXTURE_2D, frameColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor, 0);
+        // Multisampled, the scene is drawn (depth and all) into msFbo and only its colour is resolved here: a
+        // depth buffer of the frame's size here would take memory and never be read.
+        if (!frameSamples) {
+            glGenRenderbuffers(1, &frameDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, frameDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            DeleteFrame();
+            return false;
+        }
         frameWidth = width;
         frameHeight = height;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -325,7 +346,9 @@ struct GlRenderer::Impl {
         }
         glGenTextures(1, &shadowTexture);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        // 16 bits over the light's 120 m are under 2 mm a step, far finer than the bias; a software renderer
+        // keeps 24 bits in 4 bytes, so this halves the map.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -381,15 +404,14 @@ bool GlRenderer::Initialise(std::string* error) {
     glGenBuffers(1, &d.overlayIbo);
     glBindVertexArray(d.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
-                          reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+    PointAt2DVertices();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.overlayIbo);
+    glGenVertexArrays(1, &d.presentVao);
+    glGenBuffers(1, &d.presentVbo);
+    glBindVertexArray(d.presentVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.presentVbo);
+    glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex2D), nullptr, GL_STREAM_DRAW);
+    PointAt2DVertices();
     glBindVertexArray(0);
     glGenTextures(1, &d.whiteTexture);
     glBindTexture(GL_TEXTURE_2D, d.whiteTexture);
@@ -421,6 +443,8 @@ void GlRenderer::Shutdown() {
     glDeleteBuffers(1, &d.instanceBuffer);
     glDeleteVertexArrays(1, &d.overlayVao);
     glDeleteBuffers(1, &d.overlayVbo);
+    glDeleteVertexArrays(1, &d.presentVao);
+    glDeleteBuffers(1, &d.presentVbo);
     glDeleteBuffers(1, &d.overlayIbo);
     glDeleteProgram(d.sceneProgram);
     glDeleteProgram(d.overlayProgram);
@@ -486,6 +510,8 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniformMatrix4fv(loc("uLightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
 
     // --- Shadow pass
+    const bool shadows = shadowlessFrames <= 0;
+    if (!shadows) --shadowlessFrames;
     d.EnsureShadowMap(shadowMapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
     glViewport(0, 0, d.shadowSize, d.shadowSize);
@@ -500,7 +526,7 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniform1i(loc("uDepthOnly"), 1);
     glUniform1i(loc("uSilhouette"), 0);
     const int before = d.drawCalls;
-    d.DrawBatches(_queue, true, false);
+    if (shadows) d.DrawBatches(_queue, true, false);
     const int shadowCalls = d.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -517,7 +543,7 @@ void GlRenderer::Submit(const Camera* camera) {
     glUniform3fv(loc("uLightDirection"), 1, &lightDir[0]);
     glUniform3fv(loc("uLightColor"), 1, &light.color[0]);
     glUniform3fv(loc("uAmbient"), 1, &light.ambient[0]);
-    glUniform1f(loc("uShadowStrength"), light.shadowStrength);
+    glUniform1f(loc("uShadowStrength"), shadows ? light.shadowStrength : 0.0f);
     glUniform1f(loc("uShadowTexel"), 1.0f / static_cast<float>(d.shadowSize));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, d.shadowTexture);
@@ -616,8 +642,29 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
-    glBlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // A quad through the overlay program rather than a blit: a software renderer builds (and compiles code
+    // for) a blit of its own the first time, which took most of the first frame's presenting.
+    glViewport(0, 0, ww, wh);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(d.overlayProgram);
+    glUniform2f(glGetUniformLocation(d.overlayProgram, "uScreen"), static_cast<float>(ww), static_cast<float>(wh));
+    glUniform1i(glGetUniformLocation(d.overlayProgram, "uTexture"), 0);
+    const std::uint32_t white = 0xffffffffu;
+    const auto fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0), fx1 = static_cast<float>(x1),
+               fy1 = static_cast<float>(y1);
+    const Vertex2D quad[4] = {{{fx0, fy0}, {0.0f, 0.0f}, white},
+                              {{fx1, fy0}, {1.0f, 0.0f}, white},
+                              {{fx0, fy1}, {0.0f, 1.0f}, white},
+                              {{fx1, fy1}, {1.0f, 1.0f}, white}};
+    glBindVertexArray(d.presentVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.presentVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.frameColor);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -626,22 +673,37 @@ bool GlRenderer::Holds(const Texture2D& texture) const {
     return it != _impl->textures.end() && it->second.id != 0 && it->second.version == texture.Version();
 }
 
-bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    if (!_ready || !_impl->frameFbo) return false;
-    const Impl& d = *_impl;
-    width = d.frameWidth;
-    height = d.frameHeight;
+namespace {
+// The bound read framebuffer's colour, flipped to rows top-down.
+bool ReadBound(std::vector<std::uint8_t>& rgba, int width, int height) {
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
         std::copy_n(&bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row,
                     &rgba[static_cast<std::size_t>(y) * row]);
     return glGetError() == GL_NO_ERROR;
+}
+}  // namespace
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!_ready || !_impl->frameFbo) return false;
+    const Impl& d = *_impl;
+    width = d.frameWidth;
+    height = d.frameHeight;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, d.frameFbo);
+    const bool ok = ReadBound(rgba, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return ok;
+}
+
+bool GlRenderer::ReadPresented(std::vector<std::uint8_t>& rgba, int width, int height) const {
+    if (!_ready || width <= 0 || height <= 0) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    return ReadBound(rgba, width, height);
 }
 
 }  // namespace engine

@@ -31,10 +31,15 @@ public:
     std::vector<std::function<void()>> glOverlays;
     // The last frame, rows top-down, RGBA.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    // What Present left on the window's (back) framebuffer, `width` × `height` from its corner, rows top-down.
+    bool ReadPresented(std::vector<std::uint8_t>& rgba, int width, int height) const;
     // Whether the GPU holds `texture` as it is now, so that its pixels in memory are no longer needed to draw it.
     bool Holds(const Texture2D& texture) const;
 
     int shadowMapSize = 2048;
+    // The next this many frames are drawn without the shadow pass (nothing is shaded). A window's first frame
+    // is: a software renderer builds the pass's shader the first time it draws it, a good part of that frame.
+    int shadowlessFrames = 0;
     int samples = 4;                                      // multisampling of the scene; 0 switches it off
     Vector4 silhouetteColor{0.25f, 0.45f, 0.95f, 0.55f};  // what hidden silhouettes are drawn in
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -73,14 +74,30 @@ bool App::LimitWithin(int frames, float step) const {
     return false;
 }
 
+void App::BeginStartScene() {
+    if (_startBegun) return;
+    _startBegun = true;
+    if (startScene) _starting = std::async(std::launch::async, startScene);
+}
+
+bool App::FinishStartScene() {
+    BeginStartScene();
+    if (_starting.valid()) _startBuilt = _starting.get();
+    return _startBuilt;
+}
+
 int App::Run() {
+    const bool windowed = !_options.headless && windowedLoop;
+    // Without a window the scene is built here, still outside the loop: a signal meanwhile ends the process.
+    if (!windowed && startScene && !std::exchange(_startBegun, true)) _startBuilt = startScene();
+    if (!windowed && !_startBuilt) return 1;
     g_running = 1;
     struct Stopped {
         ~Stopped() { g_running = 0; }
     } stopped;
     const long frames = Time::frameCount();
     const double wall = Time::realtimeSinceStartup(), cpu = CpuSeconds();
-    const int status = !_options.headless && windowedLoop ? windowedLoop(*this) : RunHeadless();
+    const int status = windowed ? windowedLoop(*this) : RunHeadless();
     if (_options.stats) {
         // Every frame the loop runs is shown (a minimised window runs none), so the frame count is the shown count.
         const long shown = Time::frameCount() - frames;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,14 @@ public:
 
     // Set by the windowed platform when it is available; headless runs never call it.
     std::function<int(App&)> windowedLoop;
+    // Builds the scene the run starts in (false: none, and the run ends with status 1). Run calls it before the
+    // first frame: at once without a window; with one, on a thread of its own while the window and its GL
+    // context open on this one, which touch nothing the scene does. What it throws comes out of Run.
+    std::function<bool()> startScene;
+    // For the windowed platform: starts `startScene` on its thread (once), and waits for it. False when it
+    // built no scene; rethrows what it threw.
+    void BeginStartScene();
+    bool FinishStartScene();
 
     // --- Driving the frames (set before Run)
     // Every frame is written to `recorder` (none: stop).
@@ -91,6 +100,9 @@ private:
     bool _quit = false;
     ReplayRecorder* _recorder = nullptr;
     ReplayPlayer* _player = nullptr;
+    std::future<bool> _starting;
+    bool _startBegun = false;
+    bool _startBuilt = true;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Draws a small scene on the GPU and checks the picture: something is drawn, and the HUD shows text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -99,20 +101,26 @@ TEST_F(FrameTest, SceneIsDrawnAndTheHudHoldsText) {
     EXPECT_LT(TextShare(), 0.001f);
 }
 
-TEST_F(FrameTest, TheBoxCastsAShadowOnTheFloor) {
-    Draw();
-    Camera* cam = Camera::Main();
-    ASSERT_NE(cam, nullptr);
+TEST_F(FrameTest, TheBoxCastsAShadowOnTheFloorFromTheFirstFrameUnlessThatIsLeftShadowless) {
     auto brightness = [&](Vector3 world) {
-        const Vector3 p = cam->WorldToScreenPoint(world, W, H);
+        const Vector3 p = Camera::Main()->WorldToScreenPoint(world, W, H);
         const std::uint8_t* px = At(static_cast<int>(p.x), H - 1 - static_cast<int>(p.y));
         return px[0] + px[1] + px[2];
     };
     // The light falls towards -x and +z, so the floor just left of the box is in its shadow and the floor
     // in front of it is not.
-    const int shaded = brightness({-1.35f, 0.0f, 0.5f});
-    const int lit = brightness({-1.35f, 0.0f, -2.5f});
-    EXPECT_GT(lit - shaded, 90) << "lit " << lit << ", shaded " << shaded;
+    auto shadowDepth = [&] { return brightness({-1.35f, 0.0f, -2.5f}) - brightness({-1.35f, 0.0f, 0.5f}); };
+    Draw();
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_GT(shadowDepth(), 90);
+    EXPECT_GT(RenderStats::Last().shadowBatches, 0);
+
+    renderer.shadowlessFrames = 1;
+    Draw();
+    EXPECT_LT(std::abs(shadowDepth()), 12) << "no shadow";
+    EXPECT_EQ(RenderStats::Last().shadowBatches, 0);
+    Draw();
+    EXPECT_GT(shadowDepth(), 90) << "the next frame has it again";
 }
 
 TEST_F(FrameTest, RepeatedModelsDrawInOneInstancedCall) {

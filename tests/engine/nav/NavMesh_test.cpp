@@ -139,6 +139,18 @@ TEST_F(NavMeshTest, AnObstacleAddedLaterCountsOnlyAfterTheMeshIsMarkedDirty) {
     EXPECT_GT(surface->PathLength(from, to), open + 4.0f);
 }
 
+TEST_F(NavMeshTest, AHeldBakeWaitsItsStepsWithAgentsStandingThenTheyWalk) {
+    auto& agent = Agent({-3.0f, 0.0f, 0.0f});
+    agent.SetDestination({3.0f, 0.0f, 0.0f});
+    surface->HoldBake(2);
+    engine.Run(2, Step);
+    EXPECT_FALSE(surface->IsBaked());
+    EXPECT_LT(glm::distance(agent.transform.Position(), Vector3(-3.0f, 0.0f, 0.0f)), 1e-4f);
+    engine.Frame(Step);
+    EXPECT_TRUE(surface->IsBaked());
+    EXPECT_GT(WalkUntilArrived(agent, 6.0f), 0.0f);
+}
+
 TEST_F(NavMeshTest, AWalkingAgentsBodySetsOffTriggersOnItsWay) {
     auto& trigger = Box({0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, true);
     auto& probe = trigger.gameObject.AddComponent<TriggerProbe>();
