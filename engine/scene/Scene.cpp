@@ -298,21 +298,22 @@ void Scene::Forget(const GameObject& object) {
     _byName.Remove(object._name, object, object._serial);
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-    const auto& entries = _byTag.Watch(tag, [this, tag](auto add) {
+const std::vector<ObjectIndex::Entry>& Scene::Tagged(std::string_view tag) const {
+    return _byTag.Watch(tag, [this, tag](auto add) {
         for (const auto& o : _objects)
             if (o->_tag == tag) add(*o, o->_serial);
     });
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    const auto& entries = Tagged(tag);
     for (const ObjectIndex::Entry& e : entries)
         if (Findable(e.object)) return e.object;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
-    const auto& entries = _byTag.Watch(tag, [this, tag](auto add) {
-        for (const auto& o : _objects)
-            if (o->_tag == tag) add(*o, o->_serial);
-    });
+    const auto& entries = Tagged(tag);
     std::vector<GameObject*> out;
     for (const ObjectIndex::Entry& e : entries)
         if (Findable(e.object)) out.push_back(e.object);
@@ -342,14 +343,8 @@ void Scene::Dispatch(ComponentList& list, std::string_view phase) {
         assert(c->_activeAndEnabled && c->_started && "a phase list holds only started, active, enabled ones");
         try {
             entry->call(*c);
-        } catch (const FatalError&) {
-            throw;
-        } catch (const std::exception& e) {
-            Log::Error("{} ({}) threw in {}: {}", c->gameObject.Name(), c->TypeName(), phase, e.what());
-            if (g_rethrow) throw;
         } catch (...) {
-            Log::Error("{} ({}) threw in {}", c->gameObject.Name(), c->TypeName(), phase);
-            if (g_rethrow) throw;
+            ReportCallbackError(*c, phase);
         }
     }
 }

@@ -155,6 +155,8 @@ private:
     void Rename(GameObject& object, std::string_view from);
     void Forget(const GameObject& object);
     static bool Findable(const GameObject* o) { return o && !o->_destroyed && o->_activeInHierarchy; }
+    // Every object ever tagged `tag` that is still in the scene, in creation order (listed on first ask).
+    const std::vector<ObjectIndex::Entry>& Tagged(std::string_view tag) const;
     bool Constructing() const { return _constructionDepth > 0; }
     void Dispatch(ComponentList& list, std::string_view phase);
 
