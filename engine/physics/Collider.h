@@ -73,7 +73,7 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
     Rigidbody* _rigidbody = nullptr;
-    b2Body* _body = nullptr;  // the rigidbody's body, or a static body of our own
+    b2Body* _body = nullptr;  // the rigidbody's body, or a static body of our own; none until the step after enabling
     std::vector<b2Fixture*> _fixtures;
     std::uint64_t _order;  // creation order: trigger events are delivered in this order
     int _layer = 0;

@@ -68,6 +68,10 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::array<std::uint32_t, LayerCount> matrix;
     std::vector<Collider*> colliders;  // simulated, in registration order
+    // Enabled since the last step and not yet given to Box2D, in the order they were enabled. A pool
+    // filled in advance switches hundreds of copies on and straight off again; built at once, each would
+    // leave Box2D's allocators holding the room for all of them for as long as the world lives.
+    std::vector<Collider*> unbuilt;
     std::vector<Collider*> grounds;
     std::vector<Rigidbody*> bodies;
     std::vector<Pair> live;    // sorted by creation order of (a, b)
@@ -85,6 +89,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         world.SetAllowSleeping(true);
         // `found` and `live` trade buffers every step, so both need the room.
         for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
+        unbuilt.reserve(256);
     }
 
     bool Collides(int a, int b) const { return (matrix[a] >> b) & 1u; }
@@ -263,6 +268,9 @@ std::size_t PhysicsWorld::ColliderCount() const {
 std::size_t PhysicsWorld::BodyCount() const {
     return _impl->bodies.size();
 }
+std::size_t PhysicsWorld::WorldBodyCount() const {
+    return static_cast<std::size_t>(_impl->world.GetBodyCount());
+}
 
 // --- Shapes
 
@@ -348,6 +356,18 @@ void AddFixtures(b2Body* body, Collider& c, b2Vec2 offset, float angle, std::vec
     }
 }
 
+// How many fixtures AddFixtures makes at most for the collider's shape.
+std::size_t FixtureCountOf(const Collider& c) {
+    switch (c.shape) {
+        case ColliderShape::Capsule:
+            return c.direction != 0 && c.direction != 2 ? 1 : 3;
+        case ColliderShape::Outline:
+            return std::max<std::size_t>(c.outline.size(), 1);
+        default:
+            return 1;
+    }
+}
+
 void ResetMass(Rigidbody& rb, b2Body* body) {
     if (body->GetType() != b2_dynamicBody) return;
     body->ResetMassData();
@@ -370,7 +390,21 @@ void PhysicsWorld::AddCollider(Collider& c) {
         return;
     }
     _impl->colliders.push_back(&c);
-    RebuildCollider(c);
+    _impl->unbuilt.push_back(&c);
+    // The room for its fixtures is taken when it is first switched on, as when it was built at once: a
+    // pooled copy switched on during play then builds without allocating.
+    if (c._fixtures.capacity() == 0) c._fixtures.reserve(FixtureCountOf(c));
+}
+
+void PhysicsWorld::BuildPending() {
+    // A collider's shapes take its transform and its body as they are now, which is what they would have
+    // become by the step anyway: a static shape follows its transform, a body's shapes are placed from it.
+    std::vector<Collider*>& unbuilt = _impl->unbuilt;
+    for (std::size_t i = 0; i < unbuilt.size(); ++i) {
+        Collider* c = unbuilt[i];
+        if (c->_world == this && !c->_body) RebuildCollider(*c);
+    }
+    unbuilt.clear();
 }
 
 // Takes the collider's shapes out of Box2D: off its rigidbody's body, or its own static body away.
@@ -440,6 +474,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             ++it;
         }
     }
+    if (!c._body) std::erase(_impl->unbuilt, &c);
     DropShapes(c);
     c._rigidbody = nullptr;
     c._world = nullptr;
@@ -464,8 +499,9 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
     ResetMass(rb, rb._body);
     _impl->bodies.push_back(&rb);
     // Colliders enabled before their body joined were static until now.
+    // (Colliders not yet built find their body when they are.)
     for (Collider* c : std::vector<Collider*>(_impl->colliders))
-        if (c->_rigidbody != &rb && FindRigidbody(*c) == &rb) RebuildCollider(*c);
+        if (c->_body && c->_rigidbody != &rb && FindRigidbody(*c) == &rb) RebuildCollider(*c);
 }
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
@@ -615,6 +651,10 @@ void PhysicsWorld::FixedStep(float dt) {
         body->SetLinearVelocity(v);
         rb->_writtenPosition = p;  // the vertical base for this step
     }
+
+    // Shapes enabled since the last step join now that every body stands where its transform says, so a
+    // shape is placed from its body exactly as its transform places it.
+    BuildPending();
 
     // 2. Step, then write dynamic bodies back.
     im.world.Step(dt, VelocityIterations, PositionIterations);

@@ -55,6 +55,8 @@ public:
     std::size_t LiveTriggerPairCount() const;
     std::size_t ColliderCount() const;
     std::size_t BodyCount() const;
+    // Bodies Box2D holds: one per rigidbody and one per static collider it has been given.
+    std::size_t WorldBodyCount() const;
 
     // One step of `dt` seconds (the engine calls it in its fixed step).
     void FixedStep(float dt) override;
@@ -71,6 +73,8 @@ private:
     // The collider's memory is going: no event may refer to it any more.
     void ForgetCollider(Collider& c);
     void RebuildCollider(Collider& c);
+    // Gives Box2D the colliders enabled since the last step.
+    void BuildPending();
     void DropShapes(Collider& c);
     void AddRigidbody(Rigidbody& rb);
     void RemoveRigidbody(Rigidbody& rb);

@@ -190,6 +190,46 @@ TEST_F(PhysicsTest, DisablingInsideATriggerCallbackEndsThePairInTheSameStep) {
     EXPECT_EQ(rw.stays, 0);
 }
 
+// --- Shapes reach Box2D at the step
+
+TEST_F(PhysicsTest, CollidersSwitchedOffBeforeTheStepNeverReachBox2D) {
+    // A pool filled in advance: a hundred pick-ups switched on and straight off again, then a few taken.
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    auto& rw = walker.AddComponent<Recorder>(log);
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 100; ++i) pool.push_back(&StaticObject("item", {20.0f, 0.0f, 0.0f}, Circle(0.3f, true)));
+    EXPECT_EQ(physics.WorldBodyCount(), 1u);  // only the walker's, built when its rigidbody was enabled
+    for (GameObject* item : pool) item->SetActive(false);
+    engine.Frame(0.02f);
+    EXPECT_EQ(physics.WorldBodyCount(), 1u);
+
+    // Taken and moved onto the walker before the next step: met there, not where it was switched on.
+    pool[0]->SetActive(true);
+    pool[0]->transform.SetPosition({0.2f, 0.0f, 0.0f});
+    pool[1]->SetActive(true);
+    EXPECT_EQ(physics.WorldBodyCount(), 1u);
+    engine.Frame(0.02f);
+    EXPECT_EQ(physics.WorldBodyCount(), 3u);
+    EXPECT_EQ(log, (std::vector<std::string>{"walker.Enter:item"}));
+    EXPECT_EQ(rw.enters, 1);
+}
+
+TEST_F(PhysicsTest, AColliderSwitchedOnBeforeItsRigidbodyMovesWithIt) {
+    // The body is added after its collider in the same frame: the shape is the body's, not a static one.
+    GameObject& box = engine.GetScene().CreateGameObject("box");
+    box.AddComponent<Collider>(Circle(0.5f));
+    RigidbodyDef rd;
+    rd.constraints = RigidbodyConstraints::FreezeRotation;
+    box.AddComponent<Rigidbody>(rd);
+    box.AddComponent<Mover>(Vector3(3.0f, 0.0f, 0.0f));
+    GameObject& zone = StaticObject("zone", {3.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    auto& rz = zone.AddComponent<Recorder>(log);
+    engine.Run(50, 0.02f);
+    EXPECT_EQ(physics.WorldBodyCount(), 2u);  // the box's body and the zone's
+    EXPECT_GT(box.transform.Position().x, 2.5f);
+    EXPECT_EQ(rz.enters, 1);
+}
+
 TEST_F(PhysicsTest, TriggersNeedABodyOnOneSide) {
     // Two static colliders never report; a kinematic body moved by its transform does.
     GameObject& zone = StaticObject("zone", {0.0f, 0.0f, 0.0f}, Box({2.0f, 1.0f, 2.0f}, true));
