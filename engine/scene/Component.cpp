@@ -82,13 +82,14 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
-    for (auto& m : _methods) {
+    if (!_methods) _methods = std::make_unique<std::vector<NamedMethod>>();
+    for (auto& m : *_methods) {
         if (m.name == name) {
             m.method = std::move(method);
             return;
         }
     }
-    _methods.push_back({std::move(name), std::move(method)});
+    _methods->push_back({std::move(name), std::move(method)});
 }
 
 void Component::Invoke(std::string_view methodName, float delaySeconds) {
@@ -97,8 +98,9 @@ void Component::Invoke(std::string_view methodName, float delaySeconds) {
 
 void Component::InvokeRepeating(std::string_view methodName, float firstDelaySeconds, float intervalSeconds) {
     const NamedMethod* found = nullptr;
-    for (const auto& m : _methods)
-        if (m.name == methodName) found = &m;
+    if (_methods)
+        for (const auto& m : *_methods)
+            if (m.name == methodName) found = &m;
     if (!found) {
         Log::Warning("{}: no method named \"{}\" to invoke", gameObject.Name(), methodName);
         return;

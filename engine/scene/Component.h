@@ -109,7 +109,7 @@ private:
         std::string name;
         std::function<void()> method;
     };
-    std::vector<NamedMethod> _methods;
+    std::unique_ptr<std::vector<NamedMethod>> _methods;  // boxed: few components register any
 };
 
 namespace internal {
