@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include <mutex>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/scene/Scene.h"
@@ -14,7 +16,30 @@ GameObject*& ConstructingOwner() {
 }
 }  // namespace internal
 
-GameObject::GameObject(Scene& scene, std::string name) : transform(*this), _scene(scene), _name(std::move(name)) {}
+namespace {
+// Tags are never freed: they come from a small fixed set, and an object keeps a pointer to its own.
+const std::string* InternTag(std::string tag) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> tags;
+    const std::lock_guard lock(mutex);
+    return &*tags.insert(std::move(tag)).first;
+}
+const std::string* Untagged() {
+    static const std::string* const untagged = InternTag("Untagged");
+    return untagged;
+}
+}  // namespace
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : transform(*this), _scene(scene), _name(std::move(name)), _tag(Untagged()) {}
+
+void* GameObject::operator new(std::size_t) {  // final: always one GameObject
+    return internal::ArenaOf<GameObject>().Allocate();
+}
+
+void GameObject::operator delete(void* p) noexcept {
+    internal::ArenaOf<GameObject>().Free(p);
+}
 
 GameObject::~GameObject() {
     _scene.Forget(*this);
@@ -30,9 +55,9 @@ void GameObject::SetName(std::string name) {
 }
 
 void GameObject::SetTag(std::string tag) {
-    if (tag == _tag) return;
-    std::string from = std::exchange(_tag, std::move(tag));
-    _scene.Retag(*this, from);
+    if (tag == *_tag) return;
+    const std::string* from = std::exchange(_tag, InternTag(std::move(tag)));
+    _scene.Retag(*this, *from);
 }
 
 void GameObject::SetLayer(int layer) {

@@ -86,14 +86,18 @@ class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
+    // Objects live side by side in chunks of their own, like components: a stage's thousands of them then
+    // leave no holes in the general heap when it is unloaded, and the next stage reuses the same chunks.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
 
     Transform transform;
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name);
-    const std::string& Tag() const { return _tag; }
+    const std::string& Tag() const { return *_tag; }
     void SetTag(std::string tag);
-    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+    bool CompareTag(std::string_view tag) const { return *_tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
     Scene& GetScene() const { return _scene; }
@@ -190,7 +194,7 @@ private:
     Scene& _scene;
     std::uint64_t _serial = 0;  // creation order in the scene, which its tag and name indexes sort by
     std::string _name;
-    std::string _tag = "Untagged";
+    const std::string* _tag;  // one shared copy per distinct tag: a scene has thousands of objects and a few tags
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

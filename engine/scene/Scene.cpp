@@ -54,7 +54,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *_objects.back();
     o._serial = _nextObjectSerial++;
-    _byTag.Add(o._tag, o, o._serial);
+    _byTag.Add(*o._tag, o, o._serial);
     _byName.Add(o._name, o, o._serial);
     if (parent) o.transform.SetParent(parent, false);
     return o;
@@ -285,7 +285,7 @@ void Scene::DestroyAll() {
 
 void Scene::Retag(GameObject& object, std::string_view from) {
     _byTag.Remove(from, object, object._serial);
-    _byTag.Add(object._tag, object, object._serial);
+    _byTag.Add(*object._tag, object, object._serial);
 }
 
 void Scene::Rename(GameObject& object, std::string_view from) {
@@ -294,14 +294,14 @@ void Scene::Rename(GameObject& object, std::string_view from) {
 }
 
 void Scene::Forget(const GameObject& object) {
-    _byTag.Remove(object._tag, object, object._serial);
+    _byTag.Remove(*object._tag, object, object._serial);
     _byName.Remove(object._name, object, object._serial);
 }
 
 const std::vector<ObjectIndex::Entry>& Scene::Tagged(std::string_view tag) const {
     return _byTag.Watch(tag, [this, tag](auto add) {
         for (const auto& o : _objects)
-            if (o->_tag == tag) add(*o, o->_serial);
+            if (*o->_tag == tag) add(*o, o->_serial);
     });
 }
 

@@ -145,4 +145,22 @@ TEST_F(ComponentStorageTest, OveralignedClassesKeepTheirAlignment) {
     }
 }
 
+TEST_F(ComponentStorageTest, ObjectsLiveInChunksTooAndAReloadedSceneReusesTheirRoom) {
+    internal::ComponentArena& arena = internal::ArenaOf<GameObject>();
+    const std::size_t live = arena.LiveCount();
+    std::size_t slots = 0;
+    for (int load = 0; load < 3; ++load) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 2000; ++i)
+            made.push_back(&scene.CreateGameObject("Part", i % 5 ? &made[i - i % 5]->transform : nullptr));
+        EXPECT_EQ(arena.LiveCount(), live + 2000);
+        for (GameObject* go : made)
+            if (!go->transform.Parent()) scene.Destroy(*go);
+        scene.FlushDestroyed();
+        EXPECT_EQ(arena.LiveCount(), live);
+        if (load == 0) slots = arena.SlotCount();
+    }
+    EXPECT_EQ(arena.SlotCount(), slots);
+}
+
 }  // namespace
