@@ -96,8 +96,14 @@ void RenderQueue::Build(const Scene& scene) {
         const Vector4 params(mat ? mat->Dissolve() : 0.0f, 0.0f, 0.0f, 0.0f);
         if (color.a <= 0.0f || params.x >= 1.0f) continue;  // nothing would be visible
         const bool transparent = color.a < 0.999f;
-        Add(r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, transparent, r->castShadows,
-            r->silhouette && !transparent);
+        const bool silhouette = r->silhouette && !transparent;
+        if (r->IsAccent()) {
+            Add(r->mesh.get(), static_cast<const MeshAccent*>(r)->LocalToWorldMatrix(), color, params, transparent,
+                r->castShadows, silhouette);
+        } else {
+            Add(r->mesh.get(), r->transform.LocalToWorldMatrix(), color, params, transparent, r->castShadows,
+                silhouette);
+        }
     }
     AddParticles(scene);
 

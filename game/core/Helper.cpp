@@ -53,7 +53,8 @@ float Helper::Gradually(float time, float coefficient, float baseTime, float fro
 }
 
 void Helper::DisableAllRenderersInsideOf(engine::Transform& containerTransform) {
-    if (auto* r = containerTransform.gameObject.GetComponent<engine::Renderer>()) r->SetEnabled(false);
+    // An object may hold more than one (a body and its accents).
+    for (engine::Renderer* r : containerTransform.gameObject.GetComponents<engine::Renderer>()) r->SetEnabled(false);
     for (engine::Transform* child : containerTransform.Children()) DisableAllRenderersInsideOf(*child);
 }
 

@@ -68,6 +68,12 @@ GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const
     return go;
 }
 
+// A detail drawn with `on` at that pose in its unit space, without an object of its own.
+void Accent(GameObject& on, const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
+            const Vector4& colour) {
+    on.AddComponent<engine::MeshAccent>(engine::Mesh::Primitive(type), SharedMaterial(name, colour), position, size);
+}
+
 engine::Collider& Trigger(GameObject& go, const Vector3& size) {
     engine::ColliderDef def;
     def.size = size;
@@ -89,29 +95,29 @@ GameObject& LinenPiece(GameObject& parent, const char* name, ItemType kind, cons
             const float d = std::min(size.x, size.z) * 0.9f;
             GameObject& roll = Part(parent, name, PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
                                     {d, size.y * 1.1f, d}, colours[0]);
-            Part(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
+            Accent(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
             return roll;
         }
         case 2: {
             // A plump pillow: an oval, wider than the others and soft at every edge.
             GameObject& pillow = Part(parent, name, PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
                                       size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
-            Part(pillow, "Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
+            Accent(pillow, "Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
             return pillow;
         }
         case 3: {
             // A thick square bundle, narrower than a sheet, tied with a ribbon both ways.
             GameObject& blanket =
                 Part(parent, name, PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
-            Part(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
-            Part(blanket, "Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
+            Accent(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
+            Accent(blanket, "Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
             return blanket;
         }
         default: {
             GameObject& sheet = Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
                                      size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
             // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
-            Part(sheet, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
+            Accent(sheet, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
             return sheet;
         }
     }
@@ -168,7 +174,7 @@ void BuildMoneyPackage(GameObject& root) {
     collectable.isPickUp = true;
     GameObject& look =
         Part(root, "Bundle", PrimitiveType::RoundedBox, {0.0f, 0.08f, 0.0f}, {0.42f, 0.16f, 0.26f}, MoneyGreen);
-    Part(look, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.22f, 1.04f, 1.04f}, MoneyBand);
+    Accent(look, "Band", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.22f, 1.04f, 1.04f}, MoneyBand);
     collectable.materialChangeModel = look.GetComponent<engine::MeshRenderer>();
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }
@@ -200,7 +206,7 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
         case 3:
             towel = &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]);
             for (float x : {-0.08f, 0.08f})
-                Part(*towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
+                Accent(*towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
             break;
         default:
             towel = &Part(look, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f},

@@ -42,6 +42,54 @@ TEST(RenderQueueTest, RepeatedMeshesShareOneBatchWithTheirOwnPoses) {
     EXPECT_FLOAT_EQ(xs, 49.0f * 50.0f / 2.0f);  // every copy's own position, none lost or doubled
 }
 
+TEST(RenderQueueTest, AnAccentDrawsWhereAChildWithItsPoseWouldAndGoesWithItsObject) {
+    // A turned, scaled body with a stripe: once as a child object, once as an accent of the body.
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    const Vector3 at{0.32f, 0.1f, -0.2f}, size{0.12f, 1.02f, 1.02f};
+    auto body = [&](Vector3 where) -> GameObject& {
+        MeshRenderer& r = Add(scene, PrimitiveType::RoundedBox, {1, 1, 1, 1}, where);
+        r.transform.SetRotation(math::Euler(10.0f, 35.0f, -5.0f));
+        r.transform.SetLocalScale({0.5f, 0.16f, 0.3f});
+        return r.gameObject;
+    };
+    GameObject& withChild = body({1.0f, 0.5f, 2.0f});
+    MeshRenderer& child = Add(scene, PrimitiveType::Box, {0, 0, 1, 1});
+    child.transform.SetParent(&withChild.transform, false);
+    child.transform.SetLocalPosition(at);
+    child.transform.SetLocalScale(size);
+    GameObject& withAccent = body({1.0f, 0.5f, 2.0f});
+    auto& accent = withAccent.AddComponent<MeshAccent>(Mesh::Primitive(PrimitiveType::Box),
+                                                       MakeMaterial("m", {0, 0, 1, 1}), at, size);
+    EXPECT_EQ(withAccent.GetComponent<MeshRenderer>(), withAccent.GetComponents<MeshRenderer>().front());
+    EXPECT_EQ(withAccent.GetComponents<MeshRenderer>().size(), 2u);  // found with the body's own renderer
+
+    auto boxes = [&] {
+        RenderQueue q;
+        q.Build(scene);
+        std::vector<Matrix4> models;
+        for (const DrawBatch& b : q.Batches())
+            if (b.mesh == Mesh::Primitive(PrimitiveType::Box).get())
+                for (std::uint32_t i = 0; i < b.count; ++i) models.push_back(q.Instances()[b.first + i].model);
+        return models;
+    };
+    std::vector<Matrix4> models = boxes();
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0], models[1]);  // the very same matrix, not merely a close one
+
+    withAccent.transform.SetPosition({-3.0f, 0.0f, 1.0f});  // follows its object
+    withChild.transform.SetPosition({-3.0f, 0.0f, 1.0f});
+    models = boxes();
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_EQ(models[0], models[1]);
+
+    withAccent.SetActive(false);  // hides with it
+    EXPECT_EQ(boxes().size(), 1u);
+    withAccent.SetActive(true);
+    accent.SetEnabled(false);  // or on its own
+    EXPECT_EQ(boxes().size(), 1u);
+}
+
 TEST(RenderQueueTest, OnlyVisibleRenderersOfThisSceneDraw) {
     Engine engine;
     Scene& scene = engine.GetScene();
