@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "engine/scene/TableGrowth.h"
 
 namespace engine {
 
@@ -26,13 +27,6 @@ Registry g_registry;
 inline Registry& Reg() {
     return g_registry;
 }
-// Room for one more, grown by an eighth instead of doubled: the tables hold a slot for every object the biggest
-// stage has at once (some 33,000 in the shop), and doubling would keep twice that for the rest of the run.
-template <typename T>
-void MakeRoomForOne(std::vector<T>& table) {
-    if (table.size() < table.capacity()) return;
-    table.reserve(table.capacity() + std::max<std::size_t>(table.capacity() / 8, 1024));
-}
 }  // namespace
 
 Object::Object() {
@@ -43,7 +37,7 @@ Object::Object() {
         r.free.pop_back();
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
-        MakeRoomForOne(r.slots);
+        internal::MakeRoomForOne(r.slots);
         r.slots.push_back(Slot{});
     }
     r.slots[index].object = this;
@@ -66,7 +60,7 @@ void Object::MarkDestroyed() {
     Slot& s = r.slots[_id.index];
     s.object = nullptr;
     ++s.generation;
-    MakeRoomForOne(r.free);
+    internal::MakeRoomForOne(r.free);
     r.free.push_back(_id.index);
     --r.live;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/scene/TableGrowth.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ void Scene::ReportCallbackError(const Component& component, std::string_view cal
 // --- Creation
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    internal::MakeRoomForOne(_objects);
     _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& o = *_objects.back();
     o._serial = _nextObjectSerial++;
@@ -110,6 +112,7 @@ void Scene::ActivateComponent(Component& c) {
 void Scene::Register(Component& c) {
     c._dispatchIndex = _dispatch.size();
     c._order = _nextOrder++;
+    internal::MakeRoomForOne(_dispatch);
     _dispatch.push_back(&c);
 }
 
