@@ -6,6 +6,8 @@ namespace game {
 void ItemBox::SetContentsActive(bool active) {
     for (auto& content : boxContents)
         if (content) content->SetActive(active);
+    for (auto& renderer : boxRenderers)
+        if (renderer) renderer->SetEnabled(active);
 }
 
 void ItemBox::ShowBoxContents() {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -13,6 +14,8 @@ class ItemBox : public engine::Component {
     ENGINE_COMPONENT(ItemBox, engine::Component)
 public:
     std::vector<engine::Ref<engine::GameObject>> boxContents;  // template configuration
+    // Drawn only while shown, switched on and off themselves: a pooled item's topping is accents of its look.
+    std::vector<engine::Ref<engine::Renderer>> boxRenderers;
 
     void ShowBoxContents();
     void HideBoxContents();

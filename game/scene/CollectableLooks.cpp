@@ -69,10 +69,44 @@ GameObject& Part(GameObject& parent, const char* name, PrimitiveType type, const
 }
 
 // A detail drawn with `on` at that pose in its unit space, without an object of its own.
-void Accent(GameObject& on, const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
-            const Vector4& colour) {
-    on.AddComponent<engine::MeshAccent>(engine::Mesh::Primitive(type), SharedMaterial(name, colour), position, size);
+engine::MeshAccent& Accent(GameObject& on, const char* name, PrimitiveType type, const Vector3& position,
+                           const Vector3& size, const Vector4& colour) {
+    return on.AddComponent<engine::MeshAccent>(engine::Mesh::Primitive(type), SharedMaterial(name, colour), position,
+                                               size);
 }
+
+// Where a piece of linen is drawn: its body an object of its own under `parent` carrying its details (a
+// shelf's pile), or, `flat`, the body and its details all accents of `parent` posed as those parts would be
+// (a pooled item's look: a hundred copies of each kind wait in the pool).
+class PieceParts {
+public:
+    PieceParts(GameObject& parent, const char* name, bool flat) : _parent(parent), _name(name), _flat(flat) {}
+
+    engine::MeshRenderer& Body(PrimitiveType type, const Vector3& position, const Vector3& size,
+                               const Vector4& colour) {
+        _position = position;
+        _size = size;
+        if (_flat) {
+            _on = &_parent;
+            return Accent(_parent, _name, type, position, size, colour);
+        }
+        _on = &Part(_parent, _name, type, position, size, colour);
+        return *_on->GetComponent<engine::MeshRenderer>();
+    }
+    // A detail at `position` and `size` in the body's unit space.
+    engine::MeshAccent& Detail(const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
+                               const Vector4& colour) {
+        if (_flat) return Accent(*_on, name, type, _position + _size * position, _size * size, colour);
+        return Accent(*_on, name, type, position, size, colour);
+    }
+
+private:
+    GameObject& _parent;
+    const char* _name;
+    bool _flat;
+    GameObject* _on = nullptr;
+    Vector3 _position{0.0f}, _size{1.0f};
+};
 
 engine::Collider& Trigger(GameObject& go, const Vector3& size) {
     engine::ColliderDef def;
@@ -82,10 +116,12 @@ engine::Collider& Trigger(GameObject& go, const Vector3& size) {
     return go.AddComponent<engine::Collider>(def);
 }
 
-// One piece of linen of `kind` filling the box `size` whose bottom centre is `at`; returns its main part.
+// One piece of linen of `kind` filling the box `size` whose bottom centre is `at`; returns its body's renderer.
 // Sheets are wide flat folded slabs with a stripe, towels a fat roll on end, pillows a plump oval with a
 // button, blankets a narrower square-cornered bundle tied with a ribbon.
-GameObject& LinenPiece(GameObject& parent, const char* name, ItemType kind, const Vector3& at, const Vector3& size) {
+engine::MeshRenderer& LinenPiece(GameObject& parent, const char* name, ItemType kind, const Vector3& at,
+                                 const Vector3& size, bool flat = false) {
+    PieceParts parts(parent, name, flat);
     const int index = LinenIndex(kind);
     const auto& colours = Linen[static_cast<std::size_t>(index)];
     const Vector3 centre = at + Vector3(0.0f, size.y * 0.5f, 0.0f);
@@ -93,31 +129,32 @@ GameObject& LinenPiece(GameObject& parent, const char* name, ItemType kind, cons
         case 1: {
             // A fat towel roll standing on end, a band round its middle: round where the others are square.
             const float d = std::min(size.x, size.z) * 0.9f;
-            GameObject& roll = Part(parent, name, PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
-                                    {d, size.y * 1.1f, d}, colours[0]);
-            Accent(roll, "Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
+            engine::MeshRenderer& roll = parts.Body(PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
+                                                    {d, size.y * 1.1f, d}, colours[0]);
+            parts.Detail("Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
             return roll;
         }
         case 2: {
             // A plump pillow: an oval, wider than the others and soft at every edge.
-            GameObject& pillow = Part(parent, name, PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
-                                      size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
-            Accent(pillow, "Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
+            engine::MeshRenderer& pillow = parts.Body(PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
+                                                      size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
+            parts.Detail("Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
             return pillow;
         }
         case 3: {
             // A thick square bundle, narrower than a sheet, tied with a ribbon both ways.
-            GameObject& blanket =
-                Part(parent, name, PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
-            Accent(blanket, "Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
-            Accent(blanket, "Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
+            engine::MeshRenderer& blanket =
+                parts.Body(PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
+            parts.Detail("Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
+            parts.Detail("Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
             return blanket;
         }
         default: {
-            GameObject& sheet = Part(parent, name, PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
-                                     size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
+            engine::MeshRenderer& sheet =
+                parts.Body(PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
+                           size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
             // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
-            Accent(sheet, "Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
+            parts.Detail("Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
             return sheet;
         }
     }
@@ -186,33 +223,34 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     collectable.putCount = 1;
     collectable.isPickUp = true;
     // One stack slot is 0.25 high; the topping pokes above it, so only a column's top shows it.
-    // Everything drawn hangs under "Look", which the stack's sway and squash and the flight's arc move.
+    // Everything drawn is an accent of "Look", which the stack's sway and squash and the flight's arc move.
     GameObject& look = root.GetScene().CreateGameObject("Look", &root.transform);
-    GameObject& body = LinenPiece(look, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
-    collectable.materialChangeModel = body.GetComponent<engine::MeshRenderer>();
+    collectable.materialChangeModel = &LinenPiece(look, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f}, true);
     const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
     // The topping, shown only on a column's top: a folded towel on sheets, a small roll on towels, a round
     // tag on pillows, a bow on blankets.
-    GameObject* towel = nullptr;
+    auto& box = root.AddComponent<ItemBox>();
+    PieceParts towel(look, "Towel", true);
     switch (LinenIndex(kind)) {
         case 1:
-            towel =
-                &Part(look, "Towel", PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]);
+            box.boxRenderers.emplace_back(
+                &towel.Body(PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]));
             break;
         case 2:
-            towel =
-                &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]);
+            box.boxRenderers.emplace_back(
+                &towel.Body(PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]));
             break;
         case 3:
-            towel = &Part(look, "Towel", PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]);
+            box.boxRenderers.emplace_back(
+                &towel.Body(PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]));
             for (float x : {-0.08f, 0.08f})
-                Accent(*towel, "Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
+                box.boxRenderers.emplace_back(&towel.Detail("Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f},
+                                                            {1.3f, 0.8f, 1.0f}, colours[1]));
             break;
         default:
-            towel = &Part(look, "Towel", PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f},
-                          colours[1]);
+            box.boxRenderers.emplace_back(
+                &towel.Body(PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f}, colours[1]));
     }
-    root.AddComponent<ItemBox>().boxContents.emplace_back(towel);
     root.AddComponent<FlightArc>().seconds = Player::GATHER_DURATION;
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }

@@ -128,7 +128,7 @@ TEST_F(ShopBackpack, TemplatesAreTaggedTriggersWithTheirKindsColours) {
         const ItemBox* box = copy.GetComponent<ItemBox>();
         EXPECT_EQ(box != nullptr, row.boxed);
         if (box) {
-            EXPECT_FALSE(box->boxContents.empty());
+            EXPECT_FALSE(box->boxRenderers.empty());
         }
     }
     // As the icons: green money, then white, blue, pink and yellow linen.

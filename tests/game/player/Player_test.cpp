@@ -142,10 +142,12 @@ TEST_F(PlayerTest, ItemBoxesShowTheirContentsOnlyAtAColumnTopOrTheEnd) {
     auto showing = [&](int i) { return At(i)->gameObject.GetComponent<game::ItemBox>()->IsShowingBoxContents(); };
     const bool expected[] = {false, false, true, false, true};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(showing(i), expected[i]) << "index " << i;
-    // The towel object itself follows.
+    // The towel itself follows, and shows again on top.
     auto* box = At(0)->gameObject.GetComponent<game::ItemBox>();
-    ASSERT_FALSE(box->boxContents.empty());
-    EXPECT_FALSE(box->boxContents[0]->ActiveSelf());
+    ASSERT_FALSE(box->boxRenderers.empty());
+    for (const auto& towel : box->boxRenderers) EXPECT_FALSE(towel->IsEnabled());
+    for (const auto& towel : At(4)->gameObject.GetComponent<game::ItemBox>()->boxRenderers)
+        EXPECT_TRUE(towel->IsActiveAndEnabled());
 
     Collectable* popped = player->PopItem(A);
     EXPECT_TRUE(popped->gameObject.GetComponent<game::ItemBox>()->IsShowingBoxContents());
