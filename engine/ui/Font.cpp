@@ -1,5 +1,10 @@
 #include "engine/ui/Font.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -19,14 +24,70 @@ struct Range {
 };
 constexpr Range Ranges[] = {{32, 95}, {160, 96}, {0x2026, 1}, {0x2013, 2}, {0x2190, 4}, {0x2605, 2}};
 
-bool ReadWhole(const std::filesystem::path& path, std::vector<unsigned char>& data) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(data.data()), size));
+// The font file's bytes. Only painting glyphs needs them kept; laying glyphs out reads a few tables (their boxes
+// and advances), so for that the file is mapped, and only the pages read are touched, not all of its 700 kB.
+class FontFile {
+public:
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (_map) munmap(_map, _size);
+    }
+
+    bool Open(const std::filesystem::path& path, bool keep) {
+        if (!keep) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return false;
+            struct stat st {};
+            void* map = MAP_FAILED;
+            if (fstat(fd, &st) == 0 && st.st_size > 0)
+                map = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            ::close(fd);
+            if (map != MAP_FAILED) {
+                _map = map;
+                _size = static_cast<std::size_t>(st.st_size);
+                return true;
+            }
+        }
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (!in) return false;
+        const std::streamoff size = in.tellg();
+        if (size < 0) return false;
+        _bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(_bytes.data()), size));
+    }
+    const unsigned char* Data() const { return _map ? static_cast<const unsigned char*>(_map) : _bytes.data(); }
+    std::size_t Size() const { return _map ? _size : _bytes.size(); }
+    // The bytes read whole, for keeping (empty when mapped).
+    std::vector<unsigned char> Take() { return std::move(_bytes); }
+
+private:
+    std::vector<unsigned char> _bytes;
+    void* _map = nullptr;
+    std::size_t _size = 0;
+};
+
+// stb_truetype trusts the file: a table directory pointing past the end is read past the end (and a file that is
+// no font at all gives it a negative start). The directory is checked first, so such a file is refused instead.
+bool TablesInside(const unsigned char* data, std::size_t size, int& start) {
+    auto be = [&](std::size_t at, int bytes) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = v << 8 | data[at + static_cast<std::size_t>(i)];
+        return v;
+    };
+    if (size < 16) return false;  // what finding the first font reads, of a collection too
+    start = stbtt_GetFontOffsetForIndex(data, 0);
+    if (start < 0 || static_cast<std::size_t>(start) + 12 > size) return false;
+    const std::size_t directory = static_cast<std::size_t>(start) + 12;
+    const std::size_t tables = be(static_cast<std::size_t>(start) + 4, 2);
+    if (directory + tables * 16 > size) return false;
+    for (std::size_t t = 0; t < tables; ++t) {
+        const std::size_t entry = directory + t * 16;
+        if (be(entry + 8, 4) + be(entry + 12, 4) > size) return false;
+    }
+    return true;
 }
 
 // stbtt_PackFontRanges, with the glyphs left unpainted when `paint` is false. Their places and metrics are worked
@@ -103,21 +164,23 @@ bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, in
                 float bakeSize) {
     _loaded = false;
     _bakeSize = bakeSize;
-    std::vector<unsigned char> data;
-    if (!ReadWhole(path, data)) {
+    // An atlas without pixels (a run that draws nothing) takes the glyphs' places only: packed the same, never
+    // rasterised.
+    const bool paint = !atlas.Pixels().empty();
+    FontFile file;
+    if (!file.Open(path, paint)) {
         if (error) *error = "cannot read the font " + path.string();
         return false;
     }
+    const unsigned char* data = file.Data();
     stbtt_fontinfo info;
-    if (data.size() < 12 || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
+    int start = 0;
+    if (!TablesInside(data, file.Size(), start) || !stbtt_InitFont(&info, data, start)) {
         if (error) *error = path.string() + " is not a TrueType font";
         return false;
     }
     const int width = atlas.Width();
     height = std::min(height, atlas.Height() - top);
-    // An atlas without pixels (a run that draws nothing) takes the glyphs' places only: packed the same, never
-    // rasterised.
-    const bool paint = !atlas.Pixels().empty();
     std::vector<unsigned char> coverage(paint ? static_cast<std::size_t>(width) * height : 0, 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, paint ? coverage.data() : nullptr, width, height, 0, 2, nullptr)) {
@@ -180,12 +243,8 @@ bool Font::Load(const std::filesystem::path& path, Texture2D& atlas, int top, in
             g.advance = packed[r][static_cast<std::size_t>(i)].xadvance;
             _glyphs[cp] = g;
         }
-    // Only painting further glyphs (the icons' symbols) reads the file again, and an atlas without pixels paints
-    // none, so it does not keep the file's bytes.
-    if (paint)
-        _data = std::move(data);
-    else
-        _data.clear();
+    // Kept for painting further glyphs (the icons' symbols); an atlas without pixels paints none and keeps nothing.
+    _data = file.Take();
     _loaded = true;
     return true;
 }

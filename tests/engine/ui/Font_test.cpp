@@ -2,10 +2,12 @@
 // one: every glyph's quad, texture place and advance, and the line metrics.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
+#include "support/AudioFixtures.h"
 
 namespace engine {
 namespace {
@@ -69,6 +71,43 @@ TEST(FontTest, GlyphsThatDoNotFitFailTheSameWithOrWithoutPixels) {
     EXPECT_NE(ea.find("do not fit"), std::string::npos) << ea;
     EXPECT_FALSE(a.Loaded());
     EXPECT_FALSE(b.Loaded());
+}
+
+// A file that is missing, no font or a font cut short says so, for an atlas with pixels or without, and is never
+// read past its end.
+TEST(FontTest, AFileThatIsNoFontSaysWhatIsWrongWithOrWithoutPixels) {
+    testing_support::ScratchDir dir("linendash-font");
+    std::ofstream(dir.Path() / "empty.ttf");
+    std::ofstream(dir.Path() / "text.ttf") << "this is not a font, only some words in a file";
+    std::ofstream(dir.Path() / "collection.ttf") << "ttcf" << std::string(4, '\0') << std::string(8, '\x7f');
+    // A real font cut short: its table directory points past the end.
+    std::string head = "\0\1\0\0";
+    if (const auto real = Font::FindSystemFont(); !real.empty()) {
+        std::ifstream in(real, std::ios::binary);
+        head.assign(2000, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    }
+    std::ofstream(dir.Path() / "cut.ttf", std::ios::binary) << head;
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {{"missing.ttf", "cannot read"},
+                 {"empty.ttf", "not a TrueType font"},
+                 {"text.ttf", "not a TrueType font"},
+                 {"collection.ttf", "not a TrueType font"},
+                 {"cut.ttf", "not a TrueType font"}};
+    for (const auto& c : cases)
+        for (bool pixels : {true, false}) {
+            SCOPED_TRACE(std::string(c.file) + (pixels ? " painted" : " bare"));
+            Texture2D atlas(256, 256);
+            if (!pixels) atlas.ResizeWithoutPixels(256, 256);
+            Font font;
+            std::string error;
+            EXPECT_FALSE(font.Load(dir.Path() / c.file, atlas, 0, 256, &error));
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+            EXPECT_NE(error.find(c.file), std::string::npos) << error;
+            EXPECT_FALSE(font.Loaded());
+        }
 }
 
 }  // namespace
