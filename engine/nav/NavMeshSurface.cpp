@@ -361,11 +361,17 @@ bool NavMeshSurface::Bake() {
     }
     _impl->maxAgentRadius = s.agentRadius;
     for (NavMeshAgent* agent : _agents) _impl->maxAgentRadius = std::max(_impl->maxAgentRadius, agent->radius);
+    // The crowd sizes the cells of its neighbour grid from the radius it is given (three radii), and every
+    // agent's step looks through all the cells its query range (twelve radii) covers: 81 cells at the real
+    // radius, nine at four times it. The neighbours found are the same, since they are taken by distance; the
+    // search box for putting agents on the mesh, set from the same radius, is put back to the real one.
     _impl->crowd = dtAllocCrowd();
-    if (!_impl->crowd || !_impl->crowd->init(std::max(1, s.maxAgents), _impl->maxAgentRadius, _impl->mesh)) {
+    if (!_impl->crowd || !_impl->crowd->init(std::max(1, s.maxAgents), 4.0f * _impl->maxAgentRadius, _impl->mesh)) {
         _impl->Clear();
         return fail("the crowd");
     }
+    float* placement = const_cast<float*>(_impl->crowd->getQueryHalfExtents());
+    dtVset(placement, _impl->maxAgentRadius * 2.0f, _impl->maxAgentRadius * 1.5f, _impl->maxAgentRadius * 2.0f);
     // One avoidance setting, sampled coarsely: a shop floor with a handful of walkers needs no more.
     dtObstacleAvoidanceParams avoid = *_impl->crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
