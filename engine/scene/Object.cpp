@@ -14,13 +14,14 @@ namespace engine {
 
 // Plain globals rather than function-local statics: every Ref check reads the slots, and a local static
 // pays for its initialisation guard on each call. Nothing creates objects during static initialisation.
-std::vector<internal::RegistrySlot> internal::g_objectSlots{internal::RegistrySlot{}};  // slot 0: the null handle
+internal::GrowingTable<internal::RegistrySlot> internal::g_objectSlots{
+    internal::RegistrySlot{}};  // slot 0: the null handle
 
 namespace {
 using Slot = internal::RegistrySlot;
 struct Registry {
-    std::vector<Slot>& slots = internal::g_objectSlots;
-    std::vector<std::uint32_t> free;
+    internal::GrowingTable<Slot>& slots = internal::g_objectSlots;
+    internal::GrowingTable<std::uint32_t> free;
     std::size_t live = 0;
 };
 Registry g_registry;
