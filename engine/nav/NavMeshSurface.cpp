@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/nav/BakeMemory.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -198,9 +199,22 @@ int NavMeshSurface::PolygonCount() const {
     return count;
 }
 
+std::uint64_t NavMeshSurface::MeshDigest() const {
+    const dtNavMesh* mesh = _impl->mesh;
+    if (!mesh) return 0;
+    std::uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int b = 0; b < tile->dataSize; ++b) h = (h ^ tile->data[b]) * 1099511628211ull;
+    }
+    return h;
+}
+
 // --- Bake
 
 bool NavMeshSurface::Bake() {
+    nav_memory::Install();
     _dirty = false;
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
     _impl->Clear();
@@ -289,6 +303,9 @@ bool NavMeshSurface::Bake() {
     Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
         return fail("the compact height field");
+    // Its memory serves the steps that follow.
+    rcFreeHeightField(solid.p);
+    solid.p = nullptr;
     // Obstacles are cut out before the erosion, so the mesh keeps an agent's radius from them too.
     std::vector<float> poly;
     for (const Footprint& f : obstacles) {
