@@ -1,10 +1,12 @@
 // What the assistants' navigation costs: eight agents crossing the real shop's navigation mesh, one crowd
 // update per frame (target: 50 µs), and the bake the shop does when it loads or an area opens.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/nav/BakeMemory.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -139,5 +142,24 @@ void BM_BakeShopNavMeshCold(benchmark::State& state) {
     state.counters["faults/bake"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BakeShopNavMeshCold)->Unit(benchmark::kMillisecond);
+
+// A bake whose mesh is kept from an earlier one (a stage loaded again): from memory, or (Arg 1) from its file
+// in the cache directory, as a new start finds it.
+void BM_BakeShopNavMeshFound(benchmark::State& state) {
+    const bool fromFile = state.range(0) != 0;
+    std::string pattern = (fs::temp_directory_path() / "linendash-navcache-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    engine::NavMeshCache::Configure(dir, fromFile ? 0 : 2, 8);
+    NavShop shop;
+    shop.surface->Bake();
+    for (auto _ : state) benchmark::DoNotOptimize(shop.surface->Bake());
+    const engine::NavMeshCache::Counts counts = engine::NavMeshCache::GetCounts();
+    state.counters["found"] = benchmark::Counter(static_cast<double>(counts.memoryHits + counts.fileHits),
+                                                 benchmark::Counter::kAvgIterations);
+    engine::NavMeshCache::Disable();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_BakeShopNavMeshFound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,12 +21,14 @@ struct alignas(std::max_align_t) Header {
 struct Kept {
     Header* block;
     std::size_t capacity;
+    unsigned bake;  // the bake it was freed in
 };
 
 struct State {
     std::mutex mutex;
     std::vector<Kept> kept;
     std::size_t keptBytes = 0;
+    unsigned bake = 0;
     // A bake of the shop's floor frees about 3.2 MB of big blocks; one bake's worth is kept, and a bigger
     // floor's extra blocks go back as before.
     std::size_t limit = 4 * 1024 * 1024;
@@ -99,12 +101,33 @@ void Free(void* block) {
         State& s = S();
         std::lock_guard lock(s.mutex);
         if (s.keptBytes + h->capacity <= s.limit) {
-            s.kept.push_back({h, h->capacity});
+            s.kept.push_back({h, h->capacity, s.bake});
             s.keptBytes += h->capacity;
             return;
         }
     }
     std::free(h);
+}
+
+void BeginBake() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    ++s.bake;
+}
+
+void EndBake() {
+    State& s = S();
+    std::vector<Kept> unused;
+    {
+        std::lock_guard lock(s.mutex);
+        auto stale = std::partition(s.kept.begin(), s.kept.end(), [&s](const Kept& k) { return k.bake == s.bake; });
+        for (auto it = stale; it != s.kept.end(); ++it) {
+            s.keptBytes -= it->capacity;
+            unused.push_back(*it);
+        }
+        s.kept.erase(stale, s.kept.end());
+    }
+    for (const Kept& k : unused) std::free(k.block);
 }
 
 void Release() {

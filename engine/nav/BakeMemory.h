@@ -17,7 +17,12 @@ inline constexpr std::size_t MinKeptBlock = 16 * 1024;
 void* Allocate(std::size_t size);
 void Free(void* block);
 
-// Gives every kept block back to the system (a scene unload calls it: the next scene may need other sizes).
+// Around a bake: at its end, kept blocks it did not reuse go back to the system, so what stays kept is one
+// bake's working memory, not the sum of every size seen. A bake that ends without EndBake keeps them all.
+void BeginBake();
+void EndBake();
+
+// Gives every kept block back to the system.
 void Release();
 // Bytes held in kept blocks now, and the most that will be kept.
 std::size_t KeptBytes();

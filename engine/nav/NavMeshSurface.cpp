@@ -292,6 +292,14 @@ std::uint64_t NavMeshSurface::MeshDigest() const {
 
 bool NavMeshSurface::Bake() {
     nav_memory::Install();
+    nav_memory::BeginBake();
+    // Only a bake that ran Recast says what a bake needs; one that found its mesh kept leaves the blocks be.
+    struct BakeEnd {
+        bool ranRecast = false;
+        ~BakeEnd() {
+            if (ranRecast) nav_memory::EndBake();
+        }
+    } bakeEnd;
     _dirty = false;
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
     _impl->Clear();
@@ -366,6 +374,7 @@ bool NavMeshSurface::Bake() {
     };
     // Recast from the gathered floor and obstacles to Detour's mesh data.
     const auto build = [&](unsigned char*& data, int& dataSize) {
+        bakeEnd.ranRecast = true;
         rcContext ctx(false);
         Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
         if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))

@@ -93,6 +93,13 @@ TEST_F(BakeMemoryTest, ABakeOnReusedDirtyBlocksMakesTheSameMesh) {
     EXPECT_EQ(surface.MeshDigest(), fresh);
     ASSERT_TRUE(surface.Bake());  // and on the blocks its own last bake left
     EXPECT_EQ(surface.MeshDigest(), fresh);
+
+    // A block no step of the bake could use does not outlive it: what stays kept is one bake's memory.
+    const std::size_t ownNeed = mem::KeptBytes();
+    mem::Free(mem::Allocate(std::size_t{3} << 20));
+    EXPECT_GE(mem::KeptBytes(), ownNeed + (std::size_t{3} << 20));
+    ASSERT_TRUE(surface.Bake());
+    EXPECT_EQ(mem::KeptBytes(), ownNeed);
 }
 
 }  // namespace
