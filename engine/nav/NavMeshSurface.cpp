@@ -36,6 +36,12 @@ constexpr unsigned short WalkableFlag = 1;
 constexpr int MaxPathPolys = 256;
 constexpr int CircleSides = 12;
 
+// A walker steers round the others; a stopped one has no goal to steer toward and plants its feet, so the
+// crowd's velocity search (most of an agent's step) is not run for it. Others still steer round it and push it.
+constexpr unsigned char WalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+constexpr unsigned char StandingFlags = WalkingFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+
 // An obstacle's footprint on the floor plane (convex, world x–z) and the heights it spans.
 struct Footprint {
     std::vector<Vector2> points;
@@ -500,11 +506,17 @@ bool NavMeshSurface::Bake() {
     }
     _impl->maxAgentRadius = s.agentRadius;
     for (NavMeshAgent* agent : _agents) _impl->maxAgentRadius = std::max(_impl->maxAgentRadius, agent->radius);
+    // The crowd sizes the cells of its neighbour grid from the radius it is given (three radii), and every
+    // agent's step looks through all the cells its query range (twelve radii) covers: 81 cells at the real
+    // radius, nine at four times it. The neighbours found are the same, since they are taken by distance; the
+    // search box for putting agents on the mesh, set from the same radius, is put back to the real one.
     _impl->crowd = dtAllocCrowd();
-    if (!_impl->crowd || !_impl->crowd->init(std::max(1, s.maxAgents), _impl->maxAgentRadius, _impl->mesh)) {
+    if (!_impl->crowd || !_impl->crowd->init(std::max(1, s.maxAgents), 4.0f * _impl->maxAgentRadius, _impl->mesh)) {
         _impl->Clear();
         return fail("the crowd");
     }
+    float* placement = const_cast<float*>(_impl->crowd->getQueryHalfExtents());
+    dtVset(placement, _impl->maxAgentRadius * 2.0f, _impl->maxAgentRadius * 1.5f, _impl->maxAgentRadius * 2.0f);
     // One avoidance setting, sampled coarsely: a shop floor with a handful of walkers needs no more.
     dtObstacleAvoidanceParams avoid = *_impl->crowd->getObstacleAvoidanceParams(0);
     avoid.velBias = 0.5f;
@@ -577,8 +589,7 @@ void NavMeshSurface::AddToCrowd(NavMeshAgent& agent) {
     p.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = agent._isStopped ? StandingFlags : WalkingFlags;
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     const float pos[3] = {at.x, at.y, at.z};
@@ -638,6 +649,7 @@ void NavMeshSurface::Step(float dt) {
             dtCrowdAgentParams p = crowd->getAgent(index)->params;
             p.maxSpeed = agent->_isStopped ? 0.0f : agent->_speed;
             p.maxAcceleration = agent->acceleration;
+            p.updateFlags = agent->_isStopped ? StandingFlags : WalkingFlags;
             crowd->updateAgentParameters(index, &p);
             if (agent->_isStopped) {
                 // Stopping is at once, as a walker plants its feet, not a glide to a halt.

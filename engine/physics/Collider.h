@@ -80,6 +80,7 @@ private:
     Vector3 _staticPosition{0.0f};
     float _staticYaw = 0.0f;
     Quaternion _staticRotation{0.0f, 0.0f, 0.0f, 0.0f};  // as last seen; never a valid rotation at first
+    std::uint64_t _seenPose = 0;                         // the transform's pose number when the step last looked at it
 };
 
 }  // namespace engine

@@ -413,6 +413,7 @@ void PhysicsWorld::RebuildCollider(Collider& c) {
         AddFixtures(c._body, c, b2Vec2(c.center.x * scale.x, c.center.z * scale.z), 0.0f, c._fixtures);
         c._staticPosition = position;
         c._staticYaw = angle;
+        c._seenPose = 0;
     }
 }
 
@@ -572,6 +573,8 @@ void PhysicsWorld::FixedStep(float dt) {
             for (b2Fixture* f : c->_fixtures) f->Refilter();
         }
         if (!c->_rigidbody && c->_body) {
+            if (c->transform.PoseVersion() == c->_seenPose) continue;
+            c->_seenPose = c->transform.PoseVersion();
             const Vector3 p = c->transform.Position();
             const Quaternion q = c->transform.Rotation();
             // Most static colliders never move: an unchanged rotation needs no angle worked out.

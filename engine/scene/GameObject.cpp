@@ -46,6 +46,7 @@ void GameObject::Attach(ComponentPtr component, const ComponentType& type, std::
     c._hooks = hooks;
     c._calls = &calls;
     _components.push_back(std::move(component));
+    transform.NoteContentChanged();
     _scene.Register(c);
     if (_destroyed) return;
     if (_scene.Constructing()) {
@@ -58,6 +59,7 @@ void GameObject::Attach(ComponentPtr component, const ComponentType& type, std::
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    transform.NoteContentChanged();
     if (_destroyed) {
         _activeInHierarchy = false;
         return;

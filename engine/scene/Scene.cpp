@@ -247,6 +247,7 @@ void Scene::FlushDestroyed() {
             auto& list = owner._components;
             list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
                        list.end());
+            owner.transform.NoteContentChanged();
         }
         std::vector<GameObject*> roots;
         roots.swap(_destroyQueue);

@@ -8,10 +8,18 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-    // Cleaning a transform cleans its ancestors first, so below a dirty transform everything is dirty already.
+    // Cleaning a transform cleans its ancestors first, so below a dirty transform everything is dirty already,
+    // and nobody has read a pose there since it last changed number. (A root's pose is read without
+    // cleaning it, but a root changes only through its own setters, which reach this line.)
+    _poseVersion = ++_changes;
     if (_dirty) return;
     _dirty = true;
     for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::NoteContentChanged() {
+    const std::uint64_t version = ++_changes;
+    for (Transform* t = this; t; t = t->_parent) t->_contentVersion = version;
 }
 
 void Transform::UpdateWorld() const {
@@ -110,6 +118,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!_parent) return;
+    _parent->NoteContentChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -150,6 +159,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachFromParent() {
     if (!_parent) return;
+    _parent->NoteContentChanged();
     auto& siblings = _parent->_children;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     _parent = nullptr;
@@ -183,6 +193,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         }
     }
     MarkDirty();
+    NoteContentChanged();
     gameObject.OnParentChanged();
 }
 

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a GameObject within its parent; world pose cached and recomputed on demand.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,16 @@ public:
     void Translate(const Vector3& worldDelta) { SetPosition(Position() + worldDelta); }
     void LookAt(const Vector3& worldTarget, const Vector3& up = math::Up);
 
+    // --- Change numbers. A reader keeps the number it last saw; while it is the same, what it covers is the
+    // same. Numbers are never reused, not even by another transform.
+    // The world pose: changes when this transform or one above it moves, turns or scales, or is reparented.
+    std::uint64_t PoseVersion() const { return _poseVersion; }
+    // What the subtree holds: changes here and on every transform above when an object in the subtree is
+    // switched on or off, gains or loses a component or a child, has its children reordered, or when one of
+    // its components says what it shows changed.
+    std::uint64_t ContentVersion() const { return _contentVersion; }
+    void NoteContentChanged();
+
     // --- Hierarchy
     Transform* Parent() const { return _parent; }
     // Keeps the world pose by default, as engines do; false keeps the local values instead.
@@ -78,6 +89,9 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 
+    static inline std::uint64_t _changes = 0;
+    std::uint64_t _poseVersion = ++_changes;
+    std::uint64_t _contentVersion = ++_changes;
     mutable bool _dirty = true;
     mutable Matrix4 _world{1.0f};
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIAtlas.h"
 
@@ -114,6 +115,7 @@ void Text::SetText(std::string text) {
     _text = std::move(text);
     _textRevision = ++_textRevisions;
     _dirty = true;
+    transform.NoteContentChanged();
 }
 
 void Text::AddOwnDrawInputs(DrawInputs& in) const {

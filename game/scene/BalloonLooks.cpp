@@ -51,6 +51,7 @@ void BalloonLooks::OnEnable() {
     _phase = std::fmod(std::fabs(at.x * 1.3f + at.z * 0.7f), 2.0f * std::numbers::pi_v<float>);
     if (engine::Transform* l = look.Get()) {
         _signature = Signature();
+        _seenContent = l->ContentVersion();
         l->SetLocalScale(engine::Vector3(ScaleAt(0.0f, -1.0f)));
     }
 }
@@ -70,7 +71,10 @@ void BalloonLooks::LateUpdate() {
         _punchAge += dt;
         if (_punchAge >= punchSeconds) _punchAge = -1.0f;
     }
-    const std::size_t signature = Signature();
+    // Most frames nothing under the look changed at all; then the texts need no hashing.
+    const bool contentChanged = l->ContentVersion() != _seenContent;
+    _seenContent = l->ContentVersion();
+    const std::size_t signature = contentChanged ? Signature() : _signature;
     if (signature != _signature) {
         _signature = signature;
         // While it is still popping up the change is part of its appearing. Counts that run down every

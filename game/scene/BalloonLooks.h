@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -37,6 +38,7 @@ private:
     float _punchAge = -1.0f;
     float _phase = 0.0f;
     std::size_t _signature = 0;
+    std::uint64_t _seenContent = 0;  // the look's content number when the signature was taken
 };
 
 }  // namespace game

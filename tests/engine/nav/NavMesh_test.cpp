@@ -111,6 +111,36 @@ TEST_F(NavMeshTest, AStoppedAgentStandsAndWalksOnWhenLetGo) {
     EXPECT_GT(WalkUntilArrived(agent, 6.0f), 0.0f);
 }
 
+TEST_F(NavMeshTest, StoppedAgentsDoNotSideStepAPasserByAndSteerRoundEachOtherOnceLetGo) {
+    auto& a = Agent({-1.5f, 0.0f, 0.0f});
+    auto& b = Agent({1.5f, 0.0f, 0.05f});
+    a.SetStopped(true);
+    b.SetStopped(true);
+    a.SetDestination({1.5f, 0.0f, 0.0f});
+    b.SetDestination({-1.5f, 0.0f, 0.0f});
+    engine.Frame(Step);
+    const Vector3 atA = a.transform.Position(), atB = b.transform.Position();
+    // Close enough to both to be steered round, too far for the bodies to push each other.
+    auto& walker = Agent({-3.0f, 0.0f, 0.7f});
+    walker.SetDestination({3.0f, 0.0f, 0.7f});
+    engine.Run(5 * 60, Step);
+    EXPECT_GT(walker.transform.Position().x, 2.5f);
+    EXPECT_EQ(a.transform.Position(), atA) << "planted while the walker went by";
+    EXPECT_EQ(b.transform.Position(), atB);
+
+    a.SetStopped(false);
+    b.SetStopped(false);
+    float closest = 10.0f;
+    for (int f = 0; f < 8 * 60; ++f) {
+        engine.Frame(Step);
+        closest = std::min(closest, glm::distance(a.transform.Position(), b.transform.Position()));
+    }
+    EXPECT_LT(glm::distance(a.transform.Position(), atB), 0.25f) << "the two changed places";
+    EXPECT_LT(glm::distance(b.transform.Position(), atA), 0.25f);
+    // Bodies that only bump stay about two radii (0.6 m) apart; walkers that steer give each other room.
+    EXPECT_GT(closest, 0.8f) << "let go, each steers round the other again";
+}
+
 TEST_F(NavMeshTest, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
     auto& a = Agent({-3.0f, 0.0f, 0.0f});
     auto& b = Agent({3.0f, 0.0f, 0.05f});

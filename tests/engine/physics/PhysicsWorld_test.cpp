@@ -294,6 +294,26 @@ TEST_F(PhysicsTest, AStaticWallFollowsItsTransformWhenTurnedOrMoved) {
     EXPECT_LT(walker.transform.Position().x, shutAt);
 }
 
+TEST_F(PhysicsTest, AStaticWallFollowsWhatItHangsFromAndStaysPutWhenReadButNotMoved) {
+    // The wall is a child of a frame; the frame is moved, read and moved again between steps.
+    GameObject& frame = engine.GetScene().CreateGameObject("frame");
+    GameObject& wall = engine.GetScene().CreateGameObject("wall", &frame.transform);
+    wall.transform.SetLocalPosition({2.5f, 0.0f, 0.0f});
+    wall.AddComponent<Collider>(Box({0.2f, 2.0f, 6.0f}));
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f});
+    engine.Run(50, 0.02f);
+    EXPECT_LT(walker.transform.Position().x, 2.5f);
+    frame.transform.SetPosition({0.0f, 0.0f, 5.0f});
+    (void)wall.transform.Position();
+    frame.transform.SetPosition({0.0f, 0.0f, 10.0f});
+    engine.Run(50, 0.02f);
+    EXPECT_GT(walker.transform.Position().x, 4.0f) << "the way is free once the frame took the wall away";
+    frame.transform.SetPosition({walker.transform.Position().x - 1.0f, 0.0f, 0.0f});
+    const float shutAt = wall.transform.Position().x;
+    engine.Run(50, 0.02f);
+    EXPECT_LT(walker.transform.Position().x, shutAt) << "and shut when it brings it back";
+}
+
 TEST_F(PhysicsTest, WallStopsTheBodyWhichSlidesAlongIt) {
     // A wall at x = 2 and a walker pushing diagonally into it.
     StaticObject("wall", {2.5f, 0.0f, 0.0f}, Box({1.0f, 2.0f, 40.0f}));

@@ -106,6 +106,12 @@ TEST_F(BalloonLooksTest, AChangedCountPunchesAndSettlesButAChangeWhileAppearingD
     row.AddComponent<engine::Text>().SetText("x");
     engine.Run(1, Step);
     EXPECT_FALSE(looks->Settled());
+    // And one that switches off.
+    Watch(30);
+    ASSERT_TRUE(looks->Settled());
+    row.SetActive(false);
+    engine.Run(1, Step);
+    EXPECT_FALSE(looks->Settled());
 }
 
 TEST_F(BalloonLooksTest, ItBobsGentlyAroundWhereItHangs) {
