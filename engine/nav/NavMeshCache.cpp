@@ -86,16 +86,21 @@ bool ReadFile(const std::filesystem::path& file, std::uint64_t key, std::vector<
     return true;
 }
 
-// Beyond the bound, the files used least recently go (a hit touches its file).
+// Beyond the bound, the files used least recently go (a hit touches its file). A half-written file left by a
+// run killed while writing it goes too: the data directory's lock means no other run is writing one now.
 void Prune(const std::filesystem::path& directory, std::size_t keep) {
     std::error_code ec;
     std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    std::vector<std::filesystem::path> orphans;
     for (const auto& item : std::filesystem::directory_iterator(directory, ec)) {
         const std::string name = item.path().filename().string();
-        if (name.rfind("navmesh-", 0) != 0 || item.path().extension() != ".bin") continue;
+        if (name.rfind("navmesh-", 0) != 0) continue;
+        if (item.path().extension() == ".new") orphans.push_back(item.path());
+        if (item.path().extension() != ".bin") continue;
         std::error_code timeError;
         files.emplace_back(item.last_write_time(timeError), item.path());
     }
+    for (const auto& orphan : orphans) std::filesystem::remove(orphan, ec);
     if (files.size() <= keep) return;
     std::sort(files.begin(), files.end());
     for (std::size_t i = 0; i + keep < files.size(); ++i) std::filesystem::remove(files[i].second, ec);

@@ -170,7 +170,10 @@ TEST_F(NavMeshCacheTest, AKeptMeshDetourRefusesIsForgottenAndBakedAgain) {
 
 TEST_F(NavMeshCacheTest, TheFilesStayWithinTheirBoundTheLeastRecentlyUsedGoingFirst) {
     Restart(2);
+    const fs::path halfWritten = dir / "navmesh-0123456789abcdef.bin.new";  // a run killed while writing
+    Overwrite(halfWritten, "LDNAV");
     Room(-1.5f).Bake();
+    EXPECT_FALSE(fs::exists(halfWritten));
     Room(-1.0f).Bake();
     Room(-0.5f).Bake();
     EXPECT_EQ(CacheFiles(dir.Path()).size(), 2u);
