@@ -41,6 +41,21 @@ AudioClipId AudioBackend::CreateStreamedClip(const std::string& name, const Stre
     return CreateClip(name, pcm);
 }
 
+AudioClipId AudioBackend::CreateUndecodedClip(const std::string& name, const StreamedClip& clip) {
+    std::string error;
+    auto stream = PcmStream::Open(clip.file, error);
+    if (!stream) {
+        Log::Warning("Sound clip \"{}\" could not be read: {}", name, error);
+        return 0;
+    }
+    PcmData pcm;
+    pcm.channels = stream->Channels();
+    pcm.sampleRate = stream->SampleRate();
+    pcm.samples.resize(stream->Frames() * static_cast<std::size_t>(pcm.channels));
+    pcm.samples.resize(stream->Read(pcm.samples.data(), stream->Frames()) * static_cast<std::size_t>(pcm.channels));
+    return CreateClip(name, pcm);
+}
+
 AudioBackend& AudioBackend::Current() {
     Slot& slot = TheSlot();
     if (!slot.backend) slot.backend = std::make_unique<RecordingAudioBackend>();

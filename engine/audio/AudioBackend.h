@@ -46,6 +46,12 @@ public:
     virtual bool CopiesSamples() const { return false; }
     // A backend that cannot stream gets the file decoded whole.
     virtual AudioClipId CreateStreamedClip(const std::string& name, const StreamedClip& clip);
+    // False for a backend that plays nothing and only keeps time: clips read from a file are then never decoded,
+    // only their length read, and reach it through CreateUndecodedClip.
+    virtual bool WantsSamples() const { return true; }
+    // A whole clip of the file's length whose samples were not read; a backend that wants samples gets the file
+    // decoded whole.
+    virtual AudioClipId CreateUndecodedClip(const std::string& name, const StreamedClip& clip);
     virtual void DestroyClip(AudioClipId clip) = 0;
     virtual AudioSourceId CreateSource() = 0;
     virtual void DestroySource(AudioSourceId source) = 0;

@@ -48,6 +48,8 @@ AudioClipId AudioClip::Upload(AudioBackend& backend) {
         }
         return backend.CreateStreamedClip(_name, StreamedClip{_file, _channels, _frequency, _frames});
     }
+    if (_pcm.samples.empty() && !_file.empty() && !backend.WantsSamples())
+        return backend.CreateUndecodedClip(_name, StreamedClip{_file, _channels, _frequency, _frames});
     if (!Reload()) return 0;
     const AudioClipId id = backend.CreateClip(_name, _pcm);
     // One copy is enough: the backend's. A replaced backend gets the file decoded again.
@@ -90,13 +92,20 @@ bool AudioClip::Decode(const std::string& file, PcmData& pcm, std::string& error
 
 AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::string& file, Mode mode) {
     LoadResult result;
-    if (mode == Mode::Streamed) {
+    // A backend that plays nothing needs a whole clip's length, not its samples: the file's header is enough,
+    // and the samples are decoded only if someone asks for them (Pcm, a backend that plays).
+    const bool undecoded = mode == Mode::Whole && !AudioBackend::Current().WantsSamples();
+    if (mode == Mode::Streamed || undecoded) {
         auto stream = PcmStream::Open(file, result.error);
         if (!stream) return result;
+        if (undecoded && stream->Frames() == 0) {  // what decoding it would have found
+            result.error = fmt::format("{} could not be decoded", file);
+            return result;
+        }
         result.clip =
             std::shared_ptr<AudioClip>(new AudioClip(name, PcmData{{}, stream->Channels(), stream->SampleRate()}));
         result.clip->_file = file;
-        result.clip->_streamed = true;
+        result.clip->_streamed = !undecoded;
         result.clip->_frames = stream->Frames();
         result.clip->_length = static_cast<double>(stream->Frames()) / stream->SampleRate();
         return result;

@@ -18,7 +18,8 @@ public:
     };
 
     enum class Mode {
-        Whole,     // decoded at load; plays at once, from any number of sources
+        Whole,     // decoded at load (only its length, for a backend that plays nothing); plays at once, from any
+                   // number of sources
         Streamed,  // only the file's header is read at load; each playing source reads the file in pieces
     };
 

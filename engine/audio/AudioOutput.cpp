@@ -88,6 +88,8 @@ AudioOutput Silent(std::string why) {
     AudioOutput out;
     auto backend = std::make_unique<RecordingAudioBackend>();
     backend->keepCalls = false;  // nobody reads it, and a long run would fill it
+    // It plays nothing: the effects' samples (most of a megabyte) would be decoded only to be kept unheard.
+    backend->wantsSamples = false;
     out.backend = std::move(backend);
     out.description = std::move(why);
     return out;

@@ -44,6 +44,14 @@ AudioClipId RecordingAudioBackend::CreateStreamedClip(const std::string& name, c
     return id;
 }
 
+AudioClipId RecordingAudioBackend::CreateUndecodedClip(const std::string& name, const StreamedClip& clip) {
+    AudioClipId id = _nextClip++;
+    const std::string_view kept = *_names.insert(name).first;
+    _clips[id] = ClipInfo{kept, clip.Seconds(), false};
+    Record(CallKind::CreateClip, 0, kept);
+    return id;
+}
+
 std::size_t RecordingAudioBackend::LiveStreamedClips() const {
     std::size_t n = 0;
     for (const auto& [id, c] : _clips) n += c.streamed ? 1 : 0;

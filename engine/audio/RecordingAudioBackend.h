@@ -49,6 +49,11 @@ public:
     // Whether it claims to keep its own copy of a clip's samples, as OpenAL does.
     bool copiesSamples = false;
     bool CopiesSamples() const override { return copiesSamples; }
+    // Off for a real run that plays nothing: clips from files then reach it undecoded, with their length only.
+    bool wantsSamples = true;
+    bool WantsSamples() const override { return wantsSamples; }
+    // Recorded as a CreateClip of the file's length; the file is not read.
+    AudioClipId CreateUndecodedClip(const std::string& name, const StreamedClip& clip) override;
     void DestroyClip(AudioClipId clip) override;
     AudioSourceId CreateSource() override;
     void DestroySource(AudioSourceId source) override;

@@ -13,13 +13,14 @@ namespace engine {
 
 // Plain globals rather than function-local statics: every Ref check reads the slots, and a local static
 // pays for its initialisation guard on each call. Nothing creates objects during static initialisation.
-std::vector<internal::RegistrySlot> internal::g_objectSlots{internal::RegistrySlot{}};  // slot 0: the null handle
+internal::GrowingTable<internal::RegistrySlot> internal::g_objectSlots{
+    internal::RegistrySlot{}};  // slot 0: the null handle
 
 namespace {
 using Slot = internal::RegistrySlot;
 struct Registry {
-    std::vector<Slot>& slots = internal::g_objectSlots;
-    std::vector<std::uint32_t> free;
+    internal::GrowingTable<Slot>& slots = internal::g_objectSlots;
+    internal::GrowingTable<std::uint32_t> free;
     std::size_t live = 0;
 };
 Registry g_registry;
@@ -29,7 +30,7 @@ inline Registry& Reg() {
 // Room for one more, grown by an eighth instead of doubled: the tables hold a slot for every object the biggest
 // stage has at once (some 33,000 in the shop), and doubling would keep twice that for the rest of the run.
 template <typename T>
-void MakeRoomForOne(std::vector<T>& table) {
+void MakeRoomForOne(internal::GrowingTable<T>& table) {
     if (table.size() < table.capacity()) return;
     table.reserve(table.capacity() + std::max<std::size_t>(table.capacity() / 8, 1024));
 }

@@ -38,6 +38,7 @@ private:
 };
 
 TEST_F(AudioSourceTest, ClipsLoadByResourcePathAndBadFilesSayWhatIsWrong) {
+    testing_support::WriteWav(assets.Path() / "Sounds/se/empty.wav", PcmData{});
     testing_support::WriteWav(assets.Path() / "Sounds/se/ok.wav", testing_support::Sine(440, 0.25));
     PcmData stereo;
     stereo.channels = 2;
@@ -49,30 +50,69 @@ TEST_F(AudioSourceTest, ClipsLoadByResourcePathAndBadFilesSayWhatIsWrong) {
     testing_support::WriteWav(assets.Path() / "Sounds/se/surround.wav", surround);
     std::ofstream(assets.Path() / "Sounds/se/text.wav") << "not a sound";
 
-    auto ok = AudioClip::Load("Sounds/se/ok");
-    ASSERT_TRUE(ok.clip) << ok.error;
-    EXPECT_EQ(ok.clip->Name(), "Sounds/se/ok");
-    EXPECT_EQ(ok.clip->Channels(), 1);
-    EXPECT_NEAR(ok.clip->Length(), 0.25, 1e-3);
-    auto wide = AudioClip::Load("Sounds/bgm/wide");
-    ASSERT_TRUE(wide.clip) << wide.error;
-    EXPECT_EQ(wide.clip->Channels(), 2);
-    EXPECT_NEAR(wide.clip->Length(), 0.1, 1e-3);
+    // The same whether the backend plays the samples or only keeps time (and the clip reads just the header).
+    for (bool wantsSamples : {true, false}) {
+        SCOPED_TRACE(wantsSamples ? "decoded" : "undecoded");
+        audio->wantsSamples = wantsSamples;
+        auto ok = AudioClip::Load("Sounds/se/ok");
+        ASSERT_TRUE(ok.clip) << ok.error;
+        EXPECT_EQ(ok.clip->Name(), "Sounds/se/ok");
+        EXPECT_EQ(ok.clip->Channels(), 1);
+        EXPECT_NEAR(ok.clip->Length(), 0.25, 1e-3);
+        auto wide = AudioClip::Load("Sounds/bgm/wide");
+        ASSERT_TRUE(wide.clip) << wide.error;
+        EXPECT_EQ(wide.clip->Channels(), 2);
+        EXPECT_NEAR(wide.clip->Length(), 0.1, 1e-3);
 
-    const struct {
-        const char* path;
-        const char* mentions;
-    } bad[] = {
-        {"Sounds/se/missing", "Sounds/se/missing"},
-        {"Sounds/se/text", "text.wav"},
-        {"Sounds/se/surround", "3 channels"},
-        {"../outside", "../outside"},
-    };
-    for (const auto& c : bad) {
-        auto r = AudioClip::Load(c.path);
-        EXPECT_FALSE(r.clip) << c.path;
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        const struct {
+            const char* path;
+            const char* mentions;
+        } bad[] = {
+            {"Sounds/se/missing", "Sounds/se/missing"},
+            {"Sounds/se/text", "text.wav"},
+            {"Sounds/se/surround", "3 channels"},
+            {"Sounds/se/empty", "empty.wav"},
+            {"../outside", "../outside"},
+        };
+        for (const auto& c : bad) {
+            auto r = AudioClip::Load(c.path);
+            EXPECT_FALSE(r.clip) << c.path;
+            EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+        }
     }
+}
+
+// A backend that plays nothing (a headless run) gets whole clips undecoded: their length plays out as a decoded
+// clip's would, and the samples are read only when asked for, the same as a decoding load gives.
+TEST_F(AudioSourceTest, ABackendThatPlaysNothingTimesAWholeClipWithoutItsSamples) {
+    testing_support::WriteWav(assets.Path() / "Sounds/se/pop.wav", testing_support::Sine(440, 0.3));
+    auto decoded = AudioClip::Load("Sounds/se/pop");
+    ASSERT_TRUE(decoded.clip) << decoded.error;
+    audio->wantsSamples = false;
+    auto loaded = AudioClip::Load("Sounds/se/pop");
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    const std::shared_ptr<AudioClip> clip = loaded.clip;
+    EXPECT_FALSE(clip->HoldsSamples());
+    EXPECT_FALSE(clip->Streamed());
+    EXPECT_EQ(clip->Frames(), decoded.clip->Frames());
+    EXPECT_EQ(clip->Length(), decoded.clip->Length());
+
+    GameObject& go = engine.GetScene().CreateGameObject("Speaker");
+    AudioSource& source = go.AddComponent<AudioSource>();
+    source.SetClip(clip);
+    source.Play();
+    engine.Run(14, 0.02f);  // 0.28 s of 0.3
+    EXPECT_TRUE(source.IsPlaying());
+    engine.Run(2, 0.02f);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(clip->HoldsSamples()) << "playing on it read nothing";
+    EXPECT_EQ(audio->LiveStreamedClips(), 0u);
+
+    EXPECT_EQ(clip->Pcm().samples, decoded.clip->Pcm().samples);
+    // A backend that plays gets the samples decoded for it.
+    AudioBackend::Use(std::make_unique<RecordingAudioBackend>());
+    EXPECT_NE(clip->BackendId(), 0u);
+    EXPECT_TRUE(clip->HoldsSamples());
 }
 
 TEST_F(AudioSourceTest, AOneShotPlaysForItsLengthOverPitchAndALoopUntilStopped) {
