@@ -1,5 +1,6 @@
 // What the start of the game costs before its first frame: the UI atlas drawn from nothing against read back
-// from the cache an earlier start left, and the music opened for streaming against decoded whole.
+// from the cache an earlier start left (and laid out without pixels, for a run that draws nothing), and the music
+// opened for streaming against decoded whole.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -31,6 +32,21 @@ void BM_UIAtlasFromCache(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_UIAtlasFromCache)->Unit(benchmark::kMillisecond);
+
+// A run that draws nothing: the glyphs' and icons' places only, laid out afresh (0) or with a player's cache at
+// hand (1).
+void BM_UIAtlasWithoutPixels(benchmark::State& state) {
+    const auto dir = ScratchCache();
+    if (state.range(0)) {
+        engine::UIAtlas first(dir);
+    }
+    for (auto _ : state) {
+        engine::UIAtlas atlas(state.range(0) ? dir : std::filesystem::path(), false);
+        benchmark::DoNotOptimize(atlas.GetFont().Find(U'A'));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UIAtlasWithoutPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::string MusicFile() {
     std::error_code ec;

@@ -261,22 +261,12 @@ bool UIAtlas::ReadCache(std::uint64_t key) {
     if (header.side != side || header.glyphs > 0x110000 ||
         size != sizeof(header) + pixelBytes + glyphBytes + sizeof(std::uint64_t))
         return damaged("its sizes are not this atlas's");
-    // Straight into the texture when it keeps its pixels; else through a small piece, only to check them.
+    // Straight into the texture.
     std::uint64_t h = Hash(&header, sizeof(header));
-    if (_keepPixels) {
-        _texture.Resize(side, side);
-        if (!in.read(reinterpret_cast<char*>(_texture.Pixels().data()), static_cast<std::streamsize>(pixelBytes)))
-            return damaged("cut short");
-        h = Hash(_texture.Pixels().data(), _texture.Pixels().size(), h);
-    } else {
-        std::vector<char> piece(std::size_t{1} << 16);  // a multiple of the hash's eight bytes
-        for (std::uintmax_t left = pixelBytes; left > 0;) {
-            const auto n = static_cast<std::size_t>(std::min<std::uintmax_t>(left, piece.size()));
-            if (!in.read(piece.data(), static_cast<std::streamsize>(n))) return damaged("cut short");
-            h = Hash(piece.data(), n, h);
-            left -= n;
-        }
-    }
+    _texture.Resize(side, side);
+    if (!in.read(reinterpret_cast<char*>(_texture.Pixels().data()), static_cast<std::streamsize>(pixelBytes)))
+        return damaged("cut short");
+    h = Hash(_texture.Pixels().data(), _texture.Pixels().size(), h);
     std::vector<char> rest(static_cast<std::size_t>(glyphBytes) + sizeof(std::uint64_t));
     if (!in.read(rest.data(), static_cast<std::streamsize>(rest.size()))) return damaged("cut short");
     std::uint64_t sum = 0;
@@ -293,7 +283,6 @@ bool UIAtlas::ReadCache(std::uint64_t key) {
         baked.glyphs[static_cast<char32_t>(cp)] = g;
     }
     _font.Restore(std::move(baked));
-    if (!_keepPixels) _texture.ResizeWithoutPixels(side, side);
     return true;
 }
 
@@ -353,7 +342,9 @@ void UIAtlas::FitDrawScale(float pixelsPerUnit) {
 
 void UIAtlas::Build() {
     const auto path = Font::FindSystemFont();
-    const bool cached = !_cacheDirectory.empty() && !path.empty();
+    // Only an atlas that keeps its pixels reads or writes the cache: the places alone are laid out thirty times
+    // quicker than a cache's megabytes are read and checked.
+    const bool cached = _keepPixels && !_cacheDirectory.empty() && !path.empty();
     const std::uint64_t key = cached ? CacheKey(path) : 0;
     if (cached && ReadCache(key)) {
         _whiteUv = Vector2((AtlasSize - 4.0f) / AtlasSize, (AtlasSize - 4.0f) / AtlasSize);
@@ -389,9 +380,9 @@ void UIAtlas::Build() {
     if (_keepPixels) DrawIcons();
     _texture.MarkModified();
     ++_generation;
-    // A run that draws nothing (a test, a tool, a benchmark: many a minute, each in a fresh data directory)
-    // reads a cache a player's start left but writes none of megabytes of its own.
-    if (cached && _keepPixels && _font.Loaded()) WriteCache(key);
+    // A run that draws nothing (a test, a tool, a benchmark: many a minute, each in a fresh data directory) never
+    // gets here with `cached`, so it writes none of megabytes of its own.
+    if (cached && _font.Loaded()) WriteCache(key);
 }
 
 namespace {

@@ -42,8 +42,8 @@ public:
     // first Shared().
     static void SetCacheDirectory(std::filesystem::path directory);
     // Whether the shared atlas keeps its pixels (true by default). A run that draws nothing needs only the
-    // glyphs' and icons' places, so its atlas never paints the megabytes of pixels nor reads them from the
-    // cache; it writes no cache either. Set before the first Shared().
+    // glyphs' and icons' places, so its atlas never paints the megabytes of pixels and neither reads nor writes
+    // the cache. Set before the first Shared().
     static void SetKeepsPixels(bool keep);
 
     // An atlas of its own (tests); drawn, or read from `cacheDirectory` when a cache there was made from the

@@ -61,7 +61,7 @@ namespace {
 
 // The atlas a start drew is read back by the next one exactly as drawn: the same pixels, glyphs and icons. A
 // cache cut short or with a byte changed is drawn again with a line that says so, and written again whole. An
-// atlas for a run that draws nothing has the same places without the pixels, drawn or read.
+// atlas for a run that draws nothing has the same places without the pixels, and never reads the cache.
 TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
     if (Font::FindSystemFont().empty()) GTEST_SKIP() << "no font here: nothing is cached without one";
     testing_support::ScratchDir dir("linendash-atlas");
@@ -129,6 +129,11 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
         d.apply(file);
+        {
+            LogCapture log;
+            expectSame(UIAtlas(cacheDir, false), false);
+            EXPECT_FALSE(log.Contains("atlas")) << "an atlas without pixels never reads the cache";
+        }
         LogCapture log;
         const UIAtlas again(cacheDir);
         expectSame(again);
