@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/input/InputScript.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/DesktopSettings.h"
 #include "engine/platform/WindowedLoop.h"
@@ -327,6 +328,10 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(options.assetsDir);
     // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
     engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
+    // A floor bakes to the same mesh each time the same areas are open: a stage loaded again, or the game
+    // started again on the same save, takes it from here. The last two stay in memory; up to 128 files of
+    // about 10 kB each are kept for later starts.
+    engine::NavMeshCache::Configure(options.dataDir / "cache", 2, 128);
     // A headless run draws nothing: its atlas needs the glyphs' places, not their pixels.
     engine::UIAtlas::SetKeepsPixels(!options.headless);
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Heap.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/runtime/App.h"
@@ -61,6 +64,8 @@ void UseGameAudio() {
 // systems over the null renderer with nothing drawn (the UI's input and layout still run).
 struct BotRun {
     BotRun() {
+        // The heap as the game sets it up: big blocks get pages of their own, given back when freed.
+        engine::heap::KeepLargeBlocksApart();
         std::string pattern = (fs::temp_directory_path() / "linendash-bench-XXXXXX").string();
         dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path() / "linendash-bench";
         engine::Resources::SetRoot(AssetRoot());
@@ -112,11 +117,13 @@ struct BotRun {
     std::optional<game::autoplay::AutoplayBot> bot;
 };
 
-void BM_AutoplayStage1(benchmark::State& state) {
+// Stage 1 by the bot, once per iteration; `beforeRun` (untimed) sets up what each run starts from.
+void PlayStage1(benchmark::State& state, const std::function<void()>& beforeRun) {
     double played = 0.0, cpu = 0.0;
     long frames = 0, cleared = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        beforeRun();
         auto run = std::make_unique<BotRun>();
         const double start = engine::Time::timeAsDouble();
         const long startFrame = engine::Time::frameCount();
@@ -137,7 +144,45 @@ void BM_AutoplayStage1(benchmark::State& state) {
     state.counters["us_per_frame"] = frames > 0 ? cpu * 1e6 / static_cast<double>(frames) : 0.0;
     state.counters["cleared"] = static_cast<double>(cleared) / static_cast<double>(state.iterations());
 }
+
+// Every navigation mesh baked: nothing kept from an earlier bake.
+void BM_AutoplayStage1(benchmark::State& state) {
+    engine::NavMeshCache::Disable();
+    PlayStage1(state, [] {});
+}
 BENCHMARK(BM_AutoplayStage1)->Unit(benchmark::kSecond)->Iterations(3);
+
+// With the game's cache of baked meshes (in memory here). Arg 0: each run is a first start, the cache empty,
+// so only a mesh baked earlier in the same run is found again. Arg 1: every mesh kept from an untimed run
+// before, as a start on a save played before finds them in its files.
+void BM_AutoplayStage1MeshCache(benchmark::State& state) {
+    const bool warm = state.range(0) != 0;
+    engine::NavMeshCache::Disable();
+    engine::NavMeshCache::Configure({}, 16, 0);
+    if (warm) {
+        BotRun run;
+        run.Play(1800.0);
+    }
+    double found = 0.0, made = 0.0;
+    const auto count = [&found, &made] {
+        const engine::NavMeshCache::Counts counts = engine::NavMeshCache::GetCounts();
+        found += counts.memoryHits + counts.fileHits;
+        made += counts.misses;
+    };
+    bool first = true;
+    PlayStage1(state, [&] {
+        if (!first) count();
+        first = false;
+        if (!warm) engine::NavMeshCache::Disable();
+        engine::NavMeshCache::Configure({}, 16, 0);  // counts from zero; what is kept stays
+    });
+    count();
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["bakes_found"] = found / runs;
+    state.counters["bakes_made"] = made / runs;
+    engine::NavMeshCache::Disable();
+}
+BENCHMARK(BM_AutoplayStage1MeshCache)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
 
 // One save, as the game makes it once a second, between frames of play: the bot has played a minute, and
 // between two timed saves the game plays on for a second so the record and the caches are as play leaves them.

@@ -1,15 +1,21 @@
 // What the assistants' navigation costs: eight agents crossing the real shop's navigation mesh, one crowd
 // update per frame (target: 50 µs), and the bake the shop does when it loads or an area opens.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Heap.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/nav/BakeMemory.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -32,6 +38,8 @@ constexpr float Step = 1.0f / 60.0f;
 // each sent on to a new random spot of the floor whenever it arrives.
 struct NavShop {
     NavShop() {
+        // The heap as the game sets it up, so that a bake's big arrays get pages of their own as they do there.
+        engine::heap::KeepLargeBlocksApart();
         engine::Resources::SetRoot(bench_support::SourceTree() / "assets");
         previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
         engine::AudioBackend::Use(std::make_unique<bench_support::SilentAudio>());
@@ -99,11 +107,59 @@ void BM_CrowdUpdateEightAgents(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdUpdateEightAgents)->Unit(benchmark::kMicrosecond);
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A bake as an area opening does it: the blocks the previous bake freed are still kept.
 void BM_BakeShopNavMesh(benchmark::State& state) {
     NavShop shop;
+    const long before = MinorFaults();
     for (auto _ : state) benchmark::DoNotOptimize(shop.surface->Bake());
+    state.counters["faults/bake"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - before), benchmark::Counter::kAvgIterations);
     state.counters["polygons"] = shop.surface->PolygonCount();
+    state.counters["kept_kB"] = static_cast<double>(engine::nav_memory::KeptBytes()) / 1024.0;
 }
 BENCHMARK(BM_BakeShopNavMesh)->Unit(benchmark::kMillisecond);
+
+// The first bake of a process: nothing kept from an earlier one.
+void BM_BakeShopNavMeshCold(benchmark::State& state) {
+    NavShop shop;
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::nav_memory::Release();
+        const long before = MinorFaults();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(shop.surface->Bake());
+        state.PauseTiming();
+        faults += MinorFaults() - before;
+        state.ResumeTiming();
+    }
+    state.counters["faults/bake"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BakeShopNavMeshCold)->Unit(benchmark::kMillisecond);
+
+// A bake whose mesh is kept from an earlier one (a stage loaded again): from memory, or (Arg 1) from its file
+// in the cache directory, as a new start finds it.
+void BM_BakeShopNavMeshFound(benchmark::State& state) {
+    const bool fromFile = state.range(0) != 0;
+    std::string pattern = (fs::temp_directory_path() / "linendash-navcache-XXXXXX").string();
+    const fs::path dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    engine::NavMeshCache::Configure(dir, fromFile ? 0 : 2, 8);
+    NavShop shop;
+    shop.surface->Bake();
+    for (auto _ : state) benchmark::DoNotOptimize(shop.surface->Bake());
+    const engine::NavMeshCache::Counts counts = engine::NavMeshCache::GetCounts();
+    state.counters["found"] = benchmark::Counter(static_cast<double>(counts.memoryHits + counts.fileHits),
+                                                 benchmark::Counter::kAvgIterations);
+    engine::NavMeshCache::Disable();
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_BakeShopNavMeshFound)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

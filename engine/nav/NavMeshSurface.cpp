@@ -1,18 +1,26 @@
 // Bakes the floor and the solid colliders into a Recast mesh and runs a Detour crowd on it.
 #include "engine/nav/NavMeshSurface.h"
 
+#include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
+#include "engine/nav/BakeMemory.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshCache.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -130,6 +138,76 @@ void CollectFootprints(const Collider& c, std::vector<Footprint>& out) {
     }
 }
 
+// FNV-1a over plain values, for the cache's keys.
+struct Digest {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Add(&v, sizeof(v));
+    }
+    template <typename T>
+    void Values(const std::vector<T>& v) {
+        Value(v.size());
+        Add(v.data(), v.size() * sizeof(T));
+    }
+    void File(const char* path) {
+        const std::string name = path ? path : "";
+        Values(std::vector<char>(name.begin(), name.end()));
+        struct stat st {};
+        if (!path || stat(path, &st) != 0) return Value(std::int64_t{-1});
+        Value(static_cast<std::int64_t>(st.st_size));
+        Value(static_cast<std::int64_t>(st.st_mtim.tv_sec));
+        Value(static_cast<std::int64_t>(st.st_mtim.tv_nsec));
+    }
+    void LibraryOf(const void* symbol) {
+        Dl_info info{};
+        File(dladdr(symbol, &info) != 0 ? info.dli_fname : nullptr);
+    }
+};
+
+// What made a kept mesh: this executable (the bake's own code and settings) and the Recast and Detour
+// libraries it runs on, each known by its file's size and time.
+std::uint64_t BuildIdentity() {
+    static const std::uint64_t identity = [] {
+        Digest d;
+        std::error_code ec;
+        const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        d.File(exe.c_str());
+        d.LibraryOf(reinterpret_cast<const void*>(&rcBuildRegions));
+        d.LibraryOf(reinterpret_cast<const void*>(&dtCreateNavMeshData));
+        return d.h;
+    }();
+    return identity;
+}
+
+// Everything a bake reads: the same key, the same mesh.
+std::uint64_t BakeKey(const rcConfig& cfg, const NavMeshBakeSettings& s, const std::vector<float>& verts,
+                      const std::vector<int>& tris, const std::vector<Footprint>& obstacles) {
+    constexpr std::uint32_t Format = 1;
+    Digest d;
+    d.Value(Format);
+    d.Value(BuildIdentity());
+    d.Value(cfg);
+    d.Value(s.agentHeight);
+    d.Value(s.agentRadius);
+    d.Value(s.agentMaxClimb);
+    d.Value(s.cellHeight);
+    d.Values(verts);
+    d.Values(tris);
+    d.Value(obstacles.size());
+    for (const Footprint& f : obstacles) {
+        d.Values(f.points);
+        d.Value(f.bottom);
+        d.Value(f.top);
+    }
+    // 0 stands for "no key".
+    return d.h == 0 ? 1 : d.h;
+}
+
 template <typename T, void (*Free)(T*)>
 struct Owned {
     T* p = nullptr;
@@ -204,9 +282,30 @@ int NavMeshSurface::PolygonCount() const {
     return count;
 }
 
+std::uint64_t NavMeshSurface::MeshDigest() const {
+    const dtNavMesh* mesh = _impl->mesh;
+    if (!mesh) return 0;
+    std::uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        for (int b = 0; b < tile->dataSize; ++b) h = (h ^ tile->data[b]) * 1099511628211ull;
+    }
+    return h;
+}
+
 // --- Bake
 
 bool NavMeshSurface::Bake() {
+    nav_memory::Install();
+    nav_memory::BeginBake();
+    // Only a bake that ran Recast says what a bake needs; one that found its mesh kept leaves the blocks be.
+    struct BakeEnd {
+        bool ranRecast = false;
+        ~BakeEnd() {
+            if (ranRecast) nav_memory::EndBake();
+        }
+    } bakeEnd;
     _dirty = false;
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
     _impl->Clear();
@@ -275,82 +374,128 @@ bool NavMeshSurface::Bake() {
     cfg.bmax[2] = s.floorMax.y + margin;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
-    rcContext ctx(false);
     auto fail = [this](const char* step) {
         Log::Warning("NavMeshSurface on {}: {} failed; no navigation mesh", gameObject.Name(), step);
         return false;
     };
-    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return fail("the height field");
-    const int triCount = static_cast<int>(tris.size() / 3);
-    std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_WALKABLE_AREA);
-    if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
-                              triCount, *solid, cfg.walkableClimb))
-        return fail("rasterizing the floor");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    // Recast from the gathered floor and obstacles to Detour's mesh data.
+    const auto build = [&](unsigned char*& data, int& dataSize) {
+        bakeEnd.ranRecast = true;
+        rcContext ctx(false);
+        Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+        if (!solid.p || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return fail("the height field");
+        const int triCount = static_cast<int>(tris.size() / 3);
+        std::vector<unsigned char> areas(static_cast<std::size_t>(triCount), RC_WALKABLE_AREA);
+        if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                                  triCount, *solid, cfg.walkableClimb))
+            return fail("rasterizing the floor");
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
-    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-        return fail("the compact height field");
-    // Obstacles are cut out before the erosion, so the mesh keeps an agent's radius from them too.
-    std::vector<float> poly;
-    for (const Footprint& f : obstacles) {
-        poly.clear();
-        for (const Vector2& p : f.points) poly.insert(poly.end(), {p.x, f.bottom, p.y});
-        // Floor under the obstacle, or low enough that a standing agent's head would meet it.
-        rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(f.points.size()),
-                             f.bottom - s.agentHeight + s.cellHeight, f.top + s.cellHeight, RC_NULL_AREA, *chf);
-    }
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("keeping clear of walls");
-    if (!rcBuildDistanceField(&ctx, *chf)) return fail("the distance field");
-    if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("the regions");
-    Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
-    if (!contours.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-        return fail("the contours");
-    Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
-    if (!pmesh.p || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("the polygons");
-    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh.p || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
-        return fail("the detail mesh");
-    if (pmesh->npolys == 0) {
-        Log::Warning("NavMeshSurface on {}: nothing walkable is left on the floor; no navigation mesh",
-                     gameObject.Name());
-        return false;
-    }
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
+        Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+        if (!chf.p || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+            return fail("the compact height field");
+        // Its memory serves the steps that follow.
+        rcFreeHeightField(solid.p);
+        solid.p = nullptr;
+        // Obstacles are cut out before the erosion, so the mesh keeps an agent's radius from them too.
+        std::vector<float> poly;
+        for (const Footprint& f : obstacles) {
+            poly.clear();
+            for (const Vector2& p : f.points) poly.insert(poly.end(), {p.x, f.bottom, p.y});
+            // Floor under the obstacle, or low enough that a standing agent's head would meet it.
+            rcMarkConvexPolyArea(&ctx, poly.data(), static_cast<int>(f.points.size()),
+                                 f.bottom - s.agentHeight + s.cellHeight, f.top + s.cellHeight, RC_NULL_AREA, *chf);
+        }
+        if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("keeping clear of walls");
+        if (!rcBuildDistanceField(&ctx, *chf)) return fail("the distance field");
+        if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("the regions");
+        Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+        if (!contours.p || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+            return fail("the contours");
+        Owned<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+        if (!pmesh.p || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return fail("the polygons");
+        Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+        if (!dmesh.p ||
+            !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+            return fail("the detail mesh");
+        if (pmesh->npolys == 0) {
+            Log::Warning("NavMeshSurface on {}: nothing walkable is left on the floor; no navigation mesh",
+                         gameObject.Name());
+            return false;
+        }
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
 
-    // --- Detour
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
-    params.detailMeshes = dmesh->meshes;
-    params.detailVerts = dmesh->verts;
-    params.detailVertsCount = dmesh->nverts;
-    params.detailTris = dmesh->tris;
-    params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentMaxClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
+        // --- Detour
+        dtNavMeshCreateParams params{};
+        params.verts = pmesh->verts;
+        params.vertCount = pmesh->nverts;
+        params.polys = pmesh->polys;
+        params.polyAreas = pmesh->areas;
+        params.polyFlags = pmesh->flags;
+        params.polyCount = pmesh->npolys;
+        params.nvp = pmesh->nvp;
+        params.detailMeshes = dmesh->meshes;
+        params.detailVerts = dmesh->verts;
+        params.detailVertsCount = dmesh->nverts;
+        params.detailTris = dmesh->tris;
+        params.detailTriCount = dmesh->ntris;
+        params.walkableHeight = s.agentHeight;
+        params.walkableRadius = s.agentRadius;
+        params.walkableClimb = s.agentMaxClimb;
+        rcVcopy(params.bmin, pmesh->bmin);
+        rcVcopy(params.bmax, pmesh->bmax);
+        params.cs = cfg.cs;
+        params.ch = cfg.ch;
+        params.buildBvTree = true;
+        if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("the Detour mesh data");
+        return true;
+    };
+
     unsigned char* data = nullptr;
     int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("the Detour mesh data");
+    const std::uint64_t key = NavMeshCache::Enabled() ? BakeKey(cfg, s, verts, tris, obstacles) : 0;
+    bool fromCache = false;
+    if (key != 0) {
+        std::vector<unsigned char> kept;
+        if (NavMeshCache::Find(key, kept) && kept.size() <= static_cast<std::size_t>(INT32_MAX)) {
+            data = static_cast<unsigned char*>(dtAlloc(kept.size(), DT_ALLOC_PERM));
+            if (data) {
+                std::memcpy(data, kept.data(), kept.size());
+                dataSize = static_cast<int>(kept.size());
+                fromCache = true;
+            }
+        }
+    }
+    if (!fromCache) {
+        if (!build(data, dataSize)) return false;
+        if (key != 0) NavMeshCache::Store(key, data, static_cast<std::size_t>(dataSize));
+    }
 
     _impl->mesh = dtAllocNavMesh();
-    if (!_impl->mesh || dtStatusFailed(_impl->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!_impl->mesh) dtFree(data);
+    // The mesh owns the data only once it took it.
+    const auto load = [this](unsigned char* blob, int size) {
+        if (_impl->mesh && dtStatusSucceed(_impl->mesh->init(blob, size, DT_TILE_FREE_DATA))) return true;
+        dtFree(blob);
+        return false;
+    };
+    bool loaded = load(data, dataSize);
+    if (!loaded && fromCache) {
+        Log::Warning("NavMeshSurface on {}: the kept navigation mesh did not load; baking it again", gameObject.Name());
+        NavMeshCache::Forget(key);
+        if (_impl->mesh) dtFreeNavMesh(_impl->mesh);
+        _impl->mesh = dtAllocNavMesh();
+        if (!build(data, dataSize)) {
+            _impl->Clear();
+            return false;
+        }
+        NavMeshCache::Store(key, data, static_cast<std::size_t>(dataSize));
+        loaded = load(data, dataSize);
+    }
+    if (!loaded) {
         _impl->Clear();
         return fail("the Detour mesh");
     }

@@ -1,6 +1,7 @@
 // The walkable floor of a scene as a navigation mesh, and the crowd of agents moving on it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     void HoldBake(int steps) { _bakeHeld = steps; }
     bool IsBaked() const;
     int PolygonCount() const;
+    // A digest of the baked mesh's data (0 when there is none): equal meshes give equal digests.
+    std::uint64_t MeshDigest() const;
 
     // The nearest point of the mesh within `maxDistance` (m, horizontally) of `point`.
     bool SamplePosition(const Vector3& point, float maxDistance, Vector3& hit) const;

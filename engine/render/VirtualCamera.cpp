@@ -19,12 +19,6 @@ struct Lens {
     bool orthographic;
 };
 
-Lens LensOf(const VirtualCamera& cam, float aspect) {
-    const float half =
-        cam.orthographic ? cam.orthographicSize : std::tan(cam.VerticalFieldOfView(aspect) * Deg2Rad * 0.5f);
-    return {cam.transform.Rotation(), half, aspect, cam.orthographic};
-}
-
 // Where the ray through normalised screen point (sx, sy) in [-1, 1] meets the plane y = height.
 std::optional<Vector3> HitPlane(const Lens& lens, const Vector3& position, float sx, float sy, float height) {
     const Quaternion& rot = lens.rotation;
@@ -56,8 +50,10 @@ float Fit(float lo, float hi, float min, float max) {
 
 float VirtualCamera::VerticalFieldOfView(float aspect) const {
     if (minHorizontalFieldOfView <= 0.0f || aspect <= 0.0f) return fieldOfView;
-    const float across = std::tan(std::min(minHorizontalFieldOfView, 170.0f) * Deg2Rad * 0.5f);
-    return std::max(fieldOfView, 2.0f * std::atan(across / aspect) * Rad2Deg);
+    return _verticalFieldOfView.Of(fieldOfView, minHorizontalFieldOfView, aspect, [&] {
+        const float across = std::tan(std::min(minHorizontalFieldOfView, 170.0f) * Deg2Rad * 0.5f);
+        return std::max(fieldOfView, 2.0f * std::atan(across / aspect) * Rad2Deg);
+    });
 }
 
 void VirtualCamera::SetFollow(Transform* target) {
@@ -70,7 +66,12 @@ void VirtualCamera::SetFollow(Transform* target) {
 Vector3 VirtualCamera::Confine(const Vector3& position, float aspect) const {
     if (!confiner.enabled) return position;
     const float g = confiner.groundHeight;
-    const Lens lens = LensOf(*this, aspect);
+    float half = orthographicSize;
+    if (!orthographic) {
+        const float angle = VerticalFieldOfView(aspect);
+        half = _halfHeight.Of(angle, 0.0f, 0.0f, [angle] { return std::tan(angle * Deg2Rad * 0.5f); });
+    }
+    const Lens lens{transform.Rotation(), half, aspect, orthographic};
     Vector3 shift(0.0f);
     const auto left = HitPlane(lens, position, -1.0f, 0.0f, g);
     const auto right = HitPlane(lens, position, 1.0f, 0.0f, g);
@@ -118,7 +119,10 @@ void VirtualCamera::UpdateLead(float deltaTime) {
         want = Vector3(0.0f);
     else if (length > lookAheadMax)
         want *= lookAheadMax / length;
-    const float k = lookAheadDamping > 0.0f ? 1.0f - std::exp(-4.6f * deltaTime / lookAheadDamping) : 1.0f;
+    const float k = lookAheadDamping > 0.0f
+                        ? _leadApproach.Of(deltaTime, lookAheadDamping, 0.0f,
+                                           [&] { return 1.0f - std::exp(-4.6f * deltaTime / lookAheadDamping); })
+                        : 1.0f;
     _lead += (want - _lead) * k;
 }
 
@@ -138,7 +142,8 @@ void VirtualCamera::UpdateRig(float deltaTime) {
             next[axis] = want[axis];
         } else {
             // Exponential approach: about 99% of the way after `d` seconds, frame-rate independent.
-            float k = 1.0f - std::exp(-4.6f * deltaTime / d);
+            const float k = _approach[static_cast<std::size_t>(axis)].Of(
+                deltaTime, d, 0.0f, [&] { return 1.0f - std::exp(-4.6f * deltaTime / d); });
             next[axis] = current[axis] + (want[axis] - current[axis]) * k;
         }
     }

@@ -2,6 +2,8 @@
 // a lead in the direction the target moves, and a floor rectangle the view is kept inside.
 #pragma once
 
+#include <array>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -59,7 +61,25 @@ public:
     Vector3 Confine(const Vector3& position, float aspect) const;
 
 private:
+    // A pure function of a few floats, kept with the inputs it was worked out for: frames come at a steady
+    // rate and rigs keep their settings, so the exponentials and angles are the same frame after frame.
+    struct Remembered {
+        float a = -1.0f, b = -1.0f, c = -1.0f, value = 0.0f;
+        template <class F>
+        float Of(float x, float y, float z, F&& f) {
+            if (x != a || y != b || z != c) {
+                value = f();
+                a = x, b = y, c = z;
+            }
+            return value;
+        }
+    };
     void UpdateLead(float deltaTime);
+
+    std::array<Remembered, 3> _approach;  // per axis: how far toward the desired pose a frame goes
+    Remembered _leadApproach;
+    mutable Remembered _verticalFieldOfView;
+    mutable Remembered _halfHeight;  // the tangent of half the vertical angle
 
     Vector3 _lead{0.0f};
     Vector3 _lastTarget{0.0f};

@@ -5,7 +5,12 @@
 namespace game {
 
 void ItemRotate::Update() {
-    transform.SetLocalRotation(transform.LocalRotation() * engine::math::Euler(rotateVector3));
+    if (!_hasTurn || rotateVector3 != _turnFor) {
+        _turn = engine::math::Euler(rotateVector3);
+        _turnFor = rotateVector3;
+        _hasTurn = true;
+    }
+    transform.SetLocalRotation(transform.LocalRotation() * _turn);
 }
 
 }  // namespace game

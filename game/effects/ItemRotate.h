@@ -14,6 +14,13 @@ public:
     engine::Vector3 rotateVector3{0.0f, 1.0f, 0.0f};
 
     void Update() override;
+
+private:
+    // The turn for rotateVector3, worked out again only when it changes (its sines and cosines were most of
+    // the spin's cost).
+    engine::Vector3 _turnFor{0.0f};
+    engine::Quaternion _turn{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _hasTurn = false;
 };
 
 }  // namespace game

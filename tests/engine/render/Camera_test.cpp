@@ -106,10 +106,52 @@ TEST(CameraTest, ANarrowScreenWidensThePerspectiveLensToKeepItsWidth) {
         }
         EXPECT_NEAR(cam.fieldOfView, vcam.VerticalFieldOfView(aspect), 1e-4f);
     }
+    // Settings changed in play count from the next frame (the last screen is still the 400 x 1600 one).
+    vcam.fieldOfView = 100.0f;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(cam.fieldOfView, 100.0f, 1e-3f) << "wide enough of itself";
+    vcam.fieldOfView = 30.0f;
+    vcam.minHorizontalFieldOfView = 20.0f;
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(across(cam.fieldOfView, 0.25f), 20.0f, 1e-2f) << "a new floor";
     vcam.minHorizontalFieldOfView = 0.0f;
     engine.Frame(1.0f / 60.0f);
     EXPECT_NEAR(cam.fieldOfView, 30.0f, 1e-4f) << "no floor: the rig's own angle on any screen";
     engine.RemoveSystem(brain);
+}
+
+TEST(CameraTest, ARigsDampingAndLeadChangedInPlayTakeEffectAtOnce) {
+    Engine engine;
+    GameObject& player = engine.GetScene().CreateGameObject("Player");
+    auto& vcam = engine.GetScene().CreateGameObject("Rig").AddComponent<VirtualCamera>();
+    vcam.SetFollow(&player.transform);
+    constexpr float dt = 1.0f / 60.0f;
+    vcam.UpdateRig(dt);  // placed on the target
+    struct Case {
+        float damping;
+        float share;  // of the way to the new desired pose one frame goes
+    };
+    for (const Case c : {Case{1.0f, 1.0f - std::exp(-4.6f * dt)}, Case{0.5f, 1.0f - std::exp(-4.6f * dt / 0.5f)},
+                         Case{0.0f, 1.0f}, Case{1.0f, 1.0f - std::exp(-4.6f * dt)}}) {
+        vcam.damping = Vector3(c.damping);
+        const Vector3 from = vcam.transform.Position();
+        player.transform.Translate({1.0f, 0.0f, 0.0f});
+        const Vector3 want = vcam.DesiredPosition();
+        vcam.UpdateRig(dt);
+        EXPECT_NEAR(vcam.transform.Position().x, from.x + (want.x - from.x) * c.share, 1e-5f) << c.damping;
+    }
+    // The lead eases in over its own damping, also when that changes.
+    vcam.lookAheadTime = 1.0f;
+    vcam.lookAheadMax = 10.0f;
+    vcam.UpdateRig(dt);  // the first sample of the target
+    for (float leadDamping : {0.6f, 0.2f}) {
+        vcam.lookAheadDamping = leadDamping;
+        const float before = vcam.Lead().x;
+        player.transform.Translate({dt, 0.0f, 0.0f});  // 1 m/s: a lead of 1 m wanted
+        vcam.UpdateRig(dt);
+        const float k = 1.0f - std::exp(-4.6f * dt / leadDamping);
+        EXPECT_NEAR(vcam.Lead().x, before + (1.0f - before) * k, 1e-4f) << leadDamping;
+    }
 }
 
 }  // namespace

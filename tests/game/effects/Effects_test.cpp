@@ -421,6 +421,9 @@ TEST_F(EffectsTest, ItemRotateTurnsByTheSameAnglePerFrameWhateverTheFrameTime) {
         deco.AddComponent<game::ItemRotate>().rotateVector3 = {0.0f, 3.0f, 0.0f};
         engine.Run(20, step);
         EXPECT_NEAR(deco.transform.LocalEulerAngles().y, 70.0f, 1e-3f) << step;
+        deco.GetComponent<game::ItemRotate>()->rotateVector3 = {0.0f, -5.0f, 0.0f};
+        engine.Run(2, step);
+        EXPECT_NEAR(deco.transform.LocalEulerAngles().y, 60.0f, 1e-3f) << "a new turn counts at once";
         engine.GetScene().Destroy(deco);
         engine.Frame(step);
     }
