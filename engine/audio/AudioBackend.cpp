@@ -26,7 +26,9 @@ Slot& TheSlot() {
 }
 }  // namespace
 
-AudioClipId AudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
+namespace {
+// For a backend that takes only whole clips: the file decoded at once.
+AudioClipId CreateDecodedClip(AudioBackend& backend, const std::string& name, const StreamedClip& clip) {
     std::string error;
     auto stream = PcmStream::Open(clip.file, error);
     if (!stream) {
@@ -38,22 +40,16 @@ AudioClipId AudioBackend::CreateStreamedClip(const std::string& name, const Stre
     pcm.sampleRate = stream->SampleRate();
     pcm.samples.resize(stream->Frames() * static_cast<std::size_t>(pcm.channels));
     pcm.samples.resize(stream->Read(pcm.samples.data(), stream->Frames()) * static_cast<std::size_t>(pcm.channels));
-    return CreateClip(name, pcm);
+    return backend.CreateClip(name, pcm);
+}
+}  // namespace
+
+AudioClipId AudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
+    return CreateDecodedClip(*this, name, clip);
 }
 
 AudioClipId AudioBackend::CreateUndecodedClip(const std::string& name, const StreamedClip& clip) {
-    std::string error;
-    auto stream = PcmStream::Open(clip.file, error);
-    if (!stream) {
-        Log::Warning("Sound clip \"{}\" could not be read: {}", name, error);
-        return 0;
-    }
-    PcmData pcm;
-    pcm.channels = stream->Channels();
-    pcm.sampleRate = stream->SampleRate();
-    pcm.samples.resize(stream->Frames() * static_cast<std::size_t>(pcm.channels));
-    pcm.samples.resize(stream->Read(pcm.samples.data(), stream->Frames()) * static_cast<std::size_t>(pcm.channels));
-    return CreateClip(name, pcm);
+    return CreateDecodedClip(*this, name, clip);
 }
 
 AudioBackend& AudioBackend::Current() {

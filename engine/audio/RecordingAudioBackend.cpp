@@ -28,28 +28,24 @@ RecordingAudioBackend::RecordingAudioBackend() {
     for (AudioSourceId id = 1; id <= SpareSources; ++id) _spareSources.push_back(_sources.extract(id));
 }
 
-AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
+AudioClipId RecordingAudioBackend::AddClip(const std::string& name, double seconds, bool streamed) {
     AudioClipId id = _nextClip++;
     const std::string_view kept = *_names.insert(name).first;
-    _clips[id] = ClipInfo{kept, pcm.Seconds(), false};
+    _clips[id] = ClipInfo{kept, seconds, streamed};
     Record(CallKind::CreateClip, 0, kept);
     return id;
+}
+
+AudioClipId RecordingAudioBackend::CreateClip(const std::string& name, const PcmData& pcm) {
+    return AddClip(name, pcm.Seconds(), false);
 }
 
 AudioClipId RecordingAudioBackend::CreateStreamedClip(const std::string& name, const StreamedClip& clip) {
-    AudioClipId id = _nextClip++;
-    const std::string_view kept = *_names.insert(name).first;
-    _clips[id] = ClipInfo{kept, clip.Seconds(), true};
-    Record(CallKind::CreateClip, 0, kept);
-    return id;
+    return AddClip(name, clip.Seconds(), true);
 }
 
 AudioClipId RecordingAudioBackend::CreateUndecodedClip(const std::string& name, const StreamedClip& clip) {
-    AudioClipId id = _nextClip++;
-    const std::string_view kept = *_names.insert(name).first;
-    _clips[id] = ClipInfo{kept, clip.Seconds(), false};
-    Record(CallKind::CreateClip, 0, kept);
-    return id;
+    return AddClip(name, clip.Seconds(), false);
 }
 
 std::size_t RecordingAudioBackend::LiveStreamedClips() const {

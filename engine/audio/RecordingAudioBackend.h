@@ -76,6 +76,7 @@ public:
     std::size_t LiveStreamedClips() const;
 
 private:
+    AudioClipId AddClip(const std::string& name, double seconds, bool streamed);
     struct ClipInfo {
         std::string_view name;  // in _names
         double seconds = 0.0;
