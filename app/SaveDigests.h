@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hash.h"
 #include "engine/storage/PrefsBackend.h"
 #include "engine/time/Time.h"
 
@@ -15,12 +16,7 @@ namespace linendash {
 
 // FNV-1a, 64 bits: the same text always gives the same digest, in the game and in the test that checks it.
 inline std::uint64_t TextDigest(const std::string& text) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    return h;
+    return engine::Fnv1a64(text.data(), text.size());
 }
 
 class SaveDigests final : public engine::PrefsBackend {

@@ -1,6 +1,7 @@
-// Stable string hashing (FNV-1a, 32 bit): the same name gives the same id in every run and build.
+// Stable hashing (FNV-1a): the same bytes give the same number in every run and build.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,15 @@ constexpr std::int32_t StringToHash(std::string_view text) {
         h *= 16777619u;
     }
     return static_cast<std::int32_t>(h);
+}
+
+constexpr std::uint64_t Fnv1a64Basis = 14695981039346656037ull;
+
+// 64 bits over `size` bytes, going on from `h` so that several pieces hash as one run of bytes.
+inline std::uint64_t Fnv1a64(const void* data, std::size_t size, std::uint64_t h = Fnv1a64Basis) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
 }
 
 }  // namespace engine

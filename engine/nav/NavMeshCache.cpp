@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -23,12 +24,6 @@ struct FileHeader {
     std::uint64_t size;
     std::uint64_t checksum;
 };
-
-std::uint64_t Checksum(const unsigned char* data, std::size_t size) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
-    return h;
-}
 
 struct Entry {
     std::uint64_t key;
@@ -82,7 +77,7 @@ bool ReadFile(const std::filesystem::path& file, std::uint64_t key, std::vector<
     data.resize(static_cast<std::size_t>(header.size));
     if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())))
         return bad("cut short");
-    if (Checksum(data.data(), data.size()) != header.checksum) return bad("its checksum does not match");
+    if (Fnv1a64(data.data(), data.size()) != header.checksum) return bad("its checksum does not match");
     return true;
 }
 
@@ -187,7 +182,7 @@ void NavMeshCache::Store(std::uint64_t key, const unsigned char* data, std::size
     std::memcpy(header.magic, Magic, sizeof(Magic));
     header.key = key;
     header.size = size;
-    header.checksum = Checksum(data, size);
+    header.checksum = Fnv1a64(data, size);
     bool written = false;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

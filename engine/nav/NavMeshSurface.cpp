@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/nav/BakeMemory.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -140,11 +141,8 @@ void CollectFootprints(const Collider& c, std::vector<Footprint>& out) {
 
 // FNV-1a over plain values, for the cache's keys.
 struct Digest {
-    std::uint64_t h = 1469598103934665603ull;
-    void Add(const void* p, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
+    std::uint64_t h = Fnv1a64Basis;
+    void Add(const void* p, std::size_t n) { h = Fnv1a64(p, n, h); }
     template <typename T>
     void Value(const T& v) {
         Add(&v, sizeof(v));
@@ -285,11 +283,11 @@ int NavMeshSurface::PolygonCount() const {
 std::uint64_t NavMeshSurface::MeshDigest() const {
     const dtNavMesh* mesh = _impl->mesh;
     if (!mesh) return 0;
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t h = Fnv1a64Basis;
     for (int i = 0; i < mesh->getMaxTiles(); ++i) {
         const dtMeshTile* tile = mesh->getTile(i);
         if (!tile || !tile->header) continue;
-        for (int b = 0; b < tile->dataSize; ++b) h = (h ^ tile->data[b]) * 1099511628211ull;
+        h = Fnv1a64(tile->data, static_cast<std::size_t>(tile->dataSize), h);
     }
     return h;
 }

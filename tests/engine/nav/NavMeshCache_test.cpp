@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Hash.h"
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -153,9 +154,7 @@ TEST_F(NavMeshCacheTest, AKeptMeshDetourRefusesIsForgottenAndBakedAgain) {
     constexpr std::size_t Header = 32;  // magic, key, size, checksum
     ASSERT_GT(bytes.size(), Header + 8);
     std::memset(bytes.data() + Header, 0, 8);  // Detour's own magic and version
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = Header; i < bytes.size(); ++i)
-        h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+    const std::uint64_t h = engine::Fnv1a64(bytes.data() + Header, bytes.size() - Header);
     std::memcpy(bytes.data() + 24, &h, sizeof(h));
     Overwrite(file, bytes);
     Restart();
