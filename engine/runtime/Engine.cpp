@@ -63,10 +63,10 @@ void Engine::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     for (EngineSystem* s : _systems) s->BeginFrame();
     _scene.RunStarts();
-    if (_loadStartsPending) {
-        // What the new scene's first starts needed only once goes back, and the pages with it.
+    // What the new scene's first starts needed only once goes back, and the pages with it (a load from inside
+    // a Start leaves starts waiting: then at a later frame).
+    if (_loadStartsPending && _scene.ReleaseSpareRoom()) {
         _loadStartsPending = false;
-        _scene.ReleaseSpareRoom();
         heap::ReturnFreedPages();
     }
 

@@ -380,13 +380,14 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::ReleaseSpareRoom() {
-    if (_runningStarts || !_pendingStart.empty()) return;
+bool Scene::ReleaseSpareRoom() {
+    if (_runningStarts || !_pendingStart.empty()) return false;
     for (std::vector<Ref<Component>>* list : {&_pendingStart, &_startBatch}) {
         if (list->capacity() <= KeptStartRoom) continue;
         std::vector<Ref<Component>>().swap(*list);
         list->reserve(KeptStartRoom);
     }
+    return true;
 }
 
 std::size_t Scene::StartListRoom() const {

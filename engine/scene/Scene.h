@@ -116,7 +116,8 @@ public:
     // A scene load starts every component it made at once (a bigger stage, some 16,000 of them, most only to be
     // switched off again in its pools); later frames start a few. Once the load's starts have run, this gives
     // back the two start lists' room beyond a few frames' worth, which would otherwise stay for good, twice over.
-    void ReleaseSpareRoom();
+    // False, changing nothing, while starts are still waiting or running.
+    bool ReleaseSpareRoom();
     std::size_t StartListRoom() const;  // entries the start lists have room for
     void RunFixedUpdate();
     void RunUpdate();
