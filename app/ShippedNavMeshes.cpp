@@ -5,20 +5,14 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshCache.h"
-#include "engine/runtime/Engine.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "engine/storage/PrefsBackend.h"
 #include "engine/storage/Resources.h"
-#include "game/GameSetup.h"
-#include "game/core/GameContext.h"
 #include "game/stage/StageFloors.h"
 
 namespace linendash {
@@ -54,33 +48,25 @@ int BakeShippedNavMeshes(const fs::path& directory, const fs::path& assets) {
     const auto started = std::chrono::steady_clock::now();
     std::error_code ec;
     const fs::path target = fs::absolute(directory, ec);
-    if (ec || target.filename().empty()) return Fail("\"" + directory.string() + "\" is not a directory name");
+    if (ec || target.filename().empty()) return Fail(fmt::format("\"{}\" is not a directory name", directory.string()));
     const fs::path partial = target.string() + ".partial", previous = target.string() + ".previous";
     // Left by a bake that was killed.
     fs::remove_all(partial, ec);
     fs::remove_all(previous, ec);
     fs::create_directories(partial, ec);
-    if (ec) return Fail("cannot create " + partial.string() + ": " + ec.message());
+    if (ec) return Fail(fmt::format("cannot create {}: {}", partial.string(), ec.message()));
 
-    // A store of its own in memory: the walk plays the stages through the record, and must leave no save.
     engine::Resources::SetRoot(assets);
-    auto previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
     engine::NavMeshCache::Configure(partial, 2, MaxFiles);
     // A build step: its line at the end says what it did; only what went wrong is worth a line before it.
     const engine::LogLevel previousLevel = engine::Log::MinimumLevel();
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    game::StageFloorWalk walk;
-    try {
-        engine::Engine engine;
-        game::GameContext context;
-        game::RegisterScenes(engine);
-        walk = game::WalkStageFloors(engine);
-    } catch (const std::exception& e) {
-        walk.why = e.what();
-    }
+    const game::StageFloorWalk walk = game::WalkStageFloorsApart();
     const engine::NavMeshCache::Counts counts = engine::NavMeshCache::GetCounts();
+    std::vector<fs::path> floorFiles;
+    for (const game::StageFloorWalk::Floor& floor : walk.floors)
+        floorFiles.push_back(floor.key != 0 ? engine::NavMeshCache::FileFor(floor.key) : fs::path());
     engine::NavMeshCache::Disable();
-    engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     engine::Log::SetMinimumLevel(previousLevel);
 
     auto failed = [&](const std::string& why) {
@@ -91,25 +77,26 @@ int BakeShippedNavMeshes(const fs::path& directory, const fs::path& assets) {
     std::set<std::string> files;
     std::string index = fmt::format("# The navigation meshes of the {} floors of {} stages, as the game meets them\n",
                                     walk.floors.size(), walk.stages);
-    for (const game::StageFloorWalk::Floor& floor : walk.floors) {
-        const std::string file = fmt::format("navmesh-{:016x}.bin", floor.key);
-        if (floor.key == 0 || !fs::exists(partial / file, ec))
-            return failed(floor.name + ": its mesh was not kept (" + file + ")");
+    for (std::size_t i = 0; i < walk.floors.size(); ++i) {
+        const std::string& name = walk.floors[i].name;
+        if (floorFiles[i].empty() || !fs::exists(floorFiles[i], ec))
+            return failed(fmt::format("{}: its mesh was not kept", name));
+        const std::string file = floorFiles[i].filename().string();
         files.insert(file);
-        index += file + "  " + floor.name + "\n";
+        index += file + "  " + name + "\n";
     }
     {
         std::ofstream out(partial / IndexName, std::ios::trunc);
         out << index;
-        if (!out.flush()) return failed("cannot write " + (partial / IndexName).string());
+        if (!out.flush()) return failed(fmt::format("cannot write {}", (partial / IndexName).string()));
     }
     std::uintmax_t bytes = 0;
     for (const auto& item : fs::directory_iterator(partial, ec)) bytes += item.file_size(ec);
 
     if (fs::exists(target, ec)) fs::rename(target, previous, ec);
-    if (ec) return failed("cannot move the old " + target.string() + " aside: " + ec.message());
+    if (ec) return failed(fmt::format("cannot move the old {} aside: {}", target.string(), ec.message()));
     fs::rename(partial, target, ec);
-    if (ec) return failed("cannot put " + target.string() + " in place: " + ec.message());
+    if (ec) return failed(fmt::format("cannot put {} in place: {}", target.string(), ec.message()));
     fs::remove_all(previous, ec);
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "engine/nav/NavMeshSurface.h"
@@ -9,9 +11,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PrefsBackend.h"
 #include "game/GameSetup.h"
 #include "game/contribution/ContributionArea.h"
 #include "game/contribution/OpenConditionController.h"
+#include "game/core/GameContext.h"
 #include "game/core/MasterData.h"
 #include "game/store/PermanentStore.h"
 
@@ -81,6 +86,21 @@ StageFloorWalk WalkStageFloors(engine::Engine& engine) {
             if (!baked(opened)) return walk;
         }
     }
+    return walk;
+}
+
+StageFloorWalk WalkStageFloorsApart() {
+    auto previousPrefs = engine::PlayerPrefs::UseBackend(std::make_unique<engine::MemoryPrefs>());
+    StageFloorWalk walk;
+    try {
+        engine::Engine engine;
+        GameContext context;
+        RegisterScenes(engine);
+        walk = WalkStageFloors(engine);
+    } catch (const std::exception& e) {
+        walk.why = e.what();
+    }
+    engine::PlayerPrefs::UseBackend(std::move(previousPrefs));
     return walk;
 }
 

@@ -29,5 +29,9 @@ struct StageFloorWalk {
 // Needs the game's scenes registered, a game context and a preferences store of its own (it plays the stages
 // through the stored record).
 StageFloorWalk WalkStageFloors(engine::Engine& engine);
+// The same walk in an engine and a game context of its own, on a store in memory that goes with them (the
+// player's saves are not touched). The resources must point at the game's assets; an exception on the way is
+// what stopped the walk.
+StageFloorWalk WalkStageFloorsApart();
 
 }  // namespace game
