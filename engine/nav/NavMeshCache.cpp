@@ -139,12 +139,6 @@ std::filesystem::path NavMeshCache::FileFor(std::uint64_t key) {
     return FileIn(s.directory, key);
 }
 
-std::filesystem::path NavMeshCache::ShippedFileFor(std::uint64_t key) {
-    State& s = S();
-    std::lock_guard lock(s.mutex);
-    return FileIn(s.shipped, key);
-}
-
 bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
     State& s = S();
     std::lock_guard lock(s.mutex);

@@ -31,9 +31,8 @@ public:
     // bake makes it again, and the writable copy then comes before a shipped one.
     static void Forget(std::uint64_t key);
 
-    // The file an entry is kept in ("" without a directory), and where a shipped one would be.
+    // The file an entry is kept in ("" without a directory).
     static std::filesystem::path FileFor(std::uint64_t key);
-    static std::filesystem::path ShippedFileFor(std::uint64_t key);
 
     struct Counts {
         int memoryHits = 0, fileHits = 0, shippedHits = 0, misses = 0, damaged = 0;

@@ -1,5 +1,5 @@
 // The game bakes the floors its stages show into a directory beside itself, and a copy of it installed with
-// that directory starts on a shipped mesh instead of baking one.
+// that directory starts on a shipped mesh instead of baking one, and plays a stage without a bake.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -68,6 +68,11 @@ TEST(ShippedNavMeshes, ACopyOfTheGameStartsOnTheMeshItBakedAndWithoutThemBakesSi
     const Outcome first = Start(game, run + (dir / "first").string());
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("navmeshes: baked=0 shipped=1 "), std::string::npos) << first.output;
+    // The bot opens the areas as a player following the stage does, and meets no floor the build did not bake.
+    const Outcome bot =
+        Start(game, "--headless --autoplay --stages 1 --stats" + assets + " --data-dir " + (dir / "bot").string());
+    ASSERT_EQ(bot.status, 0) << bot.output;
+    EXPECT_NE(bot.output.find("navmeshes: baked=0 "), std::string::npos) << bot.output;
     EXPECT_EQ(Names(shipped), meshes) << "the game never writes beside itself";
 
     // A bake that fails leaves what was there.
