@@ -21,6 +21,7 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/DesktopSettings.h"
+#include "engine/platform/GraphicsPreload.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
@@ -325,6 +326,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Both begin before anything starts a thread, and run beside the rest of the start: the sound card's try
+    // (a child process, which a fork beside another thread's work could leave stuck in the dynamic loader)
+    // and the loading of the OpenGL stack for the window.
+    engine::AudioOutputOptions audioOptions;
+    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
+    // alone is a quarter of such a run's memory.
+    audioOptions.silent = options.headless;
+    engine::SoundCardProbe soundProbe = engine::SoundCardProbe::Start(audioOptions);
+    std::optional<engine::GraphicsPreload> graphicsPreload;
+    if (!options.headless) graphicsPreload.emplace(options.dataDir / "cache");
+
     engine::Resources::SetRoot(options.assetsDir);
     // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
     engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
@@ -371,13 +383,12 @@ int main(int argc, char** argv) {
         if (!desktop.Save()) engine::Log::Warning("The quality could not be stored; it holds for this run only");
     }
 
-    // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
-    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
-    // alone is a quarter of such a run's memory.
+    // Before anything else touches OpenAL: the output is chosen once per process. Without a card that answers,
+    // the choice goes through the environment, which must not change while another thread may read it: the
+    // loading beside is over by then.
     engine::StartupTimeline::Note("prefs opened");
-    engine::AudioOutputOptions audioOptions;
-    audioOptions.silent = options.headless;
-    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
+    if (graphicsPreload && !(soundProbe.Started() && soundProbe.Answers())) graphicsPreload->Wait();
+    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions, &soundProbe);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
     engine::StartupTimeline::Note("sound opened");
