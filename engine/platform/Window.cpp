@@ -34,34 +34,53 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-    auto fail = [&](std::string what) -> std::unique_ptr<Window> {
-        if (error) *error = std::move(what) + ": " + SDL_GetError();
-        return nullptr;
-    };
+namespace {
+
+// EGL could not give a window its context on X11; GLX from then on.
+bool g_eglRefused = false;
+
+// Starts SDL's video; empty when it worked, else what failed.
+std::string StartVideo(bool allowOffscreen) {
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
     };
     // With no display at all, asking SDL would only make it probe (and complain about) every backend.
-    if (options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     // On X11, SDL's GLX path makes a throwaway context of its own just to list the extensions, half the window's
     // making with a software renderer; through EGL the same driver opens without it. SDL takes the choice when
     // the video starts. GLX stays the way when EGL cannot give the window its context, and whenever the player
     // chose with SDL's own variable.
-    static bool eglRefused = false;
-    const bool eglFirst = !eglRefused && !std::getenv("SDL_VIDEO_X11_FORCE_EGL");
-    if (eglFirst) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!g_eglRefused && !std::getenv("SDL_VIDEO_X11_FORCE_EGL")) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    std::string failed;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!options.allowOffscreen) return fail("no display");
-        // A test without a display can still render through the EGL off-screen driver.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (!ok) return fail("no display and no off-screen driver");
+        if (!allowOffscreen) {
+            failed = "no display";
+        } else {
+            // A test without a display can still render through the EGL off-screen driver.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) failed = "no display and no off-screen driver";
+        }
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the choice was for this window only
+    return failed;
+}
+
+}  // namespace
+
+EventsStart::EventsStart() : _started(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
+
+EventsStart::~EventsStart() {
+    if (_started) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string what) -> std::unique_ptr<Window> {
+        if (error) *error = std::move(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    const bool eglFirst = !g_eglRefused && !std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+    if (std::string failed = StartVideo(options.allowOffscreen); !failed.empty()) return fail(failed);
     StartupTimeline::Note("video ready");
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
@@ -123,7 +142,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     };
     if (!make() && eglFirst && driver && std::string_view(driver) == "x11") {
         Log::Info("OpenGL through EGL is not available ({}); using GLX", SDL_GetError());
-        eglRefused = true;
+        g_eglRefused = true;
         if (w->_impl->window) SDL_DestroyWindow(w->_impl->window);
         w->_impl->window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
