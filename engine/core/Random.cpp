@@ -3,7 +3,7 @@
 namespace engine {
 
 namespace {
-std::uint64_t g_seed = 0x4c696e656e44ull;
+std::uint64_t g_seed = Random::DefaultSeed;
 std::mt19937_64& Gen() {
     static std::mt19937_64 gen(g_seed);
     return gen;

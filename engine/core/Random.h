@@ -12,6 +12,9 @@ namespace engine {
 
 class Random {
 public:
+    // What a process draws from until something seeds it.
+    static constexpr std::uint64_t DefaultSeed = 0x4c696e656e44ull;
+
     static void InitState(std::uint64_t seed);
     static std::uint64_t Seed();
 

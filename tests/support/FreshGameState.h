@@ -1,5 +1,6 @@
-// A fresh process state for a test: the real assets, its own preferences store, and a game context of its
-// own (progress, settings, sound, master data, pools), so nothing is left over from an earlier test.
+// A fresh process state for a test: the real assets, its own preferences store, a game context of its own
+// (progress, settings, sound, master data, pools) and the random draws a new process starts with, so nothing
+// is left over from an earlier test in the same process.
 // Everything is put back when it goes. Tests declare it before or after their engine::Engine: the game
 // context tolerates outliving the scene (its sound holder and pool roots are weak handles).
 #pragma once
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/Resources.h"
@@ -27,6 +29,7 @@ public:
         engine::Resources::SetRoot(std::filesystem::path(LINENDASH_SOURCE_DIR) / "assets");
         _previousPrefs = engine::PlayerPrefs::UseBackend(std::move(prefs));
         engine::Scene::SetRethrowCallbackErrors(rethrowCallbackErrors);
+        engine::Random::InitState(engine::Random::DefaultSeed);
         _context = std::make_unique<game::GameContext>();
     }
     ~FreshGameState() {
