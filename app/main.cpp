@@ -12,6 +12,7 @@
 
 #include "app/DemoScene.h"
 #include "app/SaveDigests.h"
+#include "app/ShippedNavMeshes.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Heap.h"
@@ -213,6 +214,13 @@ int main(int argc, char** argv) {
                                    "Random taps and drags from this seed instead of a player, checking the backpack "
                                    "and the stored record at every frame (default: an hour of game time)");
     cli.add_flag("--print-saves", printSaves, "Print \"save <game s> <digest>\" before each progress save");
+    std::string bakeDir;
+    cli.add_option("--bake-navmeshes", bakeDir,
+                   "Bake the navigation meshes of every stage's floors, as a player meets them, into this directory "
+                   "and exit (the build does this; the game only reads them)")
+        ->excludes(recordOpt)
+        ->excludes(replayOpt)
+        ->excludes(fuzzOpt);
     CLI11_PARSE(cli, argc, argv);
     if (options.headless && !options.capturePath.empty()) {
         std::fprintf(stderr,
@@ -306,6 +314,13 @@ int main(int argc, char** argv) {
     if (!options.screenshotPath.empty() && !shotMoment && !options.frames && !options.seconds) options.frames = 1;
     options.dataDir = dataDir.empty() ? engine::App::DefaultDataDir() : std::filesystem::path(dataDir);
     options.assetsDir = assetsDir.empty() ? engine::App::DefaultAssetsDir(argv[0]) : std::filesystem::path(assetsDir);
+    if (!bakeDir.empty()) {
+        if (autoplay || !sceneName.empty() || options.headless || !options.screenshotPath.empty()) {
+            std::fprintf(stderr, "linendash: --bake-navmeshes runs by itself; give it only --assets\n");
+            return 2;
+        }
+        return linendash::BakeShippedNavMeshes(bakeDir, options.assetsDir);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -343,8 +358,9 @@ int main(int argc, char** argv) {
     engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
     // A floor bakes to the same mesh each time the same areas are open: a stage loaded again, or the game
     // started again on the same save, takes it from here. The last two stay in memory; up to 128 files of
-    // about 10 kB each are kept for later starts.
-    engine::NavMeshCache::Configure(options.dataDir / "cache", 2, 128);
+    // about 10 kB each are kept for later starts. Then the meshes shipped with the game: the floors a player
+    // meets, baked by this very executable when it was built, so even a first start seldom bakes.
+    engine::NavMeshCache::Configure(options.dataDir / "cache", 2, 128, linendash::ShippedNavMeshDirectory());
     // A headless run draws nothing: its atlas needs the glyphs' places, not their pixels.
     engine::UIAtlas::SetKeepsPixels(!options.headless);
     // The saved texts a recording starts from, and a replay starts from again; a replay leaves the player's own
@@ -522,6 +538,13 @@ int main(int argc, char** argv) {
                 return loaded;
             };
             status = app.Run();
+            if (options.stats) {
+                // Where this run's floors came from: baked now, shipped with the game, or kept from before.
+                const engine::NavMeshCache::Counts mesh = engine::NavMeshCache::GetCounts();
+                std::printf("navmeshes: baked=%d shipped=%d kept=%d damaged=%d\n", mesh.misses, mesh.shippedHits,
+                            mesh.fileHits + mesh.memoryHits, mesh.damaged);
+                std::fflush(stdout);
+            }
         } catch (const engine::FatalError& e) {
             std::fprintf(stderr, "linendash: cannot go on: %s\n", e.what());
             status = 2;

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioOutput.h"
@@ -28,6 +30,7 @@
 #include "game/GameSetup.h"
 #include "game/autoplay/AutoplayBot.h"
 #include "game/core/GameContext.h"
+#include "game/stage/StageFloors.h"
 #include "game/store/PermanentStore.h"
 #include "support/SourceTree.h"
 
@@ -152,13 +155,37 @@ void BM_AutoplayStage1(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayStage1)->Unit(benchmark::kSecond)->Iterations(3);
 
+// The floors a player meets, baked by this binary into a scratch directory as the build bakes them for the
+// game (a mesh's key names the executable that baked it, so the game's own would not match here).
+struct ShippedMeshes {
+    ShippedMeshes() {
+        std::string pattern = (fs::temp_directory_path() / "linendash-bench-navmeshes-XXXXXX").string();
+        dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path() / "linendash-bench-navmeshes";
+        engine::Resources::SetRoot(AssetRoot());
+        engine::NavMeshCache::Disable();
+        engine::NavMeshCache::Configure(dir, 2, 100000);
+        if (const game::StageFloorWalk walk = game::WalkStageFloorsApart(); !walk.why.empty())
+            std::fprintf(stderr, "autoplay_bench: the floors were not all baked: %s\n", walk.why.c_str());
+        engine::NavMeshCache::Disable();
+    }
+    ~ShippedMeshes() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
 // With the game's cache of baked meshes (in memory here). Arg 0: each run is a first start, the cache empty,
 // so only a mesh baked earlier in the same run is found again. Arg 1: every mesh kept from an untimed run
-// before, as a start on a save played before finds them in its files.
+// before, as a start on a save played before finds them in its files. Arg 2: a first start of the game as it
+// is built, with the meshes it ships.
 void BM_AutoplayStage1MeshCache(benchmark::State& state) {
-    const bool warm = state.range(0) != 0;
+    const bool warm = state.range(0) == 1;
+    std::optional<ShippedMeshes> shipped;
+    if (state.range(0) == 2) shipped.emplace();
+    const fs::path shippedDir = shipped ? shipped->dir : fs::path();
     engine::NavMeshCache::Disable();
-    engine::NavMeshCache::Configure({}, 16, 0);
+    engine::NavMeshCache::Configure({}, 16, 0, shippedDir);
     if (warm) {
         BotRun run;
         run.Play(1800.0);
@@ -166,7 +193,7 @@ void BM_AutoplayStage1MeshCache(benchmark::State& state) {
     double found = 0.0, made = 0.0;
     const auto count = [&found, &made] {
         const engine::NavMeshCache::Counts counts = engine::NavMeshCache::GetCounts();
-        found += counts.memoryHits + counts.fileHits;
+        found += counts.memoryHits + counts.fileHits + counts.shippedHits;
         made += counts.misses;
     };
     bool first = true;
@@ -174,7 +201,7 @@ void BM_AutoplayStage1MeshCache(benchmark::State& state) {
         if (!first) count();
         first = false;
         if (!warm) engine::NavMeshCache::Disable();
-        engine::NavMeshCache::Configure({}, 16, 0);  // counts from zero; what is kept stays
+        engine::NavMeshCache::Configure({}, 16, 0, shippedDir);  // counts from zero; what is kept stays
     });
     count();
     const auto runs = static_cast<double>(state.iterations());
@@ -182,7 +209,7 @@ void BM_AutoplayStage1MeshCache(benchmark::State& state) {
     state.counters["bakes_made"] = made / runs;
     engine::NavMeshCache::Disable();
 }
-BENCHMARK(BM_AutoplayStage1MeshCache)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_AutoplayStage1MeshCache)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(3);
 
 // One save, as the game makes it once a second, between frames of play: the bot has played a minute, and
 // between two timed saves the game plays on for a second so the record and the caches are as play leaves them.

@@ -33,7 +33,7 @@ struct Entry {
 struct State {
     std::mutex mutex;
     bool enabled = false;
-    std::filesystem::path directory;
+    std::filesystem::path directory, shipped;
     std::size_t memoryEntries = 0, fileEntries = 0;
     std::list<Entry> memory;  // most recently used first
     NavMeshCache::Counts counts;
@@ -58,14 +58,15 @@ std::filesystem::path FileIn(const std::filesystem::path& directory, std::uint64
     return directory / name;
 }
 
-bool ReadFile(const std::filesystem::path& file, std::uint64_t key, std::vector<unsigned char>& data, bool& damaged) {
+bool ReadFile(const std::filesystem::path& file, std::uint64_t key, std::vector<unsigned char>& data, bool& damaged,
+              const char* kind) {
     damaged = false;
     std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;  // none yet: nothing to say
+    if (!in) return false;  // none yet (or none shipped): nothing to say
     const auto size = static_cast<std::uint64_t>(std::max<std::streamoff>(0, in.tellg()));
     in.seekg(0);
     auto bad = [&](const char* why) {
-        Log::Warning("The navigation mesh cache {} is damaged ({}); baking the mesh again", file.string(), why);
+        Log::Warning("The navigation mesh {} {} is damaged ({}); baking the mesh again", kind, file.string(), why);
         damaged = true;
         return false;
     };
@@ -103,11 +104,13 @@ void Prune(const std::filesystem::path& directory, std::size_t keep) {
 
 }  // namespace
 
-void NavMeshCache::Configure(std::filesystem::path directory, int memoryEntries, int fileEntries) {
+void NavMeshCache::Configure(std::filesystem::path directory, int memoryEntries, int fileEntries,
+                             std::filesystem::path shipped) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.enabled = true;
     s.directory = std::move(directory);
+    s.shipped = std::move(shipped);
     s.memoryEntries = static_cast<std::size_t>(std::max(0, memoryEntries));
     s.fileEntries = static_cast<std::size_t>(std::max(0, fileEntries));
     while (s.memory.size() > s.memoryEntries) s.memory.pop_back();
@@ -119,6 +122,7 @@ void NavMeshCache::Disable() {
     std::lock_guard lock(s.mutex);
     s.enabled = false;
     s.directory.clear();
+    s.shipped.clear();
     s.memory.clear();
     s.counts = {};
 }
@@ -149,7 +153,7 @@ bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
     if (s.fileEntries > 0) {
         const std::filesystem::path file = FileIn(s.directory, key);
         bool damaged = false;
-        if (!file.empty() && ReadFile(file, key, data, damaged)) {
+        if (!file.empty() && ReadFile(file, key, data, damaged, "cache")) {
             std::error_code ec;
             std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);
             Remember(s, key, data);
@@ -161,6 +165,16 @@ bool NavMeshCache::Find(std::uint64_t key, std::vector<unsigned char>& data) {
             std::error_code ec;
             std::filesystem::remove(file, ec);
         }
+    }
+    // Read only: a damaged file there is said and left as it is (the bake goes to the writable directory).
+    if (const std::filesystem::path file = FileIn(s.shipped, key); !file.empty()) {
+        bool damaged = false;
+        if (ReadFile(file, key, data, damaged, "shipped with the game")) {
+            Remember(s, key, data);
+            ++s.counts.shippedHits;
+            return true;
+        }
+        if (damaged) ++s.counts.damaged;
     }
     ++s.counts.misses;
     return false;

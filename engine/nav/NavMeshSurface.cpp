@@ -9,6 +9,8 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -161,22 +163,72 @@ struct Digest {
         Value(static_cast<std::int64_t>(st.st_mtim.tv_sec));
         Value(static_cast<std::int64_t>(st.st_mtim.tv_nsec));
     }
-    void LibraryOf(const void* symbol) {
+    // The loaded file that holds `address`: by the linker's build id, which names its contents and survives
+    // stripping, installing and copying; by the file's size and time when it has none (`path`, or the one
+    // the loader names).
+    void ObjectHolding(const void* address, const char* path = nullptr) {
+        const std::vector<unsigned char> id = BuildIdHolding(address);
+        if (!id.empty()) return Values(id);
         Dl_info info{};
-        File(dladdr(symbol, &info) != 0 ? info.dli_fname : nullptr);
+        File(path ? path : dladdr(address, &info) != 0 ? info.dli_fname : nullptr);
+    }
+
+    static std::vector<unsigned char> BuildIdHolding(const void* address) {
+        struct Search {
+            std::uintptr_t address;
+            std::vector<unsigned char> id;
+        } search{reinterpret_cast<std::uintptr_t>(address), {}};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) -> int {
+                Search& s = *static_cast<Search*>(data);
+                bool holds = false;
+                for (int i = 0; i < info->dlpi_phnum && !holds; ++i) {
+                    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                    const std::uintptr_t start = info->dlpi_addr + ph.p_vaddr;
+                    holds = ph.p_type == PT_LOAD && s.address >= start && s.address - start < ph.p_memsz;
+                }
+                if (!holds) return 0;
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+                    if (ph.p_type != PT_NOTE) continue;
+                    const std::size_t align = ph.p_align == 8 ? 8 : 4;
+                    const auto pad = [align](std::size_t n) { return (n + align - 1) & ~(align - 1); };
+                    const auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
+                    std::size_t left = ph.p_memsz;
+                    while (left >= sizeof(ElfW(Nhdr))) {
+                        ElfW(Nhdr) note;
+                        std::memcpy(&note, at, sizeof(note));
+                        const std::size_t nameSize = pad(note.n_namesz),
+                                          size = sizeof(note) + nameSize + pad(note.n_descsz);
+                        if (size > left) break;
+                        const unsigned char* name = at + sizeof(note);
+                        if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0 &&
+                            note.n_descsz > 0) {
+                            s.id.assign(name + nameSize, name + nameSize + note.n_descsz);
+                            return 1;
+                        }
+                        at += size;
+                        left -= size;
+                    }
+                }
+                return 1;
+            },
+            &search);
+        return search.id;
     }
 };
 
 // What made a kept mesh: this executable (the bake's own code and settings) and the Recast and Detour
-// libraries it runs on, each known by its file's size and time.
+// libraries it runs on. A mesh shipped beside the game was baked by the very same executable, so a copy of
+// the game that was stripped or installed elsewhere still finds it.
 std::uint64_t BuildIdentity() {
     static const std::uint64_t identity = [] {
         Digest d;
         std::error_code ec;
         const std::string exe = std::filesystem::read_symlink("/proc/self/exe", ec).string();
-        d.File(exe.c_str());
-        d.LibraryOf(reinterpret_cast<const void*>(&rcBuildRegions));
-        d.LibraryOf(reinterpret_cast<const void*>(&dtCreateNavMeshData));
+        d.ObjectHolding(reinterpret_cast<const void*>(&BuildIdentity), exe.c_str());
+        d.ObjectHolding(reinterpret_cast<const void*>(&rcBuildRegions));
+        d.ObjectHolding(reinterpret_cast<const void*>(&dtCreateNavMeshData));
         return d.h;
     }();
     return identity;
@@ -305,6 +357,7 @@ bool NavMeshSurface::Bake() {
         }
     } bakeEnd;
     _dirty = false;
+    _meshKey = 0;
     for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
     _impl->Clear();
 
@@ -456,6 +509,7 @@ bool NavMeshSurface::Bake() {
     unsigned char* data = nullptr;
     int dataSize = 0;
     const std::uint64_t key = NavMeshCache::Enabled() ? BakeKey(cfg, s, verts, tris, obstacles) : 0;
+    _meshKey = key;
     bool fromCache = false;
     if (key != 0) {
         std::vector<unsigned char> kept;

@@ -49,6 +49,8 @@ public:
     int PolygonCount() const;
     // A digest of the baked mesh's data (0 when there is none): equal meshes give equal digests.
     std::uint64_t MeshDigest() const;
+    // The mesh cache's key of the last bake (0 with the cache off): everything that bake read.
+    std::uint64_t MeshKey() const { return _meshKey; }
 
     // The nearest point of the mesh within `maxDistance` (m, horizontally) of `point`.
     bool SamplePosition(const Vector3& point, float maxDistance, Vector3& hit) const;
@@ -78,6 +80,7 @@ private:
     std::vector<NavMeshAgent*> _agents;
     bool _dirty = true;
     int _bakeHeld = 0;
+    std::uint64_t _meshKey = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 # Installs the build into a scratch prefix, then runs the installed game headless from an unrelated folder with
 # no asset variable set: it must find its assets through its own location and save into --data-dir. Then the
 # installed assets are moved away and the same run must fail, so the first run cannot have found them elsewhere.
+# When the build baked its navigation meshes, the installed copy of the game (another file, the same program)
+# starts on one of them.
 #   -DBUILD=<build dir>  -DSCRATCH=<scratch dir>
 set(prefix ${SCRATCH}/prefix)
 set(elsewhere ${SCRATCH}/elsewhere)
@@ -35,7 +37,7 @@ endforeach()
 
 function(run_installed result_var output_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LINENDASH_ASSETS XDG_DATA_HOME=${elsewhere}/xdg
-                          ${prefix}/bin/linendash --headless --seconds 3 --data-dir ${elsewhere}/data
+                          ${prefix}/bin/linendash --headless --seconds 3 --stats --data-dir ${elsewhere}/data
                   WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out
                   TIMEOUT 60)
   set(${result_var} "${rc}" PARENT_SCOPE)
@@ -55,6 +57,14 @@ if(save_size EQUAL 0)
 endif()
 if(EXISTS ${elsewhere}/xdg)
   message(FATAL_ERROR "the installed game wrote into XDG_DATA_HOME although --data-dir was given")
+endif()
+if(EXISTS ${BUILD}/app/navmeshes/index.txt)
+  if(NOT EXISTS ${data}/navmeshes/index.txt)
+    message(FATAL_ERROR "the build's navigation meshes were not installed")
+  endif()
+  if(NOT out MATCHES "navmeshes: baked=0 shipped=1 ")
+    message(FATAL_ERROR "the installed game did not start on its shipped navigation mesh:\n${out}")
+  endif()
 endif()
 
 file(RENAME ${data} ${data}.away)

@@ -1,11 +1,14 @@
 // Kept meshes: a bake of a floor seen before takes its mesh from memory or from a file, exactly as baked;
-// a damaged or foreign file is said and baked over; the files stay within their bound.
+// a damaged or foreign file is said and baked over; the files stay within their bound. Meshes shipped with
+// the game are read, never written, and a bad one is said, baked round and left as it is.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Hash.h"
@@ -180,6 +183,112 @@ TEST_F(NavMeshCacheTest, TheFilesStayWithinTheirBoundTheLeastRecentlyUsedGoingFi
     EXPECT_EQ(Room(-1.5f).Bake(), fresh);
     EXPECT_EQ(NavMeshCache::GetCounts().misses, 1) << "the oldest file went";
     EXPECT_EQ(CacheFiles(dir.Path()).size(), 2u);
+}
+
+// Everything about a directory a write or a touch would change.
+std::map<std::string, std::tuple<std::string, fs::file_time_type>> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::tuple<std::string, fs::file_time_type>> files;
+    for (const auto& item : fs::directory_iterator(dir))
+        files[item.path().filename().string()] = {Bytes(item.path()), item.last_write_time()};
+    return files;
+}
+
+// The game's own meshes, baked when it was built, in a directory beside it that it only reads.
+class ShippedNavMeshTest : public NavMeshCacheTest {
+protected:
+    void SetUp() override {
+        NavMeshCacheTest::SetUp();
+        NavMeshCache::Configure(shipped.Path(), 8, 8);
+        Room().Bake();
+        file = CacheFiles(shipped.Path()).at(0);
+        sound = Bytes(file);
+        Ship();
+    }
+    // A start with nothing kept in memory and the shipped directory as `Snapshot` saw it last.
+    void Ship() {
+        NavMeshCache::Disable();
+        NavMeshCache::Configure(dir.Path(), 8, 8, shipped.Path());
+    }
+    testing_support::TempDir shipped;
+    fs::path file;
+    std::string sound;
+};
+
+TEST_F(ShippedNavMeshTest, AShippedMeshLoadsWithoutABakeAndNothingIsEverWrittenBesideIt) {
+    const auto before = Snapshot(shipped.Path());
+    engine::LogCapture log;
+    EXPECT_EQ(Room().Bake(), fresh);
+    EXPECT_EQ(NavMeshCache::GetCounts().shippedHits, 1);
+    EXPECT_EQ(NavMeshCache::GetCounts().misses, 0);
+    EXPECT_TRUE(CacheFiles(dir.Path()).empty()) << "a shipped mesh is not copied";
+    // Another floor bakes, and is kept in the writable cache only.
+    Room(-1.0f).Bake();
+    EXPECT_EQ(NavMeshCache::GetCounts().misses, 1);
+    EXPECT_EQ(CacheFiles(dir.Path()).size(), 1u);
+    Ship();
+    EXPECT_EQ(Room().Bake(), fresh);
+    Room(-1.0f).Bake();
+    EXPECT_EQ(NavMeshCache::GetCounts().shippedHits, 1);
+    EXPECT_EQ(NavMeshCache::GetCounts().fileHits, 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(Snapshot(shipped.Path()), before) << "read, never written or touched";
+}
+
+TEST_F(ShippedNavMeshTest, NoShippedDirectoryIsNothingToSay) {
+    NavMeshCache::Disable();
+    NavMeshCache::Configure(dir.Path(), 8, 8, shipped / "not-there");
+    engine::LogCapture log;
+    EXPECT_EQ(Room().Bake(), fresh);
+    EXPECT_EQ(NavMeshCache::GetCounts().misses, 1);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(fs::exists(shipped / "not-there"));
+}
+
+TEST_F(ShippedNavMeshTest, ABadShippedFileIsSaidBakedRoundAndLeftAsItIs) {
+    std::string refused = sound;  // sound to the cache, but not to Detour: its own magic and version are gone
+    constexpr std::size_t Header = 32;
+    std::memset(refused.data() + Header, 0, 8);
+    const std::uint64_t h = engine::Fnv1a64(refused.data() + Header, refused.size() - Header);
+    std::memcpy(refused.data() + 24, &h, sizeof(h));
+    std::string flipped = sound;
+    flipped[flipped.size() - 7] = static_cast<char>(flipped[flipped.size() - 7] ^ 0x40);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;
+        bool namesFile;  // the cache's own check, which says which file
+    };
+    const Case cases[] = {
+        {"cut short", sound.substr(0, sound.size() / 2), "size", true},
+        {"a byte flipped", flipped, "checksum", true},
+        {"not a mesh file", std::string(sound.size(), 'x'), "not a navigation mesh cache", true},
+        {"a mesh Detour refuses", refused, "did not load", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        Overwrite(file, c.bytes);
+        const auto before = Snapshot(shipped.Path());
+        Ship();
+        {
+            engine::LogCapture log;
+            EXPECT_EQ(Room().Bake(), fresh);
+            EXPECT_TRUE(log.Contains(c.said));
+            EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+            EXPECT_EQ(log.Contains(file.string()), c.namesFile);
+        }
+        EXPECT_EQ(Snapshot(shipped.Path()), before) << "left as it is";
+        ASSERT_EQ(CacheFiles(dir.Path()).size(), 1u) << "the bake is kept in the writable cache";
+        EXPECT_EQ(Bytes(CacheFiles(dir.Path()).at(0)), sound);
+        // The next start finds the bake first, and has nothing to say.
+        Ship();
+        engine::LogCapture log;
+        EXPECT_EQ(Room().Bake(), fresh);
+        EXPECT_EQ(NavMeshCache::GetCounts().fileHits, 1);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(Snapshot(shipped.Path()), before);
+    }
 }
 
 }  // namespace
