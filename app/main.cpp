@@ -22,6 +22,8 @@
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/platform/DesktopSettings.h"
+#include "engine/platform/GraphicsPreload.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/WindowedLoop.h"
 #include "engine/platform/sdk/Sdks.h"
 #include "engine/runtime/App.h"
@@ -340,6 +342,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The sound card is tried in a child process while the start goes on, forked before anything starts a
+    // thread: a fork beside another thread's work could leave the child stuck in the dynamic loader.
+    engine::AudioOutputOptions audioOptions;
+    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
+    // alone is a quarter of such a run's memory.
+    audioOptions.silent = options.headless;
+    engine::SoundCardProbe soundProbe = engine::SoundCardProbe::Start(audioOptions);
+    // SDL's events (and its D-Bus connection) before the OpenGL stack's loading begins beside the start.
+    std::optional<engine::EventsStart> events;
+    if (!options.headless) events.emplace();
+
     engine::Resources::SetRoot(options.assetsDir);
     // The UI atlas takes a noticeable part of the start to draw; the next start reads it back.
     engine::UIAtlas::SetCacheDirectory(options.dataDir / "cache");
@@ -387,16 +400,16 @@ int main(int argc, char** argv) {
         if (!desktop.Save()) engine::Log::Warning("The quality could not be stored; it holds for this run only");
     }
 
-    // Before anything else starts a thread or touches OpenAL: the output is chosen once per process.
-    // A headless run goes many times faster than real time, so its sound would be noise; and OpenAL's mixer
-    // alone is a quarter of such a run's memory.
+    // Before anything else starts a thread or touches OpenAL: the output is chosen once per process, and without
+    // a card that answers the choice goes through the environment, which must not change beside another thread.
     engine::StartupTimeline::Note("prefs opened");
-    engine::AudioOutputOptions audioOptions;
-    audioOptions.silent = options.headless;
-    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions);
+    engine::AudioOutput audio = engine::OpenAudioOutput(audioOptions, &soundProbe);
     engine::Log::Info("Sound: {}", audio.description);
     engine::AudioBackend::Use(std::move(audio.backend));
     engine::StartupTimeline::Note("sound opened");
+    // The window's OpenGL stack loads beside the rest of the start.
+    std::optional<engine::GraphicsPreload> graphicsPreload;
+    if (!options.headless) graphicsPreload.emplace(options.dataDir / "cache");
 
     int status = 0;
     {

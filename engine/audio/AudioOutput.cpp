@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/OpenAlAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -37,33 +38,9 @@ std::string EnvOr(const char* name, const char* fallback) {
     return v ? v : fallback;
 }
 
-// True when the default drivers open a device. A child that hangs (a sound server that never answers)
-// counts as no device.
-bool SoundCardAnswers() {
-    pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        // ALSA's complaints about missing cards are expected here; keep them off the player's terminal.
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-        std::string ignored;
-        auto backend = OpenAlAudioBackend::Open(ignored);
-        _exit(backend ? 0 : 1);
-    }
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(3);
-    int status = 0;
-    while (true) {
-        pid_t r = waitpid(child, &status, WNOHANG);
-        if (r == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (r < 0) return false;
-        if (Clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+// Whether OpenAudioOutput(options) tries the card: default drivers, chosen for the first time in the process.
+bool TriesCard(const AudioOutputOptions& options) {
+    return !options.silent && options.waveFile.empty() && !DriversInUse() && !std::getenv("ALSOFT_DRIVERS");
 }
 
 bool WriteWaveConfig(const std::filesystem::path& waveFile, std::filesystem::path& configFile, std::string& error) {
@@ -96,8 +73,79 @@ AudioOutput Silent(std::string why) {
 }
 }  // namespace
 
-AudioOutput OpenAudioOutput(const AudioOutputOptions& options) {
+SoundCardProbe SoundCardProbe::Start(const AudioOutputOptions& options) {
+    SoundCardProbe probe;
+    if (!TriesCard(options)) return probe;
+    probe._deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    const pid_t child = fork();
+    if (child < 0) {
+        probe._answered = true;  // no child, no card
+        return probe;
+    }
+    if (child == 0) {
+        // ALSA's complaints about missing cards are expected here; keep them off the player's terminal.
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+        std::string ignored;
+        auto backend = OpenAlAudioBackend::Open(ignored);
+        _exit(backend ? 0 : 1);
+    }
+    probe._child = child;
+    return probe;
+}
+
+SoundCardProbe::SoundCardProbe(SoundCardProbe&& other) noexcept
+    : _child(std::exchange(other._child, -1)),
+      _answered(other._answered),
+      _answers(other._answers),
+      _deadline(other._deadline) {}
+
+SoundCardProbe& SoundCardProbe::operator=(SoundCardProbe&& other) noexcept {
+    if (this != &other) {
+        Stop();
+        _child = std::exchange(other._child, -1);
+        _answered = other._answered;
+        _answers = other._answers;
+        _deadline = other._deadline;
+    }
+    return *this;
+}
+
+SoundCardProbe::~SoundCardProbe() {
+    Stop();
+}
+
+void SoundCardProbe::Stop() {
+    if (_child <= 0) return;
+    int status = 0;
+    kill(_child, SIGKILL);
+    waitpid(_child, &status, 0);
+    _child = -1;
+}
+
+bool SoundCardProbe::Answers() {
+    while (_child > 0) {
+        int status = 0;
+        const pid_t r = waitpid(_child, &status, WNOHANG);
+        if (r == _child || r < 0) {
+            _answers = r == _child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            _child = -1;
+            _answered = true;
+        } else if (std::chrono::steady_clock::now() >= _deadline) {
+            Stop();
+            _answered = true;
+            _answers = false;
+        } else {
+            // The answer usually comes within a few milliseconds, and the start is waiting for it.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    return _answers;
+}
+
+AudioOutput OpenAudioOutput(const AudioOutputOptions& options, SoundCardProbe* started) {
     if (options.silent) return Silent("sound is off for this run");
+    const bool triesCard = TriesCard(options);
 
     std::string wanted;  // the driver list this call needs; empty: whatever works
     if (!options.waveFile.empty()) {
@@ -116,8 +164,10 @@ AudioOutput OpenAudioOutput(const AudioOutputOptions& options) {
             setenv("ALSOFT_CONF", config.c_str(), 1);
             setenv("ALSOFT_DRIVERS", "wave", 1);
         }
-    } else if (!DriversInUse() && !std::getenv("ALSOFT_DRIVERS")) {
-        if (!SoundCardAnswers()) {
+    } else if (triesCard) {
+        SoundCardProbe now;
+        SoundCardProbe& probe = started && started->Started() ? *started : (now = SoundCardProbe::Start(options));
+        if (!probe.Answers()) {
             Log::Info("No sound device answers; sound runs on OpenAL Soft's null output");
             setenv("ALSOFT_DRIVERS", "null", 1);
         }

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
+#include "engine/platform/GraphicsPreload.h"
 #include "engine/platform/SdlInput.h"
 
 namespace engine {
@@ -33,27 +34,53 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
-    auto fail = [&](std::string what) -> std::unique_ptr<Window> {
-        if (error) *error = std::move(what) + ": " + SDL_GetError();
-        return nullptr;
-    };
+namespace {
+
+// EGL could not give a window its context on X11; GLX from then on.
+bool g_eglRefused = false;
+
+// Starts SDL's video; empty when it worked, else what failed.
+std::string StartVideo(bool allowOffscreen) {
     auto set = [](const char* name) {
         const char* v = std::getenv(name);
         return v && *v;
     };
     // With no display at all, asking SDL would only make it probe (and complain about) every backend.
-    if (options.allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (allowOffscreen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // On X11, SDL's GLX path makes a throwaway context of its own just to list the extensions, half the window's
+    // making with a software renderer; through EGL the same driver opens without it. SDL takes the choice when
+    // the video starts. GLX stays the way when EGL cannot give the window its context, and whenever the player
+    // chose with SDL's own variable.
+    if (!g_eglRefused && !std::getenv("SDL_VIDEO_X11_FORCE_EGL")) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    std::string failed;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!options.allowOffscreen) return fail("no display");
-        // A test without a display can still render through the EGL off-screen driver.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-        if (!ok) return fail("no display and no off-screen driver");
+        if (!allowOffscreen) {
+            failed = "no display";
+        } else {
+            // A test without a display can still render through the EGL off-screen driver.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) failed = "no display and no off-screen driver";
+        }
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // the choice was for this window only
+    return failed;
+}
+
+}  // namespace
+
+EventsStart::EventsStart() : _started(SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {}
+
+EventsStart::~EventsStart() {
+    if (_started) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](std::string what) -> std::unique_ptr<Window> {
+        if (error) *error = std::move(what) + ": " + SDL_GetError();
+        return nullptr;
+    };
+    const bool eglFirst = !g_eglRefused && !std::getenv("SDL_VIDEO_X11_FORCE_EGL");
+    if (std::string failed = StartVideo(options.allowOffscreen); !failed.empty()) return fail(failed);
     StartupTimeline::Note("video ready");
     const char* driver = SDL_GetCurrentVideoDriver();
     // SDL falls back to drivers that show nothing (off-screen, dummy) by itself; that is no display for a player.
@@ -68,13 +95,6 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     w->_impl->controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!w->_impl->controllers) Log::Warning("Gamepads are not available: {}", SDL_GetError());
     StartupTimeline::Note("gamepads ready");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Everything is drawn into the renderer's own framebuffers and only blitted to the window, so the window's
-    // depth buffer (a frame's worth of memory) would never be read.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     std::vector<WindowRect> usable;
     for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
         SDL_Rect b;
@@ -97,13 +117,46 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     const int x = positioned ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = positioned ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    w->_impl->window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
-    if (!w->_impl->window) return fail("cannot create the window");
-    StartupTimeline::Note("window made");
-    w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
-    if (!w->_impl->context) return fail("cannot create an OpenGL 3.3 core context");
+    const char* failed = nullptr;
+    auto make = [&] {
+        // Set for each try: starting the video again resets them.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        // Everything is drawn into the renderer's own framebuffers and only blitted to the window, so the
+        // window's depth buffer (a frame's worth of memory) would never be read.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        w->_impl->window = SDL_CreateWindow(options.title.c_str(), x, y, place.width, place.height, flags);
+        if (!w->_impl->window) {
+            failed = "cannot create the window";
+            return false;
+        }
+        StartupTimeline::Note("window made");
+        w->_impl->context = SDL_GL_CreateContext(w->_impl->window);
+        if (!w->_impl->context) {
+            failed = "cannot create an OpenGL 3.3 core context";
+            return false;
+        }
+        return true;
+    };
+    if (!make() && eglFirst && driver && std::string_view(driver) == "x11") {
+        Log::Info("OpenGL through EGL is not available ({}); using GLX", SDL_GetError());
+        g_eglRefused = true;
+        if (w->_impl->window) SDL_DestroyWindow(w->_impl->window);
+        w->_impl->window = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display");
+        make();
+    }
+    if (!w->_impl->context) return fail(failed);
     SDL_GL_MakeCurrent(w->_impl->window, w->_impl->context);
     StartupTimeline::Note("GL context");
+    // SDL's X11 video runs GL through GLX unless told otherwise; its other desktop drivers through EGL.
+    const bool glx =
+        driver && std::string_view(driver) == "x11" && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    GraphicsPreload::NoteLibrariesInUse(glx ? "GLX" : "EGL");
     w->_impl->windowed = w->Geometry();
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
         Log::Info("Vsync is not available here; frames are paced by the loop");

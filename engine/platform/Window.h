@@ -26,6 +26,20 @@ struct WindowOptions {
 
 class Input;
 
+// SDL's events, started ahead of the first window. Starting them opens SDL's D-Bus connection, the video's
+// one use of the dynamic loader: done first, it does not wait behind a thread that keeps the loader busy
+// loading libraries. Holds the events until it goes.
+class EventsStart {
+public:
+    EventsStart();
+    ~EventsStart();
+    EventsStart(const EventsStart&) = delete;
+    EventsStart& operator=(const EventsStart&) = delete;
+
+private:
+    bool _started = false;
+};
+
 class Window {
 public:
     // nullptr with `error` filled when no window or context can be had.

@@ -63,6 +63,11 @@ int RunWindowed(App& app) {
         if (auto kept = WindowGeometry::Load()) wo.kept = kept->rect;
     // A screenshot needs no screen: without a display the off-screen driver still renders one.
     wo.allowOffscreen = screenshot;
+    // The UI atlas drawn for the first scene is kept for the next start once the first frame is shown.
+    UIAtlas::SetCacheWritesLater(true);
+    struct WritesAtOnceAgain {
+        ~WritesAtOnceAgain() { UIAtlas::SetCacheWritesLater(false); }
+    } writesAtOnceAgain;
     // The stored settings are read; from here until the scene is waited for, this thread only opens the window
     // and its renderer, and the scene is built meanwhile.
     app.BeginStartScene();
@@ -172,9 +177,6 @@ int RunWindowed(App& app) {
         if (!firstShown && renderer.drawFrames) StartupTimeline::Note("frame stepped");
         if (renderer.drawFrames) renderer.Present(dw, dh);
         if (!firstShown && renderer.drawFrames) StartupTimeline::Note("drawn");
-        // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
-        if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas))
-            atlas.ReleasePixels();
         if (animation && Time::frameCount() % options.captureEvery == 0) {
             std::vector<std::uint8_t> pixels;
             int pw = 0, ph = 0;
@@ -214,6 +216,12 @@ int RunWindowed(App& app) {
             Log::Info("First frame presented {:.0f} ms after the engine started",
                       Time::realtimeSinceStartup() * 1000.0);
             Log::Info("Start-up, ms: {}", StartupTimeline::Process().Finish());
+        }
+        // The UI atlas is drawn from the GPU's copy; its pixels in memory come back when it is drawn again finer.
+        // Kept for the next start first, now that the frame is shown.
+        if (Texture2D& atlas = UIAtlas::Shared().Texture(); !atlas.Pixels().empty() && renderer.Holds(atlas)) {
+            UIAtlas::Shared().WritePendingCache();
+            atlas.ReleasePixels();
         }
     }
     // Leaving is a pause as far as the game is concerned: it saves there, before anything is torn down.

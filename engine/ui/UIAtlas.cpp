@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -199,6 +200,19 @@ void UIAtlas::SetKeepsPixels(bool keep) {
     SharedKeepsPixels() = keep;
 }
 
+namespace {
+std::atomic<bool> g_cacheWritesLater{false};
+}  // namespace
+
+void UIAtlas::SetCacheWritesLater(bool later) {
+    g_cacheWritesLater = later;
+}
+
+void UIAtlas::WritePendingCache() {
+    if (_pendingCache && !_texture.Pixels().empty()) WriteCache(_pendingCache->first, _pendingCache->second);
+    _pendingCache.reset();
+}
+
 UIAtlas::UIAtlas(std::filesystem::path cacheDirectory, bool keepPixels)
     : _cacheDirectory(std::move(cacheDirectory)), _keepPixels(keepPixels), _texture(1, 1) {
     Build();
@@ -286,8 +300,7 @@ bool UIAtlas::ReadCache(std::uint64_t key) {
     return true;
 }
 
-void UIAtlas::WriteCache(std::uint64_t key) const {
-    const std::filesystem::path file = CacheFile();
+void UIAtlas::WriteCache(std::uint64_t key, const std::filesystem::path& file) const {
     const Font::Baked baked = _font.Save();
     CacheHeader header{};
     std::memcpy(header.magic, CacheMagic, sizeof(CacheMagic));
@@ -341,6 +354,8 @@ void UIAtlas::FitDrawScale(float pixelsPerUnit) {
 }
 
 void UIAtlas::Build() {
+    // A drawing whose cache waits is kept before its pixels make way for the new one.
+    WritePendingCache();
     const auto path = Font::FindSystemFont();
     // Only an atlas that keeps its pixels reads or writes the cache: the places alone are laid out thirty times
     // quicker than a cache's megabytes are read and checked.
@@ -382,7 +397,12 @@ void UIAtlas::Build() {
     ++_generation;
     // A run that draws nothing (a test, a tool, a benchmark: many a minute, each in a fresh data directory) never
     // gets here with `cached`, so it writes none of megabytes of its own.
-    if (cached && _font.Loaded()) WriteCache(key);
+    if (cached && _font.Loaded()) {
+        if (g_cacheWritesLater)
+            _pendingCache.emplace(key, CacheFile());
+        else
+            WriteCache(key, CacheFile());
+    }
 }
 
 namespace {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Texture2D.h"
@@ -45,6 +47,10 @@ public:
     // glyphs' and icons' places, so its atlas never paints the megabytes of pixels and neither reads nor writes
     // the cache. Set before the first Shared().
     static void SetKeepsPixels(bool keep);
+    // Whether atlases drawn from now on keep what they drew for the next start only when WritePendingCache asks,
+    // instead of at once (false by default). A window's start asks once its first frame is shown: writing the
+    // megabytes while the first scene was built held that frame back.
+    static void SetCacheWritesLater(bool later);
 
     // An atlas of its own (tests); drawn, or read from `cacheDirectory` when a cache there was made from the
     // same font by the same executable.
@@ -54,6 +60,8 @@ public:
     // Brings back pixels a renderer let go of (Texture2D::ReleasePixels) once it held them: read from the
     // cache, or drawn again. For whatever draws the atlas next, in another context.
     void EnsurePixels();
+    // Writes the cache a drawing left for later (see SetCacheWritesLater), if its pixels are still here.
+    void WritePendingCache();
     // The cache file for the current resolution ("" without a cache directory).
     std::filesystem::path CacheFile() const;
 
@@ -83,10 +91,12 @@ private:
     // What the cache is made from: the font file and this executable (whose drawing code made it).
     std::uint64_t CacheKey(const std::filesystem::path& font) const;
     bool ReadCache(std::uint64_t key);
-    void WriteCache(std::uint64_t key) const;
+    void WriteCache(std::uint64_t key, const std::filesystem::path& file) const;
 
     std::filesystem::path _cacheDirectory;
     bool _keepPixels = true;
+    // Drawn, its cache not yet written: the key, and the file of the resolution it was drawn at.
+    std::optional<std::pair<std::uint64_t, std::filesystem::path>> _pendingCache;
     float _resolution = 1.5f;
     int _generation = 0;
     Texture2D _texture;

@@ -144,3 +144,42 @@ TEST(UIAtlasTest, ACachedAtlasIsTheDrawnOneAndADamagedCacheIsDrawnAgain) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A window's start keeps the drawn atlas only once its first frame is shown: until asked, nothing is written;
+// asked, the same cache is written as at once; a drawing made meanwhile keeps the one before it first.
+TEST(UIAtlasTest, ACacheLeftForLaterIsWrittenWhenAsked) {
+    if (Font::FindSystemFont().empty()) GTEST_SKIP() << "no font here: nothing is cached without one";
+    testing_support::ScratchDir dir("linendash-atlas");
+    const std::filesystem::path atOnce = dir.Path() / "at-once", later = dir.Path() / "later";
+    const UIAtlas reference(atOnce);
+    UIAtlas::SetCacheWritesLater(true);
+    struct AtOnceAgain {
+        ~AtOnceAgain() { UIAtlas::SetCacheWritesLater(false); }
+    } atOnceAgain;
+    UIAtlas atlas(later);
+    EXPECT_FALSE(std::filesystem::exists(atlas.CacheFile()));
+    atlas.WritePendingCache();
+    ASSERT_TRUE(std::filesystem::exists(atlas.CacheFile()));
+    EXPECT_EQ(std::filesystem::file_size(atlas.CacheFile()), std::filesystem::file_size(reference.CacheFile()));
+    {
+        const UIAtlas read(later);
+        EXPECT_EQ(read.Texture().Pixels(), reference.Texture().Pixels());
+    }
+
+    // Drawn finer before the first is kept: the first is written then, the finer one when asked.
+    std::filesystem::remove_all(later);
+    UIAtlas again(later);
+    const std::filesystem::path first = again.CacheFile();
+    again.FitDrawScale(again.Resolution() * 2.0f);
+    ASSERT_NE(again.CacheFile(), first);
+    EXPECT_TRUE(std::filesystem::exists(first));
+    EXPECT_FALSE(std::filesystem::exists(again.CacheFile()));
+    again.WritePendingCache();
+    EXPECT_TRUE(std::filesystem::exists(again.CacheFile()));
+}
+
+}  // namespace
+}  // namespace engine
