@@ -40,7 +40,10 @@ Engine::Engine()
     };
     // The old scene is gone and the new one built: the pages the old one held would otherwise stay with the
     // process, and a later stage that needs less would never give them back.
-    _scenes.afterLoad = [] { heap::ReturnFreedPages(); };
+    _scenes.afterLoad = [this] {
+        heap::ReturnFreedPages();
+        _loadStartsPending = true;
+    };
 }
 
 Engine::~Engine() {
@@ -60,6 +63,12 @@ void Engine::Frame(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     for (EngineSystem* s : _systems) s->BeginFrame();
     _scene.RunStarts();
+    // What the new scene's first starts needed only once goes back, and the pages with it (a load from inside
+    // a Start leaves starts waiting: then at a later frame).
+    if (_loadStartsPending && _scene.ReleaseSpareRoom()) {
+        _loadStartsPending = false;
+        heap::ReturnFreedPages();
+    }
 
     _fixedAccumulator += static_cast<double>(Time::deltaTime());
     const double step = static_cast<double>(Time::fixedDeltaTime());

@@ -74,6 +74,7 @@ private:
     std::vector<EngineSystem*> _systems;
     double _fixedAccumulator = 0.0;
     bool _rendering = false;
+    bool _loadStartsPending = false;  // a scene was loaded and its components' starts have not run yet
 };
 
 }  // namespace engine

@@ -21,7 +21,9 @@ namespace {
 using Slot = internal::RegistrySlot;
 struct Registry {
     internal::GrowingTable<Slot>& slots = internal::g_objectSlots;
-    internal::GrowingTable<std::uint32_t> free;
+    // The freed slots, last freed first, linked through the slots themselves: a list of their own would keep
+    // room for a whole unloaded scene's ids (a stage's 30,000) for the rest of the run.
+    std::uint32_t freeHead = 0;  // 0: none (slot 0 is the null handle's and never freed)
     std::size_t live = 0;
 };
 Registry g_registry;
@@ -33,9 +35,9 @@ inline Registry& Reg() {
 Object::Object() {
     Registry& r = Reg();
     std::uint32_t index;
-    if (!r.free.empty()) {
-        index = r.free.back();
-        r.free.pop_back();
+    if (r.freeHead != 0) {
+        index = r.freeHead;
+        r.freeHead = r.slots[index].nextFree;
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
         internal::MakeRoomForOne(r.slots);
@@ -61,8 +63,8 @@ void Object::MarkDestroyed() {
     Slot& s = r.slots[_id.index];
     s.object = nullptr;
     ++s.generation;
-    internal::MakeRoomForOne(r.free);
-    r.free.push_back(_id.index);
+    s.nextFree = r.freeHead;
+    r.freeHead = _id.index;
     --r.live;
 }
 

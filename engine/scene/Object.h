@@ -89,7 +89,9 @@ private:
 struct RegistrySlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;  // while the slot is free: the one freed before it (in what was padding)
 };
+static_assert(sizeof(RegistrySlot) == 2 * sizeof(void*) || sizeof(void*) < 8, "a slot stays two words");
 // Every live object's slot; read inline because every Ref check comes through here.
 extern GrowingTable<RegistrySlot> g_objectSlots;
 

@@ -380,6 +380,20 @@ void Scene::RunStarts() {
     }
 }
 
+bool Scene::ReleaseSpareRoom() {
+    if (_runningStarts || !_pendingStart.empty()) return false;
+    for (std::vector<Ref<Component>>* list : {&_pendingStart, &_startBatch}) {
+        if (list->capacity() <= KeptStartRoom) continue;
+        std::vector<Ref<Component>>().swap(*list);
+        list->reserve(KeptStartRoom);
+    }
+    return true;
+}
+
+std::size_t Scene::StartListRoom() const {
+    return _pendingStart.capacity() + _startBatch.capacity();
+}
+
 void Scene::RunFixedUpdate() {
     Dispatch(_fixedUpdates, "FixedUpdate");
 }

@@ -113,6 +113,12 @@ public:
 
     // --- Dispatch phases (called by the Engine in its documented order)
     void RunStarts();
+    // A scene load starts every component it made at once (a bigger stage, some 16,000 of them, most only to be
+    // switched off again in its pools); later frames start a few. Once the load's starts have run, this gives
+    // back the two start lists' room beyond a few frames' worth, which would otherwise stay for good, twice over.
+    // False, changing nothing, while starts are still waiting or running.
+    bool ReleaseSpareRoom();
+    std::size_t StartListRoom() const;  // entries the start lists have room for
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
@@ -175,7 +181,8 @@ private:
     std::uint64_t _nextOrder = 1;
     std::uint64_t _nextObjectSerial = 1;
     std::vector<Ref<Component>> _pendingStart;
-    std::vector<Ref<Component>> _startBatch;  // the starts being run
+    std::vector<Ref<Component>> _startBatch;            // the starts being run
+    static constexpr std::size_t KeptStartRoom = 1024;  // entries the two start lists keep between batches
     bool _runningStarts = false;
     std::vector<Ref<Component>> _pendingLifecycle;
     std::vector<GameObject*> _destroyQueue;
