@@ -82,6 +82,32 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     Collider* querying = nullptr;
     bool matrixChanged = false;
 
+    // Static shapes near a moving collider, found with some room around it: while it stays inside that
+    // room, the same few are all it can meet, and the step tests just those instead of searching the whole
+    // tree again. A static shape that moves into the room joins the list; one made or dropped anywhere
+    // sends every list to be gathered again, so no list outlives the fixtures in it.
+    struct Nearby {
+        Collider* collider = nullptr;
+        b2AABB room{};
+        std::uint64_t shapes = 0;  // `shapesVersion` when `fixtures` was gathered
+        std::vector<b2Fixture*> fixtures;
+    };
+    std::vector<Nearby> nearby;
+    std::vector<Collider*> moving;  // this step's colliders that ride a body, in registration order
+    std::uint64_t shapesVersion = 1;
+    struct Gatherer : b2QueryCallback {
+        b2AABB room{};
+        std::vector<b2Fixture*>* out = nullptr;
+        bool ReportFixture(b2Fixture* fixture) override {
+            // Shapes on bodies move every step and are tested directly.
+            if (fixture->GetBody()->GetType() == b2_staticBody && b2TestOverlap(fixture->GetAABB(0), room))
+                out->push_back(fixture);
+            return true;
+        }
+    } gatherer;
+    void FindTriggers(Collider& c);
+    void StaticMoved(const Collider& c);
+
     Impl() {
         matrix.fill(~0u);
         world.SetContactFilter(this);
@@ -90,6 +116,8 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         // `found` and `live` trade buffers every step, so both need the room.
         for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
         unbuilt.reserve(256);
+        moving.reserve(16);
+        nearby.reserve(16);
     }
 
     bool Collides(int a, int b) const { return (matrix[a] >> b) & 1u; }
@@ -182,6 +210,69 @@ bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
                                           : Pair{other, self, other->_order, self->_order, false};
     found.push_back(p);
     return true;
+}
+
+namespace {
+// Room around a moving collider's box in which the static shapes near it are gathered: a walker crosses
+// it in a dozen steps or so, and it holds only a handful of shapes.
+constexpr float NearbyRoom = 0.5f;
+// Box2D counts shapes as touching a hair before they meet, so a shape is tested once its box comes this
+// close.
+constexpr float TouchMargin = 0.01f;
+
+bool Contains(const b2AABB& outer, const b2AABB& inner) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
+b2AABB Grown(const b2AABB& box, float by) {
+    b2AABB out;
+    out.lowerBound = box.lowerBound - b2Vec2(by, by);
+    out.upperBound = box.upperBound + b2Vec2(by, by);
+    return out;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::FindTriggers(Collider& c) {
+    b2AABB box = c._fixtures.front()->GetAABB(0);
+    for (b2Fixture* f : c._fixtures) box.Combine(f->GetAABB(0));
+    const b2AABB reach = Grown(box, TouchMargin);
+    querying = &c;
+
+    auto entry = std::find_if(nearby.begin(), nearby.end(), [&c](const Nearby& n) { return n.collider == &c; });
+    if (entry == nearby.end()) {
+        nearby.emplace_back();
+        entry = nearby.end() - 1;
+        entry->collider = &c;
+        entry->fixtures.reserve(32);
+    }
+    if (entry->shapes != shapesVersion || !Contains(entry->room, reach)) {
+        entry->room = Grown(reach, NearbyRoom);
+        entry->shapes = shapesVersion;
+        entry->fixtures.clear();
+        gatherer.room = entry->room;
+        gatherer.out = &entry->fixtures;
+        world.QueryAABB(&gatherer, entry->room);
+    }
+    for (b2Fixture* f : entry->fixtures)
+        if (b2TestOverlap(f->GetAABB(0), reach)) ReportFixture(f);
+    // The other moving shapes, which no gathered list holds.
+    for (Collider* other : moving) {
+        if (other == &c || other->_rigidbody == c._rigidbody) continue;
+        for (b2Fixture* f : other->_fixtures)
+            if (b2TestOverlap(f->GetAABB(0), reach)) ReportFixture(f);
+    }
+}
+
+void PhysicsWorld::Impl::StaticMoved(const Collider& c) {
+    // A list may keep a shape that has since moved away; it is tested and found apart.
+    for (Nearby& n : nearby) {
+        if (n.shapes != shapesVersion) continue;
+        for (b2Fixture* f : c._fixtures)
+            if (b2TestOverlap(f->GetAABB(0), n.room) &&
+                std::find(n.fixtures.begin(), n.fixtures.end(), f) == n.fixtures.end())
+                n.fixtures.push_back(f);
+    }
 }
 
 // --- Construction
@@ -409,6 +500,7 @@ void PhysicsWorld::BuildPending() {
 
 // Takes the collider's shapes out of Box2D: off its rigidbody's body, or its own static body away.
 void PhysicsWorld::DropShapes(Collider& c) {
+    ++_impl->shapesVersion;
     if (c._body) {
         if (c._rigidbody) {
             for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
@@ -480,6 +572,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c._rigidbody = nullptr;
     c._world = nullptr;
     std::erase(_impl->colliders, &c);
+    std::erase_if(_impl->nearby, [&c](const Impl::Nearby& n) { return n.collider == &c; });
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
@@ -507,6 +600,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     if (rb._world != this) return;
+    ++_impl->shapesVersion;
     const b2Vec2 v = rb._body->GetLinearVelocity();
     rb._velocity.x = v.x;
     rb._velocity.z = v.y;
@@ -619,6 +713,7 @@ void PhysicsWorld::FixedStep(float dt) {
             c->_staticRotation = q;
             if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
                 c->_body->SetTransform(b2Vec2(p.x, p.z), a);
+                im.StaticMoved(*c);
                 c->_staticPosition = p;
                 c->_staticYaw = a;
             }
@@ -704,13 +799,10 @@ void PhysicsWorld::FixedStep(float dt) {
     // Two static colliders never meet, so every overlap has a collider moving with a body on one side: only
     // those few search the world (most triggers are static, and most of what is near them is static too).
     im.found.clear();
-    for (Collider* c : im.colliders) {
-        if (!c->_rigidbody || c->_fixtures.empty()) continue;
-        b2AABB box = c->_fixtures.front()->GetAABB(0);
-        for (b2Fixture* f : c->_fixtures) box.Combine(f->GetAABB(0));
-        im.querying = c;
-        im.world.QueryAABB(&im, box);
-    }
+    im.moving.clear();
+    for (Collider* c : im.colliders)
+        if (c->_rigidbody && !c->_fixtures.empty()) im.moving.push_back(c);
+    for (Collider* c : im.moving) im.FindTriggers(*c);
     im.querying = nullptr;
     std::sort(im.found.begin(), im.found.end());
     im.found.erase(
