@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Errors.h"
@@ -93,8 +94,10 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         std::vector<b2Fixture*> fixtures;
     };
     std::vector<Nearby> nearby;
-    std::vector<Collider*> moving;  // this step's colliders that ride a body, in registration order
+    std::vector<Collider*> moving;  // the colliders that ride a body, in registration order
     std::uint64_t shapesVersion = 1;
+    std::uint64_t movingVersion = 0;         // `shapesVersion` when `moving` was listed
+    std::uint64_t seenLayerChanges = ~0ull;  // GameObject::LayerChanges() when layers were last read
     struct Gatherer : b2QueryCallback {
         b2AABB room{};
         std::vector<b2Fixture*>* out = nullptr;
@@ -113,6 +116,8 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         world.SetContactFilter(this);
         world.SetContactListener(this);
         world.SetAllowSleeping(true);
+        // Bodies here are moved by velocity only and never given a force, so there is none to clear.
+        world.SetAutoClearForces(false);
         // `found` and `live` trade buffers every step, so both need the room.
         for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
         unbuilt.reserve(256);
@@ -695,12 +700,16 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& im = *_impl;
 
-    // 1. Carry game-code changes into the world.
+    // 1. Carry game-code changes into the world. Layers are read again only after one changed somewhere.
+    const bool relayer = im.matrixChanged || GameObject::LayerChanges() != im.seenLayerChanges;
+    im.seenLayerChanges = GameObject::LayerChanges();
     for (Collider* c : im.colliders) {
-        const int layer = c->gameObject.Layer();
-        if (layer != c->_layer || im.matrixChanged) {
-            c->_layer = layer;
-            for (b2Fixture* f : c->_fixtures) f->Refilter();
+        if (relayer) {
+            const int layer = c->gameObject.Layer();
+            if (layer != c->_layer || im.matrixChanged) {
+                c->_layer = layer;
+                for (b2Fixture* f : c->_fixtures) f->Refilter();
+            }
         }
         if (!c->_rigidbody && c->_body) {
             if (c->transform.PoseVersion() == c->_seenPose) continue;
@@ -719,13 +728,19 @@ void PhysicsWorld::FixedStep(float dt) {
             }
         }
     }
-    for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
+    if (relayer)
+        for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
     im.matrixChanged = false;
 
     for (Rigidbody* rb : im.bodies) {
         b2Body* body = rb->_body;
         const Vector3 p = rb->transform.Position();
-        const float a = PlaneAngle(rb->transform.Rotation());
+        const Quaternion q = rb->transform.Rotation();
+        if (std::memcmp(&q, &rb->_headingFor, sizeof q) != 0) {
+            rb->_headingFor = q;
+            rb->_heading = PlaneAngle(q);
+        }
+        const float a = rb->_heading;
         if (rb->_isKinematic) {
             b2Vec2 delta = b2Vec2(p.x, p.z) - body->GetPosition();
             float turn = WrapAngle(a - body->GetAngle());
@@ -799,9 +814,13 @@ void PhysicsWorld::FixedStep(float dt) {
     // Two static colliders never meet, so every overlap has a collider moving with a body on one side: only
     // those few search the world (most triggers are static, and most of what is near them is static too).
     im.found.clear();
-    im.moving.clear();
-    for (Collider* c : im.colliders)
-        if (c->_rigidbody && !c->_fixtures.empty()) im.moving.push_back(c);
+    // Which colliders ride a body changes only with their shapes.
+    if (im.movingVersion != im.shapesVersion) {
+        im.movingVersion = im.shapesVersion;
+        im.moving.clear();
+        for (Collider* c : im.colliders)
+            if (c->_rigidbody && !c->_fixtures.empty()) im.moving.push_back(c);
+    }
     for (Collider* c : im.moving) im.FindTriggers(*c);
     im.querying = nullptr;
     std::sort(im.found.begin(), im.found.end());
