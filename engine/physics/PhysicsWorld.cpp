@@ -97,6 +97,8 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     std::vector<Collider*> moving;  // the colliders that ride a body, in registration order
     std::uint64_t shapesVersion = 1;
     std::uint64_t movingVersion = 0;         // `shapesVersion` when `moving` was listed
+    std::vector<Collider*> statics;          // the colliders on a static body of their own, in registration order
+    std::uint64_t staticsVersion = 0;        // `shapesVersion` when `statics` was listed
     std::uint64_t seenLayerChanges = ~0ull;  // GameObject::LayerChanges() when layers were last read
     struct Gatherer : b2QueryCallback {
         b2AABB room{};
@@ -122,6 +124,7 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
         for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
         unbuilt.reserve(256);
         moving.reserve(16);
+        statics.reserve(256);
         nearby.reserve(16);
     }
 
@@ -700,33 +703,44 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& im = *_impl;
 
-    // 1. Carry game-code changes into the world. Layers are read again only after one changed somewhere.
+    // 1. Carry game-code changes into the world. Layers are read again only after one changed somewhere;
+    // until then only the static colliders are looked at, in the same order.
     const bool relayer = im.matrixChanged || GameObject::LayerChanges() != im.seenLayerChanges;
     im.seenLayerChanges = GameObject::LayerChanges();
-    for (Collider* c : im.colliders) {
-        if (relayer) {
+    auto follow = [&im](Collider* c) {
+        if (c->transform.PoseVersion() == c->_seenPose) return;
+        c->_seenPose = c->transform.PoseVersion();
+        const Vector3 p = c->transform.Position();
+        const Quaternion q = c->transform.Rotation();
+        // Most static colliders never move: an unchanged rotation needs no angle worked out.
+        if (q == c->_staticRotation && glm::distance(p, c->_staticPosition) <= PoseTolerance) return;
+        const float a = PlaneAngle(q);
+        c->_staticRotation = q;
+        if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
+            c->_body->SetTransform(b2Vec2(p.x, p.z), a);
+            im.StaticMoved(*c);
+            c->_staticPosition = p;
+            c->_staticYaw = a;
+        }
+    };
+    if (relayer) {
+        for (Collider* c : im.colliders) {
             const int layer = c->gameObject.Layer();
             if (layer != c->_layer || im.matrixChanged) {
                 c->_layer = layer;
                 for (b2Fixture* f : c->_fixtures) f->Refilter();
             }
+            if (!c->_rigidbody && c->_body) follow(c);
         }
-        if (!c->_rigidbody && c->_body) {
-            if (c->transform.PoseVersion() == c->_seenPose) continue;
-            c->_seenPose = c->transform.PoseVersion();
-            const Vector3 p = c->transform.Position();
-            const Quaternion q = c->transform.Rotation();
-            // Most static colliders never move: an unchanged rotation needs no angle worked out.
-            if (q == c->_staticRotation && glm::distance(p, c->_staticPosition) <= PoseTolerance) continue;
-            const float a = PlaneAngle(q);
-            c->_staticRotation = q;
-            if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
-                c->_body->SetTransform(b2Vec2(p.x, p.z), a);
-                im.StaticMoved(*c);
-                c->_staticPosition = p;
-                c->_staticYaw = a;
-            }
+    } else {
+        // Which colliders stand on their own static body changes only with their shapes.
+        if (im.staticsVersion != im.shapesVersion) {
+            im.staticsVersion = im.shapesVersion;
+            im.statics.clear();
+            for (Collider* c : im.colliders)
+                if (!c->_rigidbody && c->_body) im.statics.push_back(c);
         }
+        for (Collider* c : im.statics) follow(c);
     }
     if (relayer)
         for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
