@@ -22,11 +22,12 @@ Component::Component() : gameObject(TakeOwner()), transform(gameObject.transform
 
 Component::~Component() = default;
 
-const Component::HookCalls Component::VirtualCalls{
-    [](Component& c) { c.FixedUpdate(); }, [](Component& c) { c.Update(); }, [](Component& c) { c.LateUpdate(); }};
+const Component::HookCalls Component::VirtualCalls{[](Component& c) { c.FixedUpdate(); },
+                                                   [](Component& c) { c.Update(); },
+                                                   [](Component& c) { c.LateUpdate(); }, nullptr};
 
 void internal::ComponentDeleter::operator()(Component* component) const noexcept {
-    ComponentArena* arena = component->_arena;
+    ComponentArena* arena = component->_calls->arena ? component->_calls->arena() : nullptr;
     // The whole object's address, which is what was allocated, even where Component is not the first base.
     void* storage = dynamic_cast<void*>(component);
     component->~Component();

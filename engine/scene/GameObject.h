@@ -67,7 +67,8 @@ struct HookCallsOf {
             c.LateUpdate();
         }
     }
-    static constexpr Component::HookCalls calls{&FixedUpdate, &Update, &LateUpdate};
+    static ComponentArena* Arena() { return &ArenaOf<T>(); }
+    static constexpr Component::HookCalls calls{&FixedUpdate, &Update, &LateUpdate, &Arena};
 };
 
 }  // namespace internal
@@ -128,7 +129,6 @@ public:
             throw;
         }
         owner = previous;
-        static_cast<Component*>(created)->_arena = &arena;
         // An undeclared class takes its closest declared base's identity; lookups of it cast instead.
         Attach(ComponentPtr(created), T::kComponentType, internal::HooksOf<T>(), internal::HookCallsOf<T>::calls);
         return *created;

@@ -110,7 +110,7 @@ void Scene::ActivateComponent(Component& c) {
 }
 
 void Scene::Register(Component& c) {
-    c._dispatchIndex = _dispatch.size();
+    c._dispatchIndex = static_cast<std::uint32_t>(_dispatch.size());
     c._order = _nextOrder++;
     internal::MakeRoomForOne(_dispatch);
     _dispatch.push_back(&c);
@@ -163,7 +163,7 @@ void Scene::Unregister(Component& c) {
         _dispatch[c._dispatchIndex] = nullptr;
         _dispatchHoles = true;
     }
-    c._dispatchIndex = static_cast<std::size_t>(-1);
+    c._dispatchIndex = Component::NotDispatched;
 }
 
 void Scene::CompactDispatch() {
@@ -171,7 +171,7 @@ void Scene::CompactDispatch() {
     std::size_t w = 0;
     for (std::size_t r = 0; r < _dispatch.size(); ++r) {
         if (Component* c = _dispatch[r]) {
-            c->_dispatchIndex = w;
+            c->_dispatchIndex = static_cast<std::uint32_t>(w);
             _dispatch[w++] = c;
         }
     }
