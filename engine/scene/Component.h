@@ -100,8 +100,9 @@ private:
     bool _started : 1 = false;
     bool _activeAndEnabled : 1 = false;
     bool _destroyed : 1 = false;
-    bool _listed : 1 = false;  // on its scene's registries (and, once started, on its phase lists)
-    bool _phased : 1 = false;  // on its scene's phase lists: listed and started
+    bool _listed : 1 = false;      // on its scene's registries (and, once started, on its phase lists)
+    bool _phased : 1 = false;      // on its scene's phase lists: listed and started
+    bool _hasMethods : 1 = false;  // has named methods in the table aside
     std::uint8_t _hooks = AllHooks;
     static constexpr std::uint32_t NotDispatched = ~std::uint32_t{0};
     std::uint32_t _dispatchIndex = NotDispatched;
@@ -113,7 +114,9 @@ private:
         std::string name;
         std::function<void()> method;
     };
-    std::unique_ptr<std::vector<NamedMethod>> _methods;  // boxed: few components register any
+    // The named methods of the few components that register any, kept in one table aside rather than in
+    // every component; nullptr when `c` has none and `create` is false.
+    static std::vector<NamedMethod>* MethodsOf(const Component& c, bool create);
 };
 
 namespace internal {
