@@ -57,7 +57,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& o = *_objects.back();
     o._serial = _nextObjectSerial++;
     _byTag.Add(*o._tag, o, o._serial);
-    _byName.Add(o._name, o, o._serial);
+    _byName.Add(o.Name(), o, o._serial);
     if (parent) o.transform.SetParent(parent, false);
     return o;
 }
@@ -294,12 +294,12 @@ void Scene::Retag(GameObject& object, std::string_view from) {
 
 void Scene::Rename(GameObject& object, std::string_view from) {
     _byName.Remove(from, object, object._serial);
-    _byName.Add(object._name, object, object._serial);
+    _byName.Add(object.Name(), object, object._serial);
 }
 
 void Scene::Forget(const GameObject& object) {
     _byTag.Remove(*object._tag, object, object._serial);
-    _byName.Remove(object._name, object, object._serial);
+    _byName.Remove(object.Name(), object, object._serial);
 }
 
 const std::vector<ObjectIndex::Entry>& Scene::Tagged(std::string_view tag) const {
@@ -327,7 +327,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 GameObject* Scene::Find(std::string_view name) const {
     const auto& entries = _byName.Watch(name, [this, name](auto add) {
         for (const auto& o : _objects)
-            if (o->_name == name) add(*o, o->_serial);
+            if (o->Name() == name) add(*o, o->_serial);
     });
     for (const ObjectIndex::Entry& e : entries)
         if (Findable(e.object)) return e.object;
