@@ -52,6 +52,8 @@ private:
     bool _targetOnMesh = false;
     Vector3 _velocity{0.0f};
     Vector3 _written{0.0f};  // where the crowd last put the transform, to tell teleports by game code
+    float _heldFor = 0.0f;   // s walking slower than it should, short of its target
+    float _yieldFor = 0.0f;  // s left of not keeping its distance from the others
 };
 
 }  // namespace engine

@@ -44,6 +44,19 @@ constexpr int CircleSides = 12;
 constexpr unsigned char WalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 constexpr unsigned char StandingFlags = WalkingFlags & ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+// Separation can cancel the whole of a walker's wish to go toward a neighbour that stands in its way (two
+// walkers heading into the same gap, or meeting head-on in a passage), and avoidance then finds standing the
+// least bad choice for both, for good. A walker held that slow for that long stops keeping its distance for a
+// while: it then steers round or brushes past the other, as people in a doorway do.
+constexpr unsigned char YieldingFlags = WalkingFlags & ~DT_CROWD_SEPARATION;
+constexpr float HeldSpeedShare = 0.25f;  // of the speed it should walk at: slower than this, it is held
+constexpr float HeldSeconds = 1.0f;
+constexpr float YieldSeconds = 2.0f;
+
+unsigned char UpdateFlags(const NavMeshAgent& agent, bool yielding) {
+    if (agent.IsStopped()) return StandingFlags;
+    return yielding ? YieldingFlags : WalkingFlags;
+}
 
 // An obstacle's footprint on the floor plane (convex, world x–z) and the heights it spans.
 struct Footprint {
@@ -641,7 +654,9 @@ void NavMeshSurface::AddToCrowd(NavMeshAgent& agent) {
     p.maxSpeed = agent._isStopped ? 0.0f : agent._speed;
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.updateFlags = agent._isStopped ? StandingFlags : WalkingFlags;
+    agent._heldFor = 0.0f;
+    agent._yieldFor = 0.0f;
+    p.updateFlags = UpdateFlags(agent, false);
     p.obstacleAvoidanceType = 0;
     p.separationWeight = 2.0f;
     const float pos[3] = {at.x, at.y, at.z};
@@ -680,6 +695,39 @@ void NavMeshSurface::OnDisable() {
     _dirty = true;
 }
 
+void NavMeshSurface::UpdateHeld(NavMeshAgent& agent, float dt) {
+    dtCrowd* crowd = _impl->crowd;
+    const dtCrowdAgent* a = crowd->getAgent(agent._crowdIndex);
+    const bool walking = a->state == DT_CROWDAGENT_STATE_WALKING && a->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                         a->params.maxSpeed > 0.0f;
+    const float left = dtVdist2D(a->npos, a->targetPos);
+    // Within the crowd's slow-down radius of its end an agent is meant to go slower, down to nothing there.
+    const float meant = a->params.maxSpeed * std::min(1.0f, left / (2.0f * a->params.radius));
+    const bool held =
+        walking && left > agent.stoppingDistance && dtSqr(a->vel[0]) + dtSqr(a->vel[2]) < dtSqr(HeldSpeedShare * meant);
+    bool changed = false;
+    if (agent._yieldFor > 0.0f) {
+        agent._yieldFor -= dt;
+        if (agent._yieldFor <= 0.0f || !walking) {
+            agent._yieldFor = 0.0f;
+            changed = true;
+        }
+    } else if (held) {
+        agent._heldFor += dt;
+        if (agent._heldFor >= HeldSeconds) {
+            agent._heldFor = 0.0f;
+            agent._yieldFor = YieldSeconds;
+            changed = true;
+        }
+    } else {
+        agent._heldFor = 0.0f;
+    }
+    if (!changed) return;
+    dtCrowdAgentParams p = a->params;
+    p.updateFlags = UpdateFlags(agent, agent._yieldFor > 0.0f);
+    crowd->updateAgentParameters(agent._crowdIndex, &p);
+}
+
 void NavMeshSurface::Step(float dt) {
     if (_bakeHeld > 0)
         --_bakeHeld;
@@ -701,7 +749,8 @@ void NavMeshSurface::Step(float dt) {
             dtCrowdAgentParams p = crowd->getAgent(index)->params;
             p.maxSpeed = agent->_isStopped ? 0.0f : agent->_speed;
             p.maxAcceleration = agent->acceleration;
-            p.updateFlags = agent->_isStopped ? StandingFlags : WalkingFlags;
+            if (agent->_isStopped) agent->_yieldFor = agent->_heldFor = 0.0f;
+            p.updateFlags = UpdateFlags(*agent, agent->_yieldFor > 0.0f);
             crowd->updateAgentParameters(index, &p);
             if (agent->_isStopped) {
                 // Stopping is at once, as a walker plants its feet, not a glide to a halt.
@@ -737,6 +786,7 @@ void NavMeshSurface::Step(float dt) {
         agent->_velocity = {a->vel[0], a->vel[1], a->vel[2]};
         agent->transform.SetPosition(at);
         agent->_written = at;
+        if (dt > 0.0f) UpdateHeld(*agent, dt);
         const Vector3 heading{a->vel[0], 0.0f, a->vel[2]};
         if (agent->updateRotation && glm::length(heading) > 0.1f)
             agent->transform.SetRotation(math::LookRotation(glm::normalize(heading)));

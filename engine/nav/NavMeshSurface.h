@@ -74,6 +74,8 @@ private:
     void Unregister(NavMeshAgent& agent);
     void AddToCrowd(NavMeshAgent& agent);
     void RemoveFromCrowd(NavMeshAgent& agent);
+    // Counts how long a walker has been held nearly still short of its target, and lets it yield.
+    void UpdateHeld(NavMeshAgent& agent, float dt);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

@@ -90,6 +90,10 @@ void RenderQueue::Build(const Scene& scene) {
     // they are enabled and disabled (pooled copies wait inactive by the hundred). Reading it changes nothing
     // drawn, hence the const scene.
     for (MeshRenderer* r : const_cast<Scene&>(scene).Active<MeshRenderer>()) {
+        if (r->GetShape() == MeshRenderer::Shape::Set) {
+            AddSet(*static_cast<const MeshAccents*>(r));
+            continue;
+        }
         if (!r->mesh) continue;
         const Material* mat = r->GetMaterial().get();
         const Vector4 color = mat ? mat->color : Vector4(1.0f);
@@ -129,6 +133,21 @@ void RenderQueue::Build(const Scene& scene) {
     for (const Source& s : _sources) {
         const std::uint32_t at = _buckets[s.bucket].next++;
         _instances[at] = {s.model, s.color, s.params};
+    }
+}
+
+void RenderQueue::AddSet(const MeshAccents& r) {
+    // Each part is checked and batched as a MeshAccent of its own would be, in the set's order.
+    const Matrix4 world = r.transform.LocalToWorldMatrix();
+    for (const AccentSet::Part& part : r.Set().parts) {
+        if (!part.mesh || !r.IsShown(part)) continue;
+        const Material* mat = part.material ? part.material.get() : r.GetMaterial().get();
+        const Vector4 color = mat ? mat->color : Vector4(1.0f);
+        const Vector4 params(mat ? mat->Dissolve() : 0.0f, 0.0f, 0.0f, 0.0f);
+        if (color.a <= 0.0f || params.x >= 1.0f) continue;
+        const bool transparent = color.a < 0.999f;
+        Add(part.mesh.get(), world * part.local, color, params, transparent, r.castShadows,
+            r.silhouette && !transparent);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Scene;
+class MeshAccents;
 
 // Per-instance data as uploaded: the model matrix, the colour, and parameters (x = "_Dissolve").
 struct InstanceData {
@@ -71,6 +72,7 @@ private:
     void Add(const Mesh* mesh, const Matrix4& model, const Vector4& color, const Vector4& params, bool transparent,
              bool castShadows, bool silhouette);
     std::uint32_t BucketOf(std::uint64_t key, const Mesh* mesh);
+    void AddSet(const MeshAccents& renderer);
     void AddParticles(const Scene& scene);
 
     std::vector<Source> _sources;

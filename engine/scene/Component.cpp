@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include <cassert>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentArena.h"
@@ -20,13 +21,36 @@ GameObject& TakeOwner() {
 
 Component::Component() : gameObject(TakeOwner()), transform(gameObject.transform) {}
 
-Component::~Component() = default;
+namespace {
+template <typename Method>
+std::unordered_map<const Component*, std::vector<Method>>& MethodTable() {
+    // Never destroyed: components torn down during static destruction still look here.
+    static auto* const table = new std::unordered_map<const Component*, std::vector<Method>>();
+    return *table;
+}
+}  // namespace
 
-const Component::HookCalls Component::VirtualCalls{
-    [](Component& c) { c.FixedUpdate(); }, [](Component& c) { c.Update(); }, [](Component& c) { c.LateUpdate(); }};
+Component::~Component() {
+    if (_hasMethods) MethodTable<NamedMethod>().erase(this);
+}
+
+std::vector<Component::NamedMethod>* Component::MethodsOf(const Component& c, bool create) {
+    auto& table = MethodTable<NamedMethod>();
+    if (create) {
+        const_cast<Component&>(c)._hasMethods = true;
+        return &table[&c];
+    }
+    if (!c._hasMethods) return nullptr;
+    auto it = table.find(&c);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+const Component::HookCalls Component::VirtualCalls{[](Component& c) { c.FixedUpdate(); },
+                                                   [](Component& c) { c.Update(); },
+                                                   [](Component& c) { c.LateUpdate(); }, nullptr};
 
 void internal::ComponentDeleter::operator()(Component* component) const noexcept {
-    ComponentArena* arena = component->_arena;
+    ComponentArena* arena = component->_calls->arena ? component->_calls->arena() : nullptr;
     // The whole object's address, which is what was allocated, even where Component is not the first base.
     void* storage = dynamic_cast<void*>(component);
     component->~Component();
@@ -82,14 +106,14 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::RegisterMethod(std::string name, std::function<void()> method) {
-    if (!_methods) _methods = std::make_unique<std::vector<NamedMethod>>();
-    for (auto& m : *_methods) {
+    std::vector<NamedMethod>& methods = *MethodsOf(*this, true);
+    for (auto& m : methods) {
         if (m.name == name) {
             m.method = std::move(method);
             return;
         }
     }
-    _methods->push_back({std::move(name), std::move(method)});
+    methods.push_back({std::move(name), std::move(method)});
 }
 
 void Component::Invoke(std::string_view methodName, float delaySeconds) {
@@ -98,8 +122,8 @@ void Component::Invoke(std::string_view methodName, float delaySeconds) {
 
 void Component::InvokeRepeating(std::string_view methodName, float firstDelaySeconds, float intervalSeconds) {
     const NamedMethod* found = nullptr;
-    if (_methods)
-        for (const auto& m : *_methods)
+    if (const std::vector<NamedMethod>* methods = MethodsOf(*this, false))
+        for (const auto& m : *methods)
             if (m.name == methodName) found = &m;
     if (!found) {
         Log::Warning("{}: no method named \"{}\" to invoke", gameObject.Name(), methodName);

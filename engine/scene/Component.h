@@ -79,10 +79,12 @@ public:
 
     // A concrete class's per-frame hooks, called as that class rather than through the virtual table, so a
     // phase's walk need not read each component's vtable pointer (GameObject::AddComponent fills it in).
+    // It also names the arena the class's components come from, which every component would otherwise carry.
     struct HookCalls {
         void (*fixedUpdate)(Component&);
         void (*update)(Component&);
         void (*lateUpdate)(Component&);
+        internal::ComponentArena* (*arena)() = nullptr;  // nullptr: the global heap
     };
 
 private:
@@ -91,25 +93,30 @@ private:
     friend struct internal::ComponentDeleter;
     void SetActiveAndEnabled(bool value);
 
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _started = false;
-    bool _activeAndEnabled = false;
-    bool _destroyed = false;
-    bool _listed = false;  // on its scene's registries (and, once started, on its phase lists)
-    bool _phased = false;  // on its scene's phase lists: listed and started
+    // Flags packed with the dispatch index: a stage holds tens of thousands of components, most of them idle
+    // pooled copies, so each word saved here is worth it.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _started : 1 = false;
+    bool _activeAndEnabled : 1 = false;
+    bool _destroyed : 1 = false;
+    bool _listed : 1 = false;      // on its scene's registries (and, once started, on its phase lists)
+    bool _phased : 1 = false;      // on its scene's phase lists: listed and started
+    bool _hasMethods : 1 = false;  // has named methods in the table aside
     std::uint8_t _hooks = AllHooks;
-    const HookCalls* _calls = &VirtualCalls;
+    static constexpr std::uint32_t NotDispatched = ~std::uint32_t{0};
+    std::uint32_t _dispatchIndex = NotDispatched;
+    const HookCalls* _calls = &VirtualCalls;  // also where the memory came from
     static const HookCalls VirtualCalls;
     const ComponentType* _type = &kComponentType;
     std::uint64_t _order = 0;  // creation order in the scene
-    std::size_t _dispatchIndex = static_cast<std::size_t>(-1);
-    internal::ComponentArena* _arena = nullptr;  // where the memory came from; nullptr: the global heap
     struct NamedMethod {
         std::string name;
         std::function<void()> method;
     };
-    std::unique_ptr<std::vector<NamedMethod>> _methods;  // boxed: few components register any
+    // The named methods of the few components that register any, kept in one table aside rather than in
+    // every component; nullptr when `c` has none and `create` is false.
+    static std::vector<NamedMethod>* MethodsOf(const Component& c, bool create);
 };
 
 namespace internal {

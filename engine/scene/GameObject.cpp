@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -13,6 +14,47 @@ namespace internal {
 GameObject*& ConstructingOwner() {
     static GameObject* owner = nullptr;
     return owner;
+}
+}  // namespace internal
+
+namespace internal {
+namespace {
+struct NameTable {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::size_t> counts;
+};
+NameTable& Names() {
+    // Never destroyed: objects torn down during static destruction still give their names back.
+    static auto* const table = new NameTable();
+    return *table;
+}
+}  // namespace
+
+const SharedName::Entry* SharedName::Acquire(std::string name) {
+    NameTable& names = Names();
+    const std::lock_guard lock(names.mutex);
+    auto it = names.counts.try_emplace(std::move(name), 0).first;
+    ++it->second;
+    return &*it;
+}
+
+void SharedName::Release(const Entry* entry) noexcept {
+    NameTable& names = Names();
+    const std::lock_guard lock(names.mutex);
+    auto it = names.counts.find(entry->first);
+    if (it != names.counts.end() && --it->second == 0) names.counts.erase(it);
+}
+
+SharedName::SharedName(std::string name) : _entry(Acquire(std::move(name))) {}
+
+SharedName::~SharedName() {
+    Release(_entry);
+}
+
+void SharedName::Set(std::string name) {
+    const Entry* taken = Acquire(std::move(name));  // before the old one goes: it may be the same name
+    Release(_entry);
+    _entry = taken;
 }
 }  // namespace internal
 
@@ -49,8 +91,9 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetName(std::string name) {
-    if (name == _name) return;
-    std::string from = std::exchange(_name, std::move(name));
+    if (name == _name.Get()) return;
+    std::string from = _name.Get();
+    _name.Set(std::move(name));
     _scene.Rename(*this, from);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -67,7 +68,8 @@ struct HookCallsOf {
             c.LateUpdate();
         }
     }
-    static constexpr Component::HookCalls calls{&FixedUpdate, &Update, &LateUpdate};
+    static ComponentArena* Arena() { return &ArenaOf<T>(); }
+    static constexpr Component::HookCalls calls{&FixedUpdate, &Update, &LateUpdate, &Arena};
 };
 
 }  // namespace internal
@@ -82,6 +84,27 @@ T* ComponentCast(Component* c) {
     }
 }
 
+namespace internal {
+// An object's name: one shared copy of each distinct name while any object has it. A scene holds thousands
+// of objects, and pooled copies and their parts repeat a few dozen names.
+class SharedName {
+public:
+    explicit SharedName(std::string name);
+    ~SharedName();
+    SharedName(const SharedName&) = delete;
+    SharedName& operator=(const SharedName&) = delete;
+
+    const std::string& Get() const { return _entry->first; }
+    void Set(std::string name);
+
+private:
+    using Entry = std::pair<const std::string, std::size_t>;  // the name and how many objects have it
+    static const Entry* Acquire(std::string name);
+    static void Release(const Entry* entry) noexcept;
+    const Entry* _entry;
+};
+}  // namespace internal
+
 class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);
@@ -93,7 +116,7 @@ public:
 
     Transform transform;
 
-    const std::string& Name() const { return _name; }
+    const std::string& Name() const { return _name.Get(); }
     void SetName(std::string name);
     const std::string& Tag() const { return *_tag; }
     void SetTag(std::string tag);
@@ -130,7 +153,6 @@ public:
             throw;
         }
         owner = previous;
-        static_cast<Component*>(created)->_arena = &arena;
         // An undeclared class takes its closest declared base's identity; lookups of it cast instead.
         Attach(ComponentPtr(created), T::kComponentType, internal::HooksOf<T>(), internal::HookCallsOf<T>::calls);
         return *created;
@@ -195,7 +217,7 @@ private:
 
     Scene& _scene;
     std::uint64_t _serial = 0;  // creation order in the scene, which its tag and name indexes sort by
-    std::string _name;
+    internal::SharedName _name;
     const std::string* _tag;  // one shared copy per distinct tag: a scene has thousands of objects and a few tags
     int _layer = 0;
     static inline std::uint64_t _layerChanges = 0;

@@ -57,7 +57,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject& o = *_objects.back();
     o._serial = _nextObjectSerial++;
     _byTag.Add(*o._tag, o, o._serial);
-    _byName.Add(o._name, o, o._serial);
+    _byName.Add(o.Name(), o, o._serial);
     if (parent) o.transform.SetParent(parent, false);
     return o;
 }
@@ -110,7 +110,7 @@ void Scene::ActivateComponent(Component& c) {
 }
 
 void Scene::Register(Component& c) {
-    c._dispatchIndex = _dispatch.size();
+    c._dispatchIndex = static_cast<std::uint32_t>(_dispatch.size());
     c._order = _nextOrder++;
     internal::MakeRoomForOne(_dispatch);
     _dispatch.push_back(&c);
@@ -163,7 +163,7 @@ void Scene::Unregister(Component& c) {
         _dispatch[c._dispatchIndex] = nullptr;
         _dispatchHoles = true;
     }
-    c._dispatchIndex = static_cast<std::size_t>(-1);
+    c._dispatchIndex = Component::NotDispatched;
 }
 
 void Scene::CompactDispatch() {
@@ -171,7 +171,7 @@ void Scene::CompactDispatch() {
     std::size_t w = 0;
     for (std::size_t r = 0; r < _dispatch.size(); ++r) {
         if (Component* c = _dispatch[r]) {
-            c->_dispatchIndex = w;
+            c->_dispatchIndex = static_cast<std::uint32_t>(w);
             _dispatch[w++] = c;
         }
     }
@@ -294,12 +294,12 @@ void Scene::Retag(GameObject& object, std::string_view from) {
 
 void Scene::Rename(GameObject& object, std::string_view from) {
     _byName.Remove(from, object, object._serial);
-    _byName.Add(object._name, object, object._serial);
+    _byName.Add(object.Name(), object, object._serial);
 }
 
 void Scene::Forget(const GameObject& object) {
     _byTag.Remove(*object._tag, object, object._serial);
-    _byName.Remove(object._name, object, object._serial);
+    _byName.Remove(object.Name(), object, object._serial);
 }
 
 const std::vector<ObjectIndex::Entry>& Scene::Tagged(std::string_view tag) const {
@@ -327,7 +327,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 GameObject* Scene::Find(std::string_view name) const {
     const auto& entries = _byName.Watch(name, [this, name](auto add) {
         for (const auto& o : _objects)
-            if (o->_name == name) add(*o, o->_serial);
+            if (o->Name() == name) add(*o, o->_serial);
     });
     for (const ObjectIndex::Entry& e : entries)
         if (Findable(e.object)) return e.object;

@@ -8,6 +8,7 @@ void ItemBox::SetContentsActive(bool active) {
         if (content) content->SetActive(active);
     for (auto& renderer : boxRenderers)
         if (renderer) renderer->SetEnabled(active);
+    if (boxAccents) boxAccents->SetGroupShown(boxAccentGroups, active);
 }
 
 void ItemBox::ShowBoxContents() {

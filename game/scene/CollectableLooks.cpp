@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -76,34 +78,41 @@ engine::MeshAccent& Accent(GameObject& on, const char* name, PrimitiveType type,
 }
 
 // Where a piece of linen is drawn: its body an object of its own under `parent` carrying its details (a
-// shelf's pile), or, `flat`, the body and its details all accents of `parent` posed as those parts would be
-// (a pooled item's look: a hundred copies of each kind wait in the pool).
+// shelf's pile), or the body and its details all parts of a shared `set` posed as those parts would be (a
+// pooled item's look: a hundred copies of each kind wait in the pool).
 class PieceParts {
 public:
-    PieceParts(GameObject& parent, const char* name, bool flat) : _parent(parent), _name(name), _flat(flat) {}
+    PieceParts(GameObject& parent, const char* name) : _parent(&parent), _name(name) {}
+    PieceParts(engine::AccentSet& set, const char* name, std::uint8_t group) : _name(name), _set(&set), _group(group) {}
 
-    engine::MeshRenderer& Body(PrimitiveType type, const Vector3& position, const Vector3& size,
-                               const Vector4& colour) {
+    // The body's renderer; nullptr in a set, whose first part without a material of its own is the body.
+    engine::MeshRenderer* Body(PrimitiveType type, const Vector3& position, const Vector3& size, const Vector4& colour,
+                               bool ownMaterial = false) {
         _position = position;
         _size = size;
-        if (_flat) {
-            _on = &_parent;
-            return Accent(_parent, _name, type, position, size, colour);
+        if (_set) {
+            _set->Add(engine::Mesh::Primitive(type), ownMaterial ? nullptr : SharedMaterial(_name, colour), position,
+                      size, _group);
+            return nullptr;
         }
-        _on = &Part(_parent, _name, type, position, size, colour);
-        return *_on->GetComponent<engine::MeshRenderer>();
+        _on = &Part(*_parent, _name, type, position, size, colour);
+        return _on->GetComponent<engine::MeshRenderer>();
     }
     // A detail at `position` and `size` in the body's unit space.
-    engine::MeshAccent& Detail(const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
-                               const Vector4& colour) {
-        if (_flat) return Accent(*_on, name, type, _position + _size * position, _size * size, colour);
-        return Accent(*_on, name, type, position, size, colour);
+    void Detail(const char* name, PrimitiveType type, const Vector3& position, const Vector3& size,
+                const Vector4& colour) {
+        if (_set)
+            _set->Add(engine::Mesh::Primitive(type), SharedMaterial(name, colour), _position + _size * position,
+                      _size * size, _group);
+        else
+            Accent(*_on, name, type, position, size, colour);
     }
 
 private:
-    GameObject& _parent;
-    const char* _name;
-    bool _flat;
+    GameObject* _parent = nullptr;
+    const char* _name = nullptr;
+    engine::AccentSet* _set = nullptr;
+    std::uint8_t _group = 0;
     GameObject* _on = nullptr;
     Vector3 _position{0.0f}, _size{1.0f};
 };
@@ -116,12 +125,10 @@ engine::Collider& Trigger(GameObject& go, const Vector3& size) {
     return go.AddComponent<engine::Collider>(def);
 }
 
-// One piece of linen of `kind` filling the box `size` whose bottom centre is `at`; returns its body's renderer.
+// One piece of linen of `kind` filling the box `size` whose bottom centre is `at`.
 // Sheets are wide flat folded slabs with a stripe, towels a fat roll on end, pillows a plump oval with a
 // button, blankets a narrower square-cornered bundle tied with a ribbon.
-engine::MeshRenderer& LinenPiece(GameObject& parent, const char* name, ItemType kind, const Vector3& at,
-                                 const Vector3& size, bool flat = false) {
-    PieceParts parts(parent, name, flat);
+void LinenPiece(PieceParts& parts, ItemType kind, const Vector3& at, const Vector3& size) {
     const int index = LinenIndex(kind);
     const auto& colours = Linen[static_cast<std::size_t>(index)];
     const Vector3 centre = at + Vector3(0.0f, size.y * 0.5f, 0.0f);
@@ -129,33 +136,31 @@ engine::MeshRenderer& LinenPiece(GameObject& parent, const char* name, ItemType 
         case 1: {
             // A fat towel roll standing on end, a band round its middle: round where the others are square.
             const float d = std::min(size.x, size.z) * 0.9f;
-            engine::MeshRenderer& roll = parts.Body(PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f),
-                                                    {d, size.y * 1.1f, d}, colours[0]);
+            parts.Body(PrimitiveType::Cylinder, at + Vector3(0.0f, size.y * 0.55f, 0.0f), {d, size.y * 1.1f, d},
+                       colours[0], true);
             parts.Detail("Band", PrimitiveType::Cylinder, {0.0f, 0.1f, 0.0f}, {1.05f, 0.3f, 1.05f}, colours[1]);
-            return roll;
+            return;
         }
         case 2: {
             // A plump pillow: an oval, wider than the others and soft at every edge.
-            engine::MeshRenderer& pillow = parts.Body(PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
-                                                      size * Vector3(1.15f, 1.12f, 1.15f), colours[0]);
+            parts.Body(PrimitiveType::Sphere, at + Vector3(0.0f, size.y * 0.56f, 0.0f),
+                       size * Vector3(1.15f, 1.12f, 1.15f), colours[0], true);
             parts.Detail("Button", PrimitiveType::Sphere, {0.0f, 0.46f, 0.0f}, {0.14f, 0.14f, 0.2f}, colours[1]);
-            return pillow;
+            return;
         }
         case 3: {
             // A thick square bundle, narrower than a sheet, tied with a ribbon both ways.
-            engine::MeshRenderer& blanket =
-                parts.Body(PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0]);
+            parts.Body(PrimitiveType::Box, centre, size * Vector3(0.8f, 1.0f, 0.96f), colours[0], true);
             parts.Detail("Ribbon", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {0.2f, 1.04f, 1.04f}, colours[1]);
             parts.Detail("Ribbon Across", PrimitiveType::Box, {0.0f, 0.0f, 0.0f}, {1.04f, 1.04f, 0.2f}, colours[1]);
-            return blanket;
+            return;
         }
         default: {
-            engine::MeshRenderer& sheet =
-                parts.Body(PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
-                           size * Vector3(1.08f, 0.72f, 1.0f), colours[0]);
+            parts.Body(PrimitiveType::RoundedBox, at + Vector3(0.0f, size.y * 0.36f, 0.0f),
+                       size * Vector3(1.08f, 0.72f, 1.0f), colours[0], true);
             // The stripe sits in the body's unit space, a little proud of it so it never z-fights.
             parts.Detail("Stripe", PrimitiveType::Box, {0.32f, 0.0f, 0.0f}, {0.12f, 1.02f, 1.02f}, colours[1]);
-            return sheet;
+            return;
         }
     }
 }
@@ -196,6 +201,44 @@ engine::Image& CoolTimeGauge(GameObject& root, Collectable& collectable, float h
     return fillImage;
 }
 
+// The look every pooled copy of a linen kind shares, made on first use. One stack slot is 0.25 high; the
+// topping pokes above it, so only a column's top shows it.
+constexpr std::uint8_t ToppingGroup = 1;
+
+const Vector4& LinenBody(ItemType kind) {
+    return Linen[static_cast<std::size_t>(LinenIndex(kind))][0];
+}
+
+std::shared_ptr<const engine::AccentSet> FieldItemLook(ItemType kind) {
+    static std::array<std::shared_ptr<const engine::AccentSet>, Linen.size()> looks;
+    const auto index = static_cast<std::size_t>(LinenIndex(kind));
+    if (looks[index]) return looks[index];
+    auto set = std::make_shared<engine::AccentSet>();
+    PieceParts body(*set, "Linen", 0);
+    LinenPiece(body, kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f});
+    const auto& colours = Linen[index];
+    // The topping, shown only on a column's top: a folded towel on sheets, a small roll on towels, a round
+    // tag on pillows, a bow on blankets.
+    PieceParts towel(*set, "Towel", ToppingGroup);
+    switch (index) {
+        case 1:
+            towel.Body(PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]);
+            break;
+        case 2:
+            towel.Body(PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]);
+            break;
+        case 3:
+            towel.Body(PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]);
+            for (float x : {-0.08f, 0.08f})
+                towel.Detail("Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f}, {1.3f, 0.8f, 1.0f}, colours[1]);
+            break;
+        default:
+            towel.Body(PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f}, colours[1]);
+    }
+    looks[index] = std::move(set);
+    return looks[index];
+}
+
 }  // namespace
 
 Vector4 ItemColour(ItemType kind) {
@@ -222,35 +265,14 @@ void BuildFieldItem(GameObject& root, ItemType kind) {
     collectable.itemType = kind;
     collectable.putCount = 1;
     collectable.isPickUp = true;
-    // One stack slot is 0.25 high; the topping pokes above it, so only a column's top shows it.
-    // Everything drawn is an accent of "Look", which the stack's sway and squash and the flight's arc move.
     GameObject& look = root.GetScene().CreateGameObject("Look", &root.transform);
-    collectable.materialChangeModel = &LinenPiece(look, "Linen", kind, {0.0f, 0.0f, 0.0f}, {0.46f, 0.22f, 0.3f}, true);
-    const auto& colours = Linen[static_cast<std::size_t>(LinenIndex(kind))];
-    // The topping, shown only on a column's top: a folded towel on sheets, a small roll on towels, a round
-    // tag on pillows, a bow on blankets.
+    // Everything drawn is a part of "Look", which the stack's sway and squash and the flight's arc move.
+    auto& accents =
+        look.AddComponent<engine::MeshAccents>(FieldItemLook(kind), SharedMaterial("Linen", LinenBody(kind)));
+    collectable.materialChangeModel = &accents;
     auto& box = root.AddComponent<ItemBox>();
-    PieceParts towel(look, "Towel", true);
-    switch (LinenIndex(kind)) {
-        case 1:
-            box.boxRenderers.emplace_back(
-                &towel.Body(PrimitiveType::Cylinder, {0.0f, 0.26f, 0.0f}, {0.14f, 0.08f, 0.14f}, colours[1]));
-            break;
-        case 2:
-            box.boxRenderers.emplace_back(
-                &towel.Body(PrimitiveType::Sphere, {0.0f, 0.235f, 0.0f}, {0.16f, 0.06f, 0.16f}, colours[1]));
-            break;
-        case 3:
-            box.boxRenderers.emplace_back(
-                &towel.Body(PrimitiveType::Sphere, {0.0f, 0.245f, 0.0f}, {0.1f, 0.08f, 0.1f}, colours[1]));
-            for (float x : {-0.08f, 0.08f})
-                box.boxRenderers.emplace_back(&towel.Detail("Loop", PrimitiveType::Sphere, {x * 12.0f, 0.0f, 0.0f},
-                                                            {1.3f, 0.8f, 1.0f}, colours[1]));
-            break;
-        default:
-            box.boxRenderers.emplace_back(
-                &towel.Body(PrimitiveType::RoundedBox, {-0.05f, 0.19f, 0.0f}, {0.26f, 0.06f, 0.2f}, colours[1]));
-    }
+    box.boxAccents = &accents;
+    box.boxAccentGroups = ToppingGroup;
     root.AddComponent<FlightArc>().seconds = Player::GATHER_DURATION;
     Trigger(root, {0.7f, 0.6f, 0.7f});
 }
@@ -272,13 +294,14 @@ Collectable& BuildItemServer(GameObject& root, ItemType kind) {
     // The pile: two stacks of folds on the top board, one on the lower board.
     const char* names[] = {"Pile 0", "Pile 1", "Pile 2", "Pile 3"};
     for (int i = 0; i < 4; ++i) {
-        LinenPiece(shelf, names[i], kind, {-0.24f + (i % 2) * 0.02f, 0.725f + 0.13f * i, -0.02f * (i % 2)},
-                   {0.44f, 0.13f, 0.3f});
-        LinenPiece(shelf, names[i], kind, {0.26f - (i % 2) * 0.02f, 0.725f + 0.13f * i, 0.02f * (i % 2)},
-                   {0.44f, 0.13f, 0.3f});
+        PieceParts left(shelf, names[i]), right(shelf, names[i]);
+        LinenPiece(left, kind, {-0.24f + (i % 2) * 0.02f, 0.725f + 0.13f * i, -0.02f * (i % 2)}, {0.44f, 0.13f, 0.3f});
+        LinenPiece(right, kind, {0.26f - (i % 2) * 0.02f, 0.725f + 0.13f * i, 0.02f * (i % 2)}, {0.44f, 0.13f, 0.3f});
     }
-    for (int i = 0; i < 2; ++i)
-        LinenPiece(shelf, "Pile Low", kind, {0.0f, 0.145f + 0.13f * i, 0.0f}, {0.46f, 0.13f, 0.3f});
+    for (int i = 0; i < 2; ++i) {
+        PieceParts low(shelf, "Pile Low");
+        LinenPiece(low, kind, {0.0f, 0.145f + 0.13f * i, 0.0f}, {0.46f, 0.13f, 0.3f});
+    }
     // The shelf itself is solid; the trigger reaches past it so the player can stand at it.
     engine::ColliderDef solid;
     solid.size = {1.1f, 1.2f, 0.6f};

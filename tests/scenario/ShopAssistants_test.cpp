@@ -1,5 +1,5 @@
-// The real shop on its first stage with six rooms open in the save: the two assistants keep every bed
-// served for ten minutes while the player stands where it started.
+// The real shop left to its assistants: on the first stage with six rooms open in the save they keep every
+// bed served for ten minutes while the player stands where it started, and on the second they get going at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "game/assistants/Assistant.h"
 #include "game/contribution/OpenConditionController.h"
 #include "game/core/GameContext.h"
@@ -84,9 +85,47 @@ TEST(ShopAssistants, TwoAssistantsKeepSixOpenBedsServedForTenMinutes) {
         EXPECT_GE(served[i], 8) << "bed " << i;
     }
     EXPECT_EQ(open, 6);
-    EXPECT_LT(longestDirty, 120.0f) << "no bed is left waiting for good";
+    // Each assistant picks its next bed at random among the nearest, so a bed may sit out a few rounds.
+    EXPECT_LT(longestDirty, 180.0f) << "no bed is left waiting for good";
     EXPECT_LT(glm::distance(player->transform.Position(), playerAt), 0.01f) << "the player did not move";
     EXPECT_EQ(player->Backpack().size(), 0u);
+}
+
+// The second stage from a fresh start, nobody touching the screen: both assistants start in front of their
+// own shelves, which they reach through the one gap between them, and the stage's dirty bed gets served.
+TEST(ShopAssistants, BothSecondStageAssistantsReachTheirShelvesAndServeFromTheStart) {
+    testing_support::ShopEnvironment environment;
+    engine::PlayerPrefs::SetString("PermanentStore", R"({"schemeVersion":"0.1","stageIndex":1})");
+    engine::Engine engine;
+    engine::LogCapture log;
+    Game& game = testing_support::LoadShop(engine);
+    ASSERT_EQ(game.NowStageNum(), 2);
+    ASSERT_EQ(game.assistants.size(), 2u);
+
+    std::vector<float> firstLoad(game.assistants.size(), -1.0f);
+    float firstDelivery = -1.0f;
+    std::vector<int> carried(game.assistants.size(), 0);
+    constexpr float Step = 1.0f / 60.0f;
+    for (int f = 0; f < 60 * 60 && firstDelivery < 0.0f; ++f) {
+        engine.Frame(Step);
+        const float now = static_cast<float>(f + 1) * Step;
+        for (std::size_t i = 0; i < carried.size(); ++i) {
+            const int items = game.assistants[i]->TotalFieldItems();
+            if (items > carried[i] && firstLoad[i] < 0.0f) firstLoad[i] = now;
+            if (items < carried[i] && firstDelivery < 0.0f) firstDelivery = now;
+            carried[i] = items;
+        }
+    }
+    for (const auto& line : log.Lines())
+        if (line.level == engine::LogLevel::Error) ADD_FAILURE() << line.text;
+    // A few metres round a shelf at 2 m/s, after the second's wait every assistant takes when it appears.
+    for (std::size_t i = 0; i < firstLoad.size(); ++i) {
+        EXPECT_GT(firstLoad[i], 0.0f) << "assistant " << i << " never reached its shelf";
+        EXPECT_LT(firstLoad[i], 10.0f) << "assistant " << i;
+    }
+    // Then about fifteen metres to the bed.
+    EXPECT_GT(firstDelivery, 0.0f) << "nobody served the bed";
+    EXPECT_LT(firstDelivery, 30.0f);
 }
 
 }  // namespace

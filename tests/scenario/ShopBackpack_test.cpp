@@ -128,7 +128,8 @@ TEST_F(ShopBackpack, TemplatesAreTaggedTriggersWithTheirKindsColours) {
         const ItemBox* box = copy.GetComponent<ItemBox>();
         EXPECT_EQ(box != nullptr, row.boxed);
         if (box) {
-            EXPECT_FALSE(box->boxRenderers.empty());
+            EXPECT_TRUE(box->boxAccents);
+            EXPECT_NE(box->boxAccentGroups, 0);
         }
     }
     // As the icons: green money, then white, blue, pink and yellow linen.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -155,6 +157,73 @@ TEST_F(NavMeshTest, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
     EXPECT_TRUE(b.HasArrived());
     EXPECT_GT(closest, 0.45f) << "two radii of 0.3 m, give or take the crowd's slack";
 }
+
+// Two walkers whose ways cross where only one fits at a time: neither may wait on the other for good.
+struct Crossing {
+    const char* name;
+    std::vector<std::pair<Vector3, Vector3>> walls;  // centre, size
+    Vector3 fromA, toA, fromB, toB;
+    float limit;  // s of game time for both to arrive
+};
+
+class NavMeshCrossingTest : public NavMeshTest, public ::testing::WithParamInterface<Crossing> {};
+
+TEST_P(NavMeshCrossingTest, BothWalkersGetThrough) {
+    const Crossing& c = GetParam();
+    for (const auto& [at, size] : c.walls) Box(at, size);
+    auto& a = Agent(c.fromA);
+    auto& b = Agent(c.fromB);
+    a.SetDestination(c.toA);
+    b.SetDestination(c.toB);
+    float arrivedA = -1.0f, arrivedB = -1.0f;
+    float closest = 10.0f;
+    for (float t = 0.0f; t < c.limit && (arrivedA < 0.0f || arrivedB < 0.0f); t += Step) {
+        engine.Frame(Step);
+        if (arrivedA < 0.0f && a.HasArrived()) arrivedA = t;
+        if (arrivedB < 0.0f && b.HasArrived()) arrivedB = t;
+        closest = std::min(closest, glm::distance(a.transform.Position(), b.transform.Position()));
+    }
+    EXPECT_GE(arrivedA, 0.0f) << c.name << ": A stands at " << a.transform.Position().x << ", "
+                              << a.transform.Position().z;
+    EXPECT_GE(arrivedB, 0.0f) << c.name << ": B stands at " << b.transform.Position().x << ", "
+                              << b.transform.Position().z;
+    EXPECT_GT(closest, 0.4f) << c.name << ": they pushed past, not through, each other";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavMeshCrossingTest,
+    ::testing::Values(
+        // Two shelves with a gap one walker wide between them; each walker starts against the front of
+        // its own shelf and goes round behind it through the gap.
+        Crossing{"shelves",
+                 {{{-1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}, {{1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}},
+                 {-1.05f, 0.0f, 0.9f},
+                 {-1.05f, 0.0f, -0.9f},
+                 {1.05f, 0.0f, 0.9f},
+                 {1.05f, 0.0f, -0.9f},
+                 12.0f},
+        // Head-on along a passage just wide enough for two.
+        Crossing{"passage 1.3",
+                 {{{0.0f, 0.0f, 0.85f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -0.85f}, {6.0f, 1.0f, 0.4f}}},
+                 {-4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.02f},
+                 {-4.0f, 0.0f, 0.0f},
+                 12.0f},
+        Crossing{"passage 1.6",
+                 {{{0.0f, 0.0f, 1.0f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -1.0f}, {6.0f, 1.0f, 0.4f}}},
+                 {-4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.02f},
+                 {-4.0f, 0.0f, 0.0f},
+                 12.0f},
+        Crossing{"passage 2.0",
+                 {{{0.0f, 0.0f, 1.2f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -1.2f}, {6.0f, 1.0f, 0.4f}}},
+                 {-4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.0f},
+                 {4.0f, 0.0f, 0.02f},
+                 {-4.0f, 0.0f, 0.0f},
+                 12.0f}));
 
 TEST_F(NavMeshTest, AnObstacleAddedLaterCountsOnlyAfterTheMeshIsMarkedDirty) {
     engine.Frame(Step);

@@ -1,6 +1,9 @@
 // The CPU half of drawing: which renderers draw, how they batch, what the null renderer counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQueue.h"
@@ -88,6 +91,96 @@ TEST(RenderQueueTest, AnAccentDrawsWhereAChildWithItsPoseWouldAndGoesWithItsObje
     withAccent.SetActive(true);
     accent.SetEnabled(false);  // or on its own
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+TEST(RenderQueueTest, ASharedAccentSetDrawsAsItsAccentsWouldWithEachCopysOwnTintAndGroups) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    struct Piece {
+        PrimitiveType type;
+        Vector4 colour;  // alpha 0: the renderer's own
+        Vector3 at, size;
+        std::uint8_t group;
+    };
+    const Piece pieces[] = {
+        {PrimitiveType::RoundedBox, {0, 0, 0, 0}, {0.0f, 0.1f, 0.0f}, {0.5f, 0.16f, 0.3f}, 0},
+        {PrimitiveType::Box, {0, 0, 1, 1}, {0.16f, 0.1f, 0.0f}, {0.06f, 0.17f, 0.31f}, 0},
+        {PrimitiveType::Box, {0, 0, 1, 0.5f}, {-0.1f, 0.1f, 0.0f}, {0.06f, 0.17f, 0.31f}, 0},  // see-through
+        {PrimitiveType::Sphere, {0, 1, 0, 1}, {0.0f, 0.2f, 0.0f}, {0.1f, 0.05f, 0.1f}, 1},
+    };
+    auto set = std::make_shared<AccentSet>();
+    for (const Piece& p : pieces)
+        set->Add(Mesh::Primitive(p.type), p.colour.a > 0 ? MakeMaterial("m", p.colour) : nullptr, p.at, p.size,
+                 p.group);
+    auto object = [&](Vector3 where) -> GameObject& {
+        GameObject& go = scene.CreateGameObject("Copy");
+        go.transform.SetPosition(where);
+        go.transform.SetRotation(math::Euler(10.0f, 35.0f, -5.0f));
+        go.transform.SetLocalScale({0.9f, 1.1f, 1.0f});
+        return go;
+    };
+    // The same look once as accents of their own, once as the shared set.
+    GameObject& withAccents = object({1.0f, 0.5f, 2.0f});
+    for (const Piece& p : pieces)
+        withAccents.AddComponent<MeshAccent>(
+            Mesh::Primitive(p.type), MakeMaterial("m", p.colour.a > 0 ? p.colour : Vector4(1, 0, 0, 1)), p.at, p.size);
+    GameObject& withSet = object({1.0f, 0.5f, 2.0f});
+    auto& copy = withSet.AddComponent<MeshAccents>(set, MakeMaterial("red", {1, 0, 0, 1}));
+    auto& other = object({4.0f, 0.0f, 0.0f}).AddComponent<MeshAccents>(set, MakeMaterial("red", {1, 0, 0, 1}));
+
+    struct Drawn {
+        const Mesh* mesh;
+        Matrix4 model;
+        Vector4 colour;
+        bool transparent;
+    };
+    auto drawn = [&] {
+        RenderQueue q;
+        q.Build(scene);
+        std::vector<Drawn> all;
+        for (const DrawBatch& b : q.Batches())
+            for (std::uint32_t i = 0; i < b.count; ++i)
+                all.push_back(
+                    {b.mesh, q.Instances()[b.first + i].model, q.Instances()[b.first + i].color, b.transparent});
+        return all;
+    };
+    // Batches keep the order instances were found in: accents, then the copy, then the other copy.
+    std::vector<Drawn> all = drawn();
+    ASSERT_EQ(all.size(), 12u);
+    for (std::size_t i = 0; i < all.size(); i += 3) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i].mesh, all[i + 1].mesh);
+        EXPECT_EQ(all[i].model, all[i + 1].model);  // the very same matrix, not merely a close one
+        EXPECT_EQ(all[i].colour, all[i + 1].colour);
+        EXPECT_EQ(all[i].transparent, all[i + 1].transparent);
+        EXPECT_EQ(all[i + 2].colour, all[i + 1].colour);
+        EXPECT_NE(all[i + 2].model, all[i + 1].model);  // each copy where its own object is
+    }
+
+    // A copy re-tinted alone: only its parts without a material follow.
+    copy.SetMaterial(MakeMaterial("white", {1, 1, 1, 1}));
+    auto count = [&](const Vector4& colour) {
+        std::vector<Drawn> now = drawn();
+        return std::count_if(now.begin(), now.end(), [&](const Drawn& d) { return d.colour == colour; });
+    };
+    EXPECT_EQ(count({1, 1, 1, 1}), 1);
+    EXPECT_EQ(count({1, 0, 0, 1}), 2);
+
+    // A group hidden on one copy; the set and the other copy are untouched.
+    copy.SetGroupShown(1, false);
+    EXPECT_FALSE(copy.IsGroupShown(1));
+    EXPECT_TRUE(other.IsGroupShown(1));
+    EXPECT_EQ(count({0, 1, 0, 1}), 2);
+    copy.SetGroupShown(1, true);
+    EXPECT_EQ(count({0, 1, 0, 1}), 3);
+
+    // A dissolved-away material hides its parts; a copy disabled or deactivated hides all of them.
+    copy.GetMaterial()->SetFloat("_Dissolve", 1.0f);
+    EXPECT_EQ(drawn().size(), 11u);
+    other.SetEnabled(false);
+    EXPECT_EQ(drawn().size(), 7u);
+    withSet.SetActive(false);
+    EXPECT_EQ(drawn().size(), 4u);
 }
 
 TEST(RenderQueueTest, OnlyVisibleRenderersOfThisSceneDraw) {

@@ -66,6 +66,25 @@ TEST_F(LookupTest, DestroyedAndInactiveObjectsAreNotFound) {
     EXPECT_EQ(scene.FindGameObjectsWithTag("Climb"), (std::vector<GameObject*>{&again}));
 }
 
+// Copies of one template share their name's text; a rename takes the object's own and leaves the others'.
+TEST_F(LookupTest, ObjectsOfOneNameShareItsTextUntilOneIsRenamed) {
+    GameObject& a = scene.CreateGameObject("FieldItem1(Clone)");
+    GameObject& b = scene.CreateGameObject(std::string("FieldItem1") + "(Clone)");
+    EXPECT_EQ(&a.Name(), &b.Name());
+    a.SetName("Towel");
+    EXPECT_EQ(a.Name(), "Towel");
+    EXPECT_EQ(b.Name(), "FieldItem1(Clone)");
+    b.SetName("Towel");  // the name's last holder leaves it
+    EXPECT_EQ(&a.Name(), &b.Name());
+    GameObject& c = scene.CreateGameObject("FieldItem1(Clone)");
+    EXPECT_EQ(c.Name(), "FieldItem1(Clone)");
+    EXPECT_EQ(scene.Find("FieldItem1(Clone)"), &c);
+    scene.Destroy(a);
+    scene.FlushDestroyed();
+    EXPECT_EQ(b.Name(), "Towel");
+    EXPECT_EQ(scene.Find("Towel"), &b);
+}
+
 // Random edits with lookups between them, some keys asked for early and some late, against the full walk.
 TEST_F(LookupTest, AgreesWithAWalkOverTheSceneThroughRandomEdits) {
     const std::vector<std::string> keys = {"Untagged", "Player", "Customer", "Bed", "Climb"};

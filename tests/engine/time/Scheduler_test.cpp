@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/ComponentArena.h"
 #include "engine/time/Time.h"
 
 using namespace engine;
@@ -95,6 +96,27 @@ TEST_F(SchedulerTest, InvokeRepeatingKeepsItsCadenceAndCancels) {
     host.CancelInvoke("SavePermanentStore");
     engine.Run(120, 1.0f / 60.0f);
     EXPECT_EQ(calls, 3);
+}
+
+// Components' named methods are kept aside; a component made later in a destroyed one's memory starts with none.
+TEST_F(SchedulerTest, NamedMethodsGoWithTheirComponentNotToTheNextInItsPlace) {
+    struct Reused : Component {};
+    GameObject& g = scene.CreateGameObject("Reused");
+    Reused* first = &g.AddComponent<Reused>();
+    first->RegisterMethod("Tick", [this] { ++calls; });
+    scene.Destroy(*first);
+    scene.FlushDestroyed();
+    Reused& second = g.AddComponent<Reused>();
+    if (internal::ComponentArena::Pooled) {  // the arena hands the same slot out again
+        EXPECT_EQ(static_cast<void*>(&second), static_cast<void*>(first));
+    }
+    second.Invoke("Tick", 0.0f);
+    engine.Run(5, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 0);
+    second.RegisterMethod("Tick", [this] { calls += 10; });
+    second.Invoke("Tick", 0.0f);
+    engine.Run(5, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 10);
 }
 
 TEST_F(SchedulerTest, ARepeatingCallKeepsItsFunctionWhenItsOwnRunMovesTheList) {

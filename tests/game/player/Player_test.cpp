@@ -143,11 +143,14 @@ TEST_F(PlayerTest, ItemBoxesShowTheirContentsOnlyAtAColumnTopOrTheEnd) {
     const bool expected[] = {false, false, true, false, true};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(showing(i), expected[i]) << "index " << i;
     // The towel itself follows, and shows again on top.
-    auto* box = At(0)->gameObject.GetComponent<game::ItemBox>();
-    ASSERT_FALSE(box->boxRenderers.empty());
-    for (const auto& towel : box->boxRenderers) EXPECT_FALSE(towel->IsEnabled());
-    for (const auto& towel : At(4)->gameObject.GetComponent<game::ItemBox>()->boxRenderers)
-        EXPECT_TRUE(towel->IsActiveAndEnabled());
+    auto towelShown = [&](int i) {
+        const auto* box = At(i)->gameObject.GetComponent<game::ItemBox>();
+        EXPECT_TRUE(box->boxAccents && box->boxAccentGroups != 0);
+        return box->boxAccents && box->boxAccents->IsActiveAndEnabled() &&
+               box->boxAccents->IsGroupShown(box->boxAccentGroups);
+    };
+    EXPECT_FALSE(towelShown(0));
+    EXPECT_TRUE(towelShown(4));
 
     Collectable* popped = player->PopItem(A);
     EXPECT_TRUE(popped->gameObject.GetComponent<game::ItemBox>()->IsShowingBoxContents());
