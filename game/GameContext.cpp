@@ -27,7 +27,7 @@ struct GameContext::Pieces {
     std::unique_ptr<SoundManager> sound;
 };
 
-GameContext::GameContext() : _pieces(std::make_unique<Pieces>()), _previous(_current) {
+GameContext::GameContext() : _pieces(std::make_unique<Pieces>()), _progress(&_pieces->progress), _previous(_current) {
     _current = this;
 }
 
@@ -36,16 +36,11 @@ GameContext::~GameContext() {
     if (_current == this) _current = _previous;
 }
 
-GameContext& GameContext::Get() {
-    if (!_current)
-        engine::FailWithoutContext(
-            "No game context: make a game::GameContext (tests: testing_support::FreshGameState) first");
-    return *_current;
+void GameContext::FailWithoutCurrent() {
+    engine::FailWithoutContext(
+        "No game context: make a game::GameContext (tests: testing_support::FreshGameState) first");
 }
 
-PermanentStore& GameContext::Progress() {
-    return _pieces->progress;
-}
 PermanentStoreCounts& GameContext::ProgressCounts() {
     return _pieces->progressCounts;
 }

@@ -1,6 +1,8 @@
 // Writing the procedural pose onto the rig's transforms.
 #include "engine/anim/HumanoidPoseDriver.h"
 
+#include <cstring>
+
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -22,7 +24,10 @@ Transform* HumanoidPoseDriver::Limb(HumanoidLimb limb) const {
 const HumanoidPoseInput& HumanoidPoseDriver::Input(const Animator& from) {
     // The binding tells another animator, or another controller, from the last; the slots hold while it and
     // the ids stay. Every accepted write moves the revision.
-    const bool rebound = from.Binding() != _inputBinding || parameterIds != _inputIds;
+    // The ids are plain integers with no padding between them, so their bytes compare in a few wide steps.
+    static_assert(sizeof(HumanoidParameterIds) == 18 * sizeof(std::int32_t));
+    const bool rebound =
+        from.Binding() != _inputBinding || std::memcmp(&parameterIds, &_inputIds, sizeof parameterIds) != 0;
     if (rebound) {
         _slots = ResolvePoseSlots(from, parameterIds);
         _inputBinding = from.Binding();

@@ -2,6 +2,7 @@
 #include "engine/anim/HumanoidPoser.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include "engine/anim/Animator.h"
@@ -42,6 +43,7 @@ void HumanoidPoser::Reset() {
     _time = _walkCycles = _climbCycles = 0.0;
     _stumbleTime = 0.0f;
     _sleepingVariant = _stumbleVariant = 0;
+    _walkWaveAt = std::numeric_limits<double>::quiet_NaN();
 }
 
 void HumanoidPoser::Advance(const HumanoidPoseInput& input, float dt) {
@@ -82,9 +84,18 @@ void HumanoidPoser::Advance(const HumanoidPoseInput& input, float dt) {
     target(HumanoidLayer::Sleep) = input.sleeping ? 1.0f : 0.0f;
     target(HumanoidLayer::Stumble) = input.stumbling ? 1.0f : 0.0f;
 
-    const float step = _settings.blendTime > 0.0f ? dt / _settings.blendTime : 1.0f;
-    for (std::size_t i = 0; i < _weights.size(); ++i) _weights[i] = math::MoveTowards(_weights[i], targets[i], step);
+    // Most frames every layer already sits at its target, and moving towards it would give the same bits.
+    if (std::memcmp(_weights.data(), targets.data(), sizeof targets) != 0) {
+        const float step = _settings.blendTime > 0.0f ? dt / _settings.blendTime : 1.0f;
+        for (std::size_t i = 0; i < _weights.size(); ++i)
+            _weights[i] = math::MoveTowards(_weights[i], targets[i], step);
+    }
     if (!input.stumbling && Weight(HumanoidLayer::Stumble) == 0.0f) _stumbleTime = 0.0f;
+    // A rig standing still keeps its place in the walk cycle, and so the same swing.
+    if (!(_walkCycles == _walkWaveAt)) {
+        _walkWaveAt = _walkCycles;
+        _walkWave = Wave(_walkCycles);
+    }
 
     _pose = Evaluate();
 }
@@ -101,7 +112,7 @@ HumanoidPose HumanoidPoser::Evaluate() const {
     // --- Walking: legs and arms swing in opposition, the body bobs twice per cycle
     {
         const float w = Weight(HumanoidLayer::Walk);
-        const float s = Wave(_walkCycles);
+        const float s = _walkWave;
         pose[L::LeftLeg].euler.x = -s * _settings.legSwing * w;
         pose[L::RightLeg].euler.x = s * _settings.legSwing * w;
         pose[L::LeftArm].euler.x = s * _settings.armSwing * w;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "engine/anim/HumanoidPose.h"
 
@@ -61,6 +62,8 @@ private:
     double _time = 0.0;        // seconds, drives idle breathing and gestures
     double _walkCycles = 0.0;  // cycles
     double _climbCycles = 0.0;
+    double _walkWaveAt = std::numeric_limits<double>::quiet_NaN();  // the cycles `_walkWave` is the swing of
+    float _walkWave = 0.0f;
     float _stumbleTime = 0.0f;
     int _sleepingVariant = 0;
     int _stumbleVariant = 0;

@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,9 +33,15 @@ inline const Quaternion Identity{1.0f, 0.0f, 0.0f, 0.0f};
 
 // Euler angles in degrees, applied z, then x, then y (the usual game-engine convention).
 inline Quaternion Euler(float xDeg, float yDeg, float zDeg) {
-    Quaternion qy = glm::angleAxis(yDeg * Deg2Rad, Up);
-    Quaternion qx = glm::angleAxis(xDeg * Deg2Rad, Right);
-    Quaternion qz = glm::angleAxis(zDeg * Deg2Rad, Forward);
+    // Most turns are about one or two axes. A zero angle (+0, not -0) gives exactly the identity, with
+    // every bit as the sine and cosine would have, so those need not be worked out.
+    auto turn = [](float deg, const Vector3& axis) {
+        if (std::bit_cast<std::uint32_t>(deg) == 0u) return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+        return glm::angleAxis(deg * Deg2Rad, axis);
+    };
+    Quaternion qy = turn(yDeg, Up);
+    Quaternion qx = turn(xDeg, Right);
+    Quaternion qz = turn(zDeg, Forward);
     return qy * qx * qz;
 }
 inline Quaternion Euler(const Vector3& deg) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/EngineContext.h"
 #include "engine/core/Errors.h"
@@ -82,14 +83,49 @@ struct PhysicsWorld::Impl : b2ContactFilter, b2ContactListener, b2QueryCallback 
     Collider* querying = nullptr;
     bool matrixChanged = false;
 
+    // Static shapes near a moving collider, found with some room around it: while it stays inside that
+    // room, the same few are all it can meet, and the step tests just those instead of searching the whole
+    // tree again. A static shape that moves into the room joins the list; one made or dropped anywhere
+    // sends every list to be gathered again, so no list outlives the fixtures in it.
+    struct Nearby {
+        Collider* collider = nullptr;
+        b2AABB room{};
+        std::uint64_t shapes = 0;  // `shapesVersion` when `fixtures` was gathered
+        std::vector<b2Fixture*> fixtures;
+    };
+    std::vector<Nearby> nearby;
+    std::vector<Collider*> moving;  // the colliders that ride a body, in registration order
+    std::uint64_t shapesVersion = 1;
+    std::uint64_t movingVersion = 0;         // `shapesVersion` when `moving` was listed
+    std::vector<Collider*> statics;          // the colliders on a static body of their own, in registration order
+    std::uint64_t staticsVersion = 0;        // `shapesVersion` when `statics` was listed
+    std::uint64_t seenLayerChanges = ~0ull;  // GameObject::LayerChanges() when layers were last read
+    struct Gatherer : b2QueryCallback {
+        b2AABB room{};
+        std::vector<b2Fixture*>* out = nullptr;
+        bool ReportFixture(b2Fixture* fixture) override {
+            // Shapes on bodies move every step and are tested directly.
+            if (fixture->GetBody()->GetType() == b2_staticBody && b2TestOverlap(fixture->GetAABB(0), room))
+                out->push_back(fixture);
+            return true;
+        }
+    } gatherer;
+    void FindTriggers(Collider& c);
+    void StaticMoved(const Collider& c);
+
     Impl() {
         matrix.fill(~0u);
         world.SetContactFilter(this);
         world.SetContactListener(this);
         world.SetAllowSleeping(true);
+        // Bodies here are moved by velocity only and never given a force, so there is none to clear.
+        world.SetAutoClearForces(false);
         // `found` and `live` trade buffers every step, so both need the room.
         for (std::vector<Pair>* pairs : {&live, &found, &events, &pendingExits, &exitBatch}) pairs->reserve(256);
         unbuilt.reserve(256);
+        moving.reserve(16);
+        statics.reserve(256);
+        nearby.reserve(16);
     }
 
     bool Collides(int a, int b) const { return (matrix[a] >> b) & 1u; }
@@ -182,6 +218,69 @@ bool PhysicsWorld::Impl::ReportFixture(b2Fixture* fixture) {
                                           : Pair{other, self, other->_order, self->_order, false};
     found.push_back(p);
     return true;
+}
+
+namespace {
+// Room around a moving collider's box in which the static shapes near it are gathered: a walker crosses
+// it in a dozen steps or so, and it holds only a handful of shapes.
+constexpr float NearbyRoom = 0.5f;
+// Box2D counts shapes as touching a hair before they meet, so a shape is tested once its box comes this
+// close.
+constexpr float TouchMargin = 0.01f;
+
+bool Contains(const b2AABB& outer, const b2AABB& inner) {
+    return outer.lowerBound.x <= inner.lowerBound.x && outer.lowerBound.y <= inner.lowerBound.y &&
+           inner.upperBound.x <= outer.upperBound.x && inner.upperBound.y <= outer.upperBound.y;
+}
+
+b2AABB Grown(const b2AABB& box, float by) {
+    b2AABB out;
+    out.lowerBound = box.lowerBound - b2Vec2(by, by);
+    out.upperBound = box.upperBound + b2Vec2(by, by);
+    return out;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::FindTriggers(Collider& c) {
+    b2AABB box = c._fixtures.front()->GetAABB(0);
+    for (b2Fixture* f : c._fixtures) box.Combine(f->GetAABB(0));
+    const b2AABB reach = Grown(box, TouchMargin);
+    querying = &c;
+
+    auto entry = std::find_if(nearby.begin(), nearby.end(), [&c](const Nearby& n) { return n.collider == &c; });
+    if (entry == nearby.end()) {
+        nearby.emplace_back();
+        entry = nearby.end() - 1;
+        entry->collider = &c;
+        entry->fixtures.reserve(32);
+    }
+    if (entry->shapes != shapesVersion || !Contains(entry->room, reach)) {
+        entry->room = Grown(reach, NearbyRoom);
+        entry->shapes = shapesVersion;
+        entry->fixtures.clear();
+        gatherer.room = entry->room;
+        gatherer.out = &entry->fixtures;
+        world.QueryAABB(&gatherer, entry->room);
+    }
+    for (b2Fixture* f : entry->fixtures)
+        if (b2TestOverlap(f->GetAABB(0), reach)) ReportFixture(f);
+    // The other moving shapes, which no gathered list holds.
+    for (Collider* other : moving) {
+        if (other == &c || other->_rigidbody == c._rigidbody) continue;
+        for (b2Fixture* f : other->_fixtures)
+            if (b2TestOverlap(f->GetAABB(0), reach)) ReportFixture(f);
+    }
+}
+
+void PhysicsWorld::Impl::StaticMoved(const Collider& c) {
+    // A list may keep a shape that has since moved away; it is tested and found apart.
+    for (Nearby& n : nearby) {
+        if (n.shapes != shapesVersion) continue;
+        for (b2Fixture* f : c._fixtures)
+            if (b2TestOverlap(f->GetAABB(0), n.room) &&
+                std::find(n.fixtures.begin(), n.fixtures.end(), f) == n.fixtures.end())
+                n.fixtures.push_back(f);
+    }
 }
 
 // --- Construction
@@ -409,6 +508,7 @@ void PhysicsWorld::BuildPending() {
 
 // Takes the collider's shapes out of Box2D: off its rigidbody's body, or its own static body away.
 void PhysicsWorld::DropShapes(Collider& c) {
+    ++_impl->shapesVersion;
     if (c._body) {
         if (c._rigidbody) {
             for (b2Fixture* f : c._fixtures) c._body->DestroyFixture(f);
@@ -480,6 +580,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     c._rigidbody = nullptr;
     c._world = nullptr;
     std::erase(_impl->colliders, &c);
+    std::erase_if(_impl->nearby, [&c](const Impl::Nearby& n) { return n.collider == &c; });
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
@@ -507,6 +608,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rb) {
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody& rb) {
     if (rb._world != this) return;
+    ++_impl->shapesVersion;
     const b2Vec2 v = rb._body->GetLinearVelocity();
     rb._velocity.x = v.x;
     rb._velocity.z = v.y;
@@ -601,36 +703,58 @@ void PhysicsWorld::FixedStep(float dt) {
     if (!(dt > 0.0f)) return;
     Impl& im = *_impl;
 
-    // 1. Carry game-code changes into the world.
-    for (Collider* c : im.colliders) {
-        const int layer = c->gameObject.Layer();
-        if (layer != c->_layer || im.matrixChanged) {
-            c->_layer = layer;
-            for (b2Fixture* f : c->_fixtures) f->Refilter();
+    // 1. Carry game-code changes into the world. Layers are read again only after one changed somewhere;
+    // until then only the static colliders are looked at, in the same order.
+    const bool relayer = im.matrixChanged || GameObject::LayerChanges() != im.seenLayerChanges;
+    im.seenLayerChanges = GameObject::LayerChanges();
+    auto follow = [&im](Collider* c) {
+        if (c->transform.PoseVersion() == c->_seenPose) return;
+        c->_seenPose = c->transform.PoseVersion();
+        const Vector3 p = c->transform.Position();
+        const Quaternion q = c->transform.Rotation();
+        // Most static colliders never move: an unchanged rotation needs no angle worked out.
+        if (q == c->_staticRotation && glm::distance(p, c->_staticPosition) <= PoseTolerance) return;
+        const float a = PlaneAngle(q);
+        c->_staticRotation = q;
+        if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
+            c->_body->SetTransform(b2Vec2(p.x, p.z), a);
+            im.StaticMoved(*c);
+            c->_staticPosition = p;
+            c->_staticYaw = a;
         }
-        if (!c->_rigidbody && c->_body) {
-            if (c->transform.PoseVersion() == c->_seenPose) continue;
-            c->_seenPose = c->transform.PoseVersion();
-            const Vector3 p = c->transform.Position();
-            const Quaternion q = c->transform.Rotation();
-            // Most static colliders never move: an unchanged rotation needs no angle worked out.
-            if (q == c->_staticRotation && glm::distance(p, c->_staticPosition) <= PoseTolerance) continue;
-            const float a = PlaneAngle(q);
-            c->_staticRotation = q;
-            if (glm::distance(p, c->_staticPosition) > PoseTolerance || std::fabs(a - c->_staticYaw) > PoseTolerance) {
-                c->_body->SetTransform(b2Vec2(p.x, p.z), a);
-                c->_staticPosition = p;
-                c->_staticYaw = a;
+    };
+    if (relayer) {
+        for (Collider* c : im.colliders) {
+            const int layer = c->gameObject.Layer();
+            if (layer != c->_layer || im.matrixChanged) {
+                c->_layer = layer;
+                for (b2Fixture* f : c->_fixtures) f->Refilter();
             }
+            if (!c->_rigidbody && c->_body) follow(c);
         }
+    } else {
+        // Which colliders stand on their own static body changes only with their shapes.
+        if (im.staticsVersion != im.shapesVersion) {
+            im.staticsVersion = im.shapesVersion;
+            im.statics.clear();
+            for (Collider* c : im.colliders)
+                if (!c->_rigidbody && c->_body) im.statics.push_back(c);
+        }
+        for (Collider* c : im.statics) follow(c);
     }
-    for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
+    if (relayer)
+        for (Collider* g : im.grounds) g->_layer = g->gameObject.Layer();
     im.matrixChanged = false;
 
     for (Rigidbody* rb : im.bodies) {
         b2Body* body = rb->_body;
         const Vector3 p = rb->transform.Position();
-        const float a = PlaneAngle(rb->transform.Rotation());
+        const Quaternion q = rb->transform.Rotation();
+        if (std::memcmp(&q, &rb->_headingFor, sizeof q) != 0) {
+            rb->_headingFor = q;
+            rb->_heading = PlaneAngle(q);
+        }
+        const float a = rb->_heading;
         if (rb->_isKinematic) {
             b2Vec2 delta = b2Vec2(p.x, p.z) - body->GetPosition();
             float turn = WrapAngle(a - body->GetAngle());
@@ -704,13 +828,14 @@ void PhysicsWorld::FixedStep(float dt) {
     // Two static colliders never meet, so every overlap has a collider moving with a body on one side: only
     // those few search the world (most triggers are static, and most of what is near them is static too).
     im.found.clear();
-    for (Collider* c : im.colliders) {
-        if (!c->_rigidbody || c->_fixtures.empty()) continue;
-        b2AABB box = c->_fixtures.front()->GetAABB(0);
-        for (b2Fixture* f : c->_fixtures) box.Combine(f->GetAABB(0));
-        im.querying = c;
-        im.world.QueryAABB(&im, box);
+    // Which colliders ride a body changes only with their shapes.
+    if (im.movingVersion != im.shapesVersion) {
+        im.movingVersion = im.shapesVersion;
+        im.moving.clear();
+        for (Collider* c : im.colliders)
+            if (c->_rigidbody && !c->_fixtures.empty()) im.moving.push_back(c);
     }
+    for (Collider* c : im.moving) im.FindTriggers(*c);
     im.querying = nullptr;
     std::sort(im.found.begin(), im.found.end());
     im.found.erase(

@@ -1,6 +1,8 @@
 // A physics body on the floor plane: dynamic (moved by its velocity) or kinematic (follows its transform).
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -77,6 +79,9 @@ private:
     // Where the world last put the transform, to tell our writes from teleports by game code and tweens.
     Vector3 _writtenPosition{0.0f};
     float _writtenYaw = 0.0f;
+    // The heading of the rotation it was last worked out for, bit for bit: most bodies do not turn in a step.
+    Quaternion _headingFor{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f};
+    float _heading = 0.0f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/Screen.h"
@@ -72,6 +73,23 @@ Vector3 VirtualCamera::Confine(const Vector3& position, float aspect) const {
         half = _halfHeight.Of(angle, 0.0f, 0.0f, [angle] { return std::tan(angle * Deg2Rad * 0.5f); });
     }
     const Lens lens{transform.Rotation(), half, aspect, orthographic};
+    const std::array<float, ConfineInputs> inputs{position.x,
+                                                  position.y,
+                                                  position.z,
+                                                  lens.rotation.w,
+                                                  lens.rotation.x,
+                                                  lens.rotation.y,
+                                                  lens.rotation.z,
+                                                  half,
+                                                  aspect,
+                                                  orthographic ? 1.0f : 0.0f,
+                                                  g,
+                                                  confiner.farHeight,
+                                                  confiner.min.x,
+                                                  confiner.min.y,
+                                                  confiner.max.x,
+                                                  confiner.max.y};
+    if (_hasConfined && std::memcmp(inputs.data(), _confinedFor.data(), sizeof inputs) == 0) return _confined;
     Vector3 shift(0.0f);
     const auto left = HitPlane(lens, position, -1.0f, 0.0f, g);
     const auto right = HitPlane(lens, position, 1.0f, 0.0f, g);
@@ -86,7 +104,10 @@ Vector3 VirtualCamera::Confine(const Vector3& position, float aspect) const {
         // The far edge looks over the horizon: only the near side can be held.
         shift.z = std::max(0.0f, confiner.min.y - nearEdge->z);
     }
-    return position + shift;
+    _confinedFor = inputs;
+    _confined = position + shift;
+    _hasConfined = true;
+    return _confined;
 }
 
 Vector3 VirtualCamera::DesiredPosition() const {

@@ -80,6 +80,12 @@ private:
     Remembered _leadApproach;
     mutable Remembered _verticalFieldOfView;
     mutable Remembered _halfHeight;  // the tangent of half the vertical angle
+    // The last confined position with every input it came from, bit for bit: a rig whose target stands
+    // still asks the same question every frame.
+    static constexpr std::size_t ConfineInputs = 16;
+    mutable std::array<float, ConfineInputs> _confinedFor{};
+    mutable Vector3 _confined{0.0f};
+    mutable bool _hasConfined = false;
 
     Vector3 _lead{0.0f};
     Vector3 _lastTarget{0.0f};

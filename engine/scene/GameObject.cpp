@@ -104,6 +104,7 @@ void GameObject::SetTag(std::string tag) {
 }
 
 void GameObject::SetLayer(int layer) {
+    if (layer != _layer) ++_layerChanges;
     _layer = layer;
 }
 

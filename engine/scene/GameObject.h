@@ -123,6 +123,8 @@ public:
     bool CompareTag(std::string_view tag) const { return *_tag == tag; }
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Moves on whenever any object's layer changes, so a reader can tell that none did.
+    static std::uint64_t LayerChanges() { return _layerChanges; }
     Scene& GetScene() const { return _scene; }
 
     bool ActiveSelf() const { return _activeSelf; }
@@ -218,6 +220,7 @@ private:
     internal::SharedName _name;
     const std::string* _tag;  // one shared copy per distinct tag: a scene has thousands of objects and a few tags
     int _layer = 0;
+    static inline std::uint64_t _layerChanges = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _survivesLoads = false;

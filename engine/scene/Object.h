@@ -97,7 +97,8 @@ extern GrowingTable<RegistrySlot> g_objectSlots;
 
 // Resolves an id to its object while it is alive, else nullptr.
 inline Object* ResolveObject(ObjectId id) {
-    if (id.index == 0 || id.index >= g_objectSlots.size()) return nullptr;
+    // Slot 0 is the null handle's and never holds an object, so index 0 needs no test of its own.
+    if (id.index >= g_objectSlots.size()) return nullptr;
     const RegistrySlot& s = g_objectSlots[id.index];
     return s.generation == id.generation ? s.object : nullptr;
 }

@@ -31,9 +31,14 @@ public:
     // The context made last and still alive, or nullptr.
     static GameContext* Current() { return _current; }
     // The current context; without one, fails loudly (engine::MissingContextError) instead of reading nothing.
-    static GameContext& Get();
+    // Inline, with the progress store below: every area and pay spot reads its record through them each frame.
+    static GameContext& Get() {
+        if (!_current) [[unlikely]]
+            FailWithoutCurrent();
+        return *_current;
+    }
 
-    PermanentStore& Progress();
+    PermanentStore& Progress() { return *_progress; }
     PermanentStoreCounts& ProgressCounts();
     ConfigStore& Settings();
     // Made on first use: it loads its clips from the resources and holds its sources in the scene.
@@ -45,8 +50,11 @@ public:
     PublishingState& Publishing();
 
 private:
+    [[noreturn]] static void FailWithoutCurrent();
+
     struct Pieces;
     std::unique_ptr<Pieces> _pieces;
+    PermanentStore* _progress;  // in `_pieces`, which lives as long as the context
     GameContext* _previous;
     static inline GameContext* _current = nullptr;
 };

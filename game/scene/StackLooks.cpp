@@ -112,14 +112,14 @@ void StackLooks::LateUpdate() {
 
 void FlightArc::LateUpdate() {
     engine::Transform* parent = transform.Parent();
-    const float now = engine::Time::time();
     if (!_known || parent != _parent.Get()) {
         // The flights this draws start when the object is handed into the player's hierarchy from outside.
-        if (_known && UnderPlayer(parent) && !UnderPlayer(_parent.Get())) _startedAt = now;
+        if (_known && UnderPlayer(parent) && !UnderPlayer(_parent.Get())) _startedAt = engine::Time::time();
         _parent = engine::Ref<engine::Transform>(parent);
         _known = true;
     }
-    if (_startedAt < 0.0f) return;
+    if (_startedAt < 0.0f) return;  // most items sit still, and this is all they cost a frame
+    const float now = engine::Time::time();
     engine::Transform* look = StackLooks::LookOf(transform);
     if (!look) return;
     const float k = seconds > 0.0f ? (now - _startedAt) / seconds : 1.0f;

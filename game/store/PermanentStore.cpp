@@ -60,10 +60,6 @@ private:
 };
 }  // namespace
 
-PermanentStore& PermanentStore::Instance() {
-    return GameContext::Get().Progress();
-}
-
 void PermanentStore::SetOpenConditionCount(int openConditionCount) {
     Counts().openConditionCount = openConditionCount;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameContext.h"
 #include "game/store/AssistantState.h"
 #include "game/store/CustomerMoveState.h"
 #include "game/store/FactoryShopState.h"
@@ -37,7 +38,7 @@ public:
     CustomerMoveState customerMove;
 
     // The game context's record.
-    static PermanentStore& Instance();
+    static PermanentStore& Instance() { return GameContext::Get().Progress(); }
 
     // --- What the scene holds; set before LoadFromPlayerPrefs (kept in the game context)
     static void SetOpenConditionCount(int openConditionCount);

@@ -305,6 +305,88 @@ INSTANTIATE_TEST_SUITE_P(Pairings, TriggerMeetTest,
                                            MeetCase{"TwoSolidBodies", false, true, false, true, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A body that has rested a while has already looked around it; what changes near it afterwards must
+// still be met, however it comes or goes.
+struct RestingCase {
+    const char* name;
+    // Runs once the body has rested; `zone` is a static trigger 3 m away, `walker` the resting body.
+    void (*change)(Engine& engine, GameObject& walker, GameObject& zone);
+    int enters, exits;
+};
+
+class RestingBodyTest : public PhysicsTest, public ::testing::WithParamInterface<RestingCase> {};
+
+TEST_P(RestingBodyTest, WhatComesNearLaterIsStillMet) {
+    const RestingCase& c = GetParam();
+    GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
+    GameObject& zone = StaticObject("zone", {3.0f, 0.0f, 0.0f}, Box({1.0f, 1.0f, 1.0f}, true));
+    auto& rw = walker.AddComponent<Recorder>(log);
+    engine.Run(10, 0.02f);
+    ASSERT_EQ(rw.enters, 0);
+    c.change(engine, walker, zone);
+    engine.Run(3, 0.02f);
+    EXPECT_EQ(rw.enters, c.enters);
+    EXPECT_EQ(rw.exits, c.exits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RestingBodyTest,
+    ::testing::Values(RestingCase{"TriggerJumpsOntoIt",
+                                  [](Engine&, GameObject&, GameObject& zone) {
+                                      zone.transform.SetPosition({0.2f, 0.0f, 0.0f});
+                                  },
+                                  1, 0},
+                      RestingCase{
+                          "TriggerCreepsUpToIt",
+                          [](Engine& engine, GameObject&, GameObject& zone) {
+                              for (int i = 0; i < 25; ++i) {
+                                  zone.transform.SetPosition({3.0f - 0.1f * static_cast<float>(i + 1), 0.0f, 0.0f});
+                                  engine.Frame(0.02f);
+                              }
+                          },
+                          1, 0},
+                      RestingCase{"TriggerComesAndCreepsAway",
+                                  [](Engine& engine, GameObject&, GameObject& zone) {
+                                      zone.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                      engine.Run(3, 0.02f);
+                                      for (int i = 0; i < 20; ++i) {
+                                          zone.transform.SetPosition({0.1f * static_cast<float>(i + 1), 0.0f, 0.0f});
+                                          engine.Frame(0.02f);
+                                      }
+                                  },
+                                  1, 1},
+                      RestingCase{"TriggerMadeBesideIt",
+                                  [](Engine& engine, GameObject&, GameObject&) {
+                                      GameObject& late = engine.GetScene().CreateGameObject("late");
+                                      late.transform.SetPosition({0.6f, 0.0f, 0.0f});
+                                      late.AddComponent<Collider>(Box({0.5f, 1.0f, 0.5f}, true));
+                                  },
+                                  1, 0},
+                      RestingCase{"TriggerSwitchedOnBesideIt",
+                                  [](Engine& engine, GameObject&, GameObject& zone) {
+                                      zone.SetActive(false);
+                                      engine.Frame(0.02f);
+                                      zone.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                      zone.SetActive(true);
+                                  },
+                                  1, 0},
+                      RestingCase{"TriggerReplacedWhereItWas",
+                                  [](Engine& engine, GameObject&, GameObject& zone) {
+                                      zone.transform.SetPosition({0.0f, 0.0f, 0.0f});
+                                      engine.Run(2, 0.02f);
+                                      engine.GetScene().Destroy(zone);
+                                      engine.Frame(0.02f);
+                                      GameObject& again = engine.GetScene().CreateGameObject("again");
+                                      again.AddComponent<Collider>(Box({1.0f, 1.0f, 1.0f}, true));
+                                  },
+                                  2, 1},
+                      RestingCase{"BodyPutOntoIt",
+                                  [](Engine&, GameObject& walker, GameObject&) {
+                                      walker.transform.SetPosition({3.0f, 0.0f, 0.0f});
+                                  },
+                                  1, 0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PhysicsTest, ATriggerAndASolidOfOneBodyNeverMeet) {
     GameObject& walker = Walker({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f});
     GameObject& reach = engine.GetScene().CreateGameObject("reach", &walker.transform);

@@ -154,4 +154,60 @@ TEST(CameraTest, ARigsDampingAndLeadChangedInPlayTakeEffectAtOnce) {
     }
 }
 
+TEST(CameraTest, AConfinedRigAnswersForItsSettingsOfTheMoment) {
+    // A rig asked the same question twice answers from what it worked out the first time; every input
+    // changed in between must still be seen, as a rig freshly made with the new settings would see it.
+    Engine engine;
+    auto makeRig = [&engine](const char* name) -> VirtualCamera& {
+        auto& rig = engine.GetScene().CreateGameObject(name).AddComponent<VirtualCamera>();
+        rig.transform.SetRotation(math::Euler(50.0f, 0.0f, 0.0f));
+        rig.orthographic = false;
+        rig.fieldOfView = 40.0f;
+        rig.confiner.enabled = true;
+        // Wide across, so the view sits inside it; shallower than the view, so both edges count.
+        rig.confiner.min = {-40.0f, -5.0f};
+        rig.confiner.max = {40.0f, -3.0f};
+        rig.confiner.farHeight = 1.5f;
+        return rig;
+    };
+    struct Case {
+        const char* what;
+        void (*change)(VirtualCamera&, Vector3& position, float& aspect);
+    };
+    const Case cases[] = {
+        {"position", [](VirtualCamera&, Vector3& p, float&) { p.x += 3.0f; }},
+        {"aspect", [](VirtualCamera&, Vector3&, float& a) { a = 20.0f; }},  // wider than the confiner
+        {"rotation", [](VirtualCamera& r, Vector3&, float&) { r.transform.SetRotation(math::Euler(35, 10, 0)); }},
+        {"lens angle", [](VirtualCamera& r, Vector3&, float&) { r.fieldOfView = 70.0f; }},
+        {"orthographic", [](VirtualCamera& r, Vector3&, float&) { r.orthographic = true; }},
+        {"orthographic size",
+         [](VirtualCamera& r, Vector3&, float&) {
+             r.orthographic = true;
+             r.orthographicSize = 3.0f;
+         }},
+        {"ground height", [](VirtualCamera& r, Vector3&, float&) { r.confiner.groundHeight = 1.0f; }},
+        {"far height", [](VirtualCamera& r, Vector3&, float&) { r.confiner.farHeight = 4.0f; }},
+        {"min x", [](VirtualCamera& r, Vector3&, float&) { r.confiner.min.x = 20.0f; }},
+        {"min z", [](VirtualCamera& r, Vector3&, float&) { r.confiner.min.y = -8.0f; }},
+        {"max x", [](VirtualCamera& r, Vector3&, float&) { r.confiner.max.x = -20.0f; }},
+        {"max z", [](VirtualCamera& r, Vector3&, float&) { r.confiner.max.y = 1.0f; }},
+        {"switched off", [](VirtualCamera& r, Vector3&, float&) { r.confiner.enabled = false; }},
+    };
+    for (const Case& c : cases) {
+        VirtualCamera& warm = makeRig("Warm");
+        Vector3 position{9.0f, 10.0f, -12.0f};
+        float aspect = 16.0f / 9.0f;
+        const Vector3 before = warm.Confine(position, aspect);
+        c.change(warm, position, aspect);
+        VirtualCamera& fresh = makeRig("Fresh");
+        Vector3 unused;
+        float unusedAspect = 0.0f;
+        c.change(fresh, unused, unusedAspect);
+        const Vector3 got = warm.Confine(position, aspect);
+        const Vector3 want = fresh.Confine(position, aspect);
+        EXPECT_EQ(got, want) << c.what;
+        EXPECT_NE(want, before) << c.what << " makes no difference here, so it shows nothing";
+    }
+}
+
 }  // namespace
