@@ -54,6 +54,9 @@ public:
 
     // The dirt model shown now, or -1 (clean, or not yet opened).
     int ShownYogosiModel() const;
+    // Open, dirty and showing it: a carrier with its kind can serve it now. A bed whose area is not open
+    // yet is not blank either, but nobody can reach it.
+    bool WaitsForService() const { return gameObject.ActiveInHierarchy() && !_isBlank && ShownYogosiModel() >= 0; }
 
     void Start() override;
 

@@ -11,9 +11,7 @@ void BedBalloonView::LateUpdate() {
     Bed* b = bed.Get();
     DesiredDonutBalloon* view = balloon.Get();
     if (!b || !view) return;
-    // Waiting for service means dirt on show: a bed whose area is not open yet is not blank either.
-    const bool wants = b->gameObject.ActiveInHierarchy() && !b->IsBlank() && b->ShownYogosiModel() >= 0 &&
-                       ItemTypeExtension::IsFieldItem(b->TargetItemType);
+    const bool wants = b->WaitsForService() && ItemTypeExtension::IsFieldItem(b->TargetItemType);
     if (wants && (!_shown || _shownKind != b->TargetItemType)) {
         view->Show(ItemTypeExtension::GetFieldItemIndex(b->TargetItemType));
         _shown = true;

@@ -9,9 +9,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/assistants/Assistant.h"
+#include "game/contribution/OnceOnlyObject.h"
 #include "game/core/Helper.h"
+#include "game/core/ItemTypeExtension.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
+#include "game/player/Cashier.h"
+#include "game/player/Player.h"
+#include "game/player/PlayerGradeUpArea.h"
 #include "game/stage/Game.h"
 #include "game/store/PermanentStore.h"
 
@@ -27,6 +32,12 @@ Game* CustomerMove::GameScript() {
     if (!_gameScript)
         if (engine::GameObject* go = GetScene().FindWithTag("GameController")) _gameScript = go->GetComponent<Game>();
     return _gameScript.Get();
+}
+
+Player* CustomerMove::PlayerScript() {
+    if (!_playerScript)
+        if (engine::GameObject* go = GetScene().FindWithTag("Player")) _playerScript = go->GetComponent<Player>();
+    return _playerScript.Get();
 }
 
 CustomerMoveState& CustomerMove::State() {
@@ -180,6 +191,100 @@ void CustomerMove::CompleteTutorial(Customer* customer) {
     state.isTutorial = false;
     state.vipEnable = true;
     if (game) game->OpenVip();
+}
+
+// --- Standstill
+
+void CustomerMove::Update() {
+    // Looked at once a second of game time: a standstill lasts until something is done about it, so there
+    // is no hurry, and the steady frame stays free of the walk over beds and carriers.
+    const double now = engine::Time::timeAsDouble();
+    if (now < _nextStandstillLook) return;
+    _nextStandstillLook = now + STANDSTILL_LOOK;
+    if (!ShopAtStandstill()) {
+        _standstillLooks = 0;
+        return;
+    }
+    // A few looks in a row, so that the player sees the shop come to rest before a bed changes its mind.
+    if (++_standstillLooks < STANDSTILL_LOOKS) return;
+    _standstillLooks = 0;
+    AskForACarriedKind();
+}
+
+bool CustomerMove::CustomerOnTheFloor() {
+    if (_waitCount > 0) return true;
+    const Game* game = GameScript();
+    const engine::Transform* pool = game ? game->CustomerPool() : nullptr;
+    if (!pool) return false;
+    // Every customer, VIPs too, is a pooled copy under the pool root; the idle ones are switched off.
+    for (const engine::Transform* child : pool->Children())
+        if (child->gameObject.ActiveInHierarchy() && child->gameObject.GetComponent<Customer>()) return true;
+    return false;
+}
+
+bool CustomerMove::SomeCarrierCanServe(const Bed& bed) {
+    const ItemType kind = bed.TargetItemType;
+    if (const Player* player = PlayerScript())
+        if (player->CanPopItem(kind, 1) || player->CanPutItem(kind, 1)) return true;
+    if (const Game* game = GameScript())
+        for (const auto& ref : game->assistants) {
+            const Assistant* assistant = ref.Get();
+            if (!assistant || !assistant->gameObject.ActiveInHierarchy()) continue;
+            if (assistant->TotalFieldItems() == 0 || assistant->CanPopItem(kind, 1)) return true;
+        }
+    return false;
+}
+
+bool CustomerMove::SomeCarrierHolds(ItemType kind) {
+    if (const Player* player = PlayerScript(); player && player->CanPopItem(kind, 1)) return true;
+    if (const Game* game = GameScript())
+        for (const auto& ref : game->assistants)
+            if (const Assistant* assistant = ref.Get();
+                assistant && assistant->gameObject.ActiveInHierarchy() && assistant->CanPopItem(kind, 1))
+                return true;
+    return false;
+}
+
+bool CustomerMove::ShopAtStandstill() {
+    Game* game = GameScript();
+    if (!game || game->StageIsCleared() || CustomerOnTheFloor()) return false;
+    // Money is a way on: an area opened brings a bed, a grade-up brings room, the goal may clear the stage.
+    if (const Player* player = PlayerScript(); player && player->CanPopItem(ItemType::Money, 1)) return false;
+    if (const Cashier* cashier = game->Cashier(); cashier && cashier->WaitingMoney() > 0) return false;
+    // So is a grade-up waiting on the floor: it gives the player room.
+    for (const auto& ref : game->onceOnlyObjects)
+        if (const OnceOnlyObject* once = ref.Get())
+            if (const auto* area = once->gameObject.GetComponent<PlayerGradeUpArea>(); area && area->IsOffered())
+                return false;
+    bool someoneWaits = false;
+    for (const auto& ref : game->BedList()) {
+        const Bed* bed = ref.Get();
+        if (!bed || !bed->WaitsForService()) continue;
+        if (SomeCarrierCanServe(*bed)) return false;
+        someoneWaits = true;
+    }
+    return someoneWaits;
+}
+
+bool CustomerMove::AskForACarriedKind() {
+    Game* game = GameScript();
+    if (!game) return false;
+    std::vector<Bed*> waiting;
+    for (const auto& ref : game->BedList())
+        if (Bed* bed = ref.Get(); bed && bed->WaitsForService()) waiting.push_back(bed);
+    // Drawn from the stage's own list, so a kind offered twice stays twice as likely, as when a customer
+    // gets up; only kinds somebody can hand over count, or the shop would stand still again.
+    std::vector<ItemType> kinds;
+    for (ItemType kind : game->TargetItemTypes())
+        if (SomeCarrierHolds(kind)) kinds.push_back(kind);
+    if (waiting.empty() || kinds.empty()) return false;
+    Bed* bed = engine::Random::Pick(waiting);
+    const ItemType before = bed->TargetItemType;
+    bed->TargetItemType = engine::Random::Pick(kinds);
+    engine::Log::Info("CustomerMove: the shop stood still, so bed {} asks for FieldItem{} instead of FieldItem{}",
+                      bed->Index, ItemTypeExtension::GetFieldItemIndex(bed->TargetItemType) + 1,
+                      ItemTypeExtension::GetFieldItemIndex(before) + 1);
+    return true;
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "game/core/ItemType.h"
 #include "game/customers/MovePositions.h"
 
 namespace game {
@@ -15,6 +16,7 @@ class Game;
 class Bed;
 class Customer;
 class CustomerMoveState;
+class Player;
 
 class CustomerMove : public engine::Component {
     ENGINE_COMPONENT(CustomerMove, engine::Component)
@@ -36,6 +38,8 @@ public:
     static constexpr float TUTORIAL_FOCUS_PER_QUEUED_WALK = 5.0f;  // s
     static constexpr float TUTORIAL_FOCUS_DURATION = 2.5f;         // s
     static constexpr int TUTORIAL_BED_LIMIT = 4;                   // the tutorial VIP goes to one of the first beds
+    static constexpr float STANDSTILL_LOOK = 1.0f;                 // s of game time between looks for a standstill
+    static constexpr int STANDSTILL_LOOKS = 3;                     // looks in a row before a bed asks anew
 
     // Sends one new customer to `bed`: a VIP when the bed is a VIP bed at this moment.
     void SetCustomerMove(Bed& bed);
@@ -48,7 +52,18 @@ public:
     bool TutorialFocusPending() const { return _tutorialFocus; }
     int TutorialActionCount() const { return _tutorialActionCount; }
 
+    // No customer is on the floor or on the way, no money is in hand or at the cashier, no grade-up waits
+    // on the floor, some bed waits for service, and no carrier can serve any waiting bed: nobody holds a
+    // kind one wants, the player has no room to fetch one, and every assistant holds something already (an
+    // empty one is about to fetch). Nothing in play ends that: only a customer getting up draws a bed's
+    // kind anew, and only a customer bumping the player empties its hands.
+    bool ShopAtStandstill();
+    // One waiting bed, drawn at random, asks for a stage kind that some carrier holds. False when there is
+    // no such bed or kind.
+    bool AskForACarriedKind();
+
     void Start() override;
+    void Update() override;
 
 private:
     // Routes are built on the first of Start and the first request: an area that is already open makes
@@ -58,9 +73,14 @@ private:
     void CompleteTutorialAfter(Customer& customer, float delay);
     void CompleteTutorial(Customer* customer);
     Game* GameScript();
+    Player* PlayerScript();
     CustomerMoveState& State();
+    bool CustomerOnTheFloor();
+    bool SomeCarrierCanServe(const Bed& bed);
+    bool SomeCarrierHolds(ItemType kind);
 
     engine::Ref<Game> _gameScript;
+    engine::Ref<Player> _playerScript;
     std::vector<MovePositions> _movePositions;
     bool _movePositionsBuilt = false;
     bool _checkedTemplates = false;
@@ -68,6 +88,8 @@ private:
     int _waitCount = 0;      // walks queued right now
     bool _tutorialFocus = false;
     int _tutorialActionCount = 0;
+    double _nextStandstillLook = 0.0;  // game time
+    int _standstillLooks = 0;          // in a row
 };
 
 }  // namespace game

@@ -19,6 +19,12 @@ void PlayerGradeUpArea::GradeUp() {
     if (engine::GameObject* chest = TreasureChest.Get()) chest->SetActive(false);
 }
 
+bool PlayerGradeUpArea::IsOffered() const {
+    if (!gameObject.ActiveInHierarchy()) return false;
+    const engine::Collider* collider = _collider ? _collider.Get() : gameObject.GetComponent<engine::Collider>();
+    return collider && collider->IsEnabled();
+}
+
 OnceOnlyObject* PlayerGradeUpArea::OnceOnly() const {
     return gameObject.GetComponent<OnceOnlyObject>();
 }

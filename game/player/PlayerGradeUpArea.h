@@ -18,6 +18,8 @@ public:
 
     // The area has been used: no more entries, and the chest goes.
     void GradeUp();
+    // Still on the floor to be walked into.
+    bool IsOffered() const;
     // The once-only flag on the same object that keeps the area away on later loads of the stage.
     OnceOnlyObject* OnceOnly() const;
 
