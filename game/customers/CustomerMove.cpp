@@ -281,6 +281,9 @@ bool CustomerMove::AskForACarriedKind() {
     Bed* bed = engine::Random::Pick(waiting);
     const ItemType before = bed->TargetItemType;
     bed->TargetItemType = engine::Random::Pick(kinds);
+    ++_standstillsEnded;
+    // The bed is most likely off screen, the player waiting somewhere with a full back: show it.
+    game->TemporarilyFocusTo(bed->transform, STANDSTILL_FOCUS_DURATION, nullptr);
     engine::Log::Info("CustomerMove: the shop stood still, so bed {} asks for FieldItem{} instead of FieldItem{}",
                       bed->Index, ItemTypeExtension::GetFieldItemIndex(bed->TargetItemType) + 1,
                       ItemTypeExtension::GetFieldItemIndex(before) + 1);

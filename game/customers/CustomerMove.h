@@ -40,6 +40,7 @@ public:
     static constexpr int TUTORIAL_BED_LIMIT = 4;                   // the tutorial VIP goes to one of the first beds
     static constexpr float STANDSTILL_LOOK = 1.0f;                 // s of game time between looks for a standstill
     static constexpr int STANDSTILL_LOOKS = 3;                     // looks in a row before a bed asks anew
+    static constexpr float STANDSTILL_FOCUS_DURATION = 2.5f;       // s the camera shows the bed that asked anew
 
     // Sends one new customer to `bed`: a VIP when the bed is a VIP bed at this moment.
     void SetCustomerMove(Bed& bed);
@@ -58,9 +59,11 @@ public:
     // empty one is about to fetch). Nothing in play ends that: only a customer getting up draws a bed's
     // kind anew, and only a customer bumping the player empties its hands.
     bool ShopAtStandstill();
-    // One waiting bed, drawn at random, asks for a stage kind that some carrier holds. False when there is
-    // no such bed or kind.
+    // One waiting bed, drawn at random, asks for a stage kind that some carrier holds, and the camera shows
+    // it for a moment. False when there is no such bed or kind.
     bool AskForACarriedKind();
+    // How many times a bed has asked anew in this scene.
+    int StandstillsEnded() const { return _standstillsEnded; }
 
     void Start() override;
     void Update() override;
@@ -90,6 +93,7 @@ private:
     int _tutorialActionCount = 0;
     double _nextStandstillLook = 0.0;  // game time
     int _standstillLooks = 0;          // in a row
+    int _standstillsEnded = 0;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/contribution/OpenConditionController.h"
 #include "game/customers/Bed.h"
 #include "game/customers/Customer.h"
+#include "game/customers/CustomerMove.h"
 #include "game/stage/Game.h"
 #include "game/stage/GameClearPanel.h"
 
@@ -24,6 +25,7 @@ std::optional<ShotMoment> ParseShotMoment(std::string_view name) {
     if (name == "area-open") return ShotMoment::AreaOpen;
     if (name == "busy") return ShotMoment::Busy;
     if (name == "clear") return ShotMoment::Clear;
+    if (name == "standstill") return ShotMoment::Standstill;
     return std::nullopt;
 }
 
@@ -56,6 +58,10 @@ bool ShotMomentWatch::Update(const engine::Scene& scene) {
         case ShotMoment::Clear:
             _seen = game->gameClearPanel && game->gameClearPanel->IsOpen() &&
                     game->gameClearPanel->gameObject.ActiveInHierarchy();
+            break;
+        case ShotMoment::Standstill:
+            if (const CustomerMove* scheduler = scene.FindObjectOfType<CustomerMove>())
+                _seen = scheduler->StandstillsEnded() > 0;
             break;
     }
     return _seen;

@@ -1,5 +1,5 @@
 // Named moments of play a screenshot can wait for, so a bot-driven run takes the same picture every time:
-// an area opening, a busy shop, the clear panel.
+// an area opening, a busy shop, the clear panel, the end of a standstill.
 #pragma once
 
 #include <optional>
@@ -16,14 +16,15 @@ namespace game {
 class Game;
 
 enum class ShotMoment {
-    AreaOpen,  // an area has just opened (its burst and the focus on what it unlocks)
-    Busy,      // several beds open and customers at them
-    Clear,     // the clear panel is up
+    AreaOpen,    // an area has just opened (its burst and the focus on what it unlocks)
+    Busy,        // several beds open and customers at them
+    Clear,       // the clear panel is up
+    Standstill,  // the shop stood still and a bed has just asked for something carried
 };
 
 std::optional<ShotMoment> ParseShotMoment(std::string_view name);
 // The names ParseShotMoment takes, for messages.
-inline constexpr const char* ShotMomentNames = "area-open, busy, clear";
+inline constexpr const char* ShotMomentNames = "area-open, busy, clear, standstill";
 
 class ShotMomentWatch {
 public:

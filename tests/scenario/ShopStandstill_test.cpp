@@ -126,6 +126,7 @@ TEST(ShopStandstill, ABedAsksForAKindSomebodyHoldsAfterThreeQuietSeconds) {
                     << "bed " << bed->Index << " asks for " << static_cast<int>(bed->TargetItemType);
             }
         EXPECT_EQ(changed, 1) << "one bed is enough to set the shop going again";
+        EXPECT_TRUE(shop.game->IsFocusing()) << "the camera shows the bed that asked";
         EXPECT_TRUE(shop.log.Contains("the shop stood still"));
         EXPECT_EQ(shop.log.Count(engine::LogLevel::Error), 0);
     }

@@ -4,7 +4,10 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/contribution/OpenConditionController.h"
+#include "game/customers/Bed.h"
+#include "game/customers/CustomerMove.h"
 #include "game/debug/ShotMoment.h"
+#include "game/player/Player.h"
 #include "game/stage/Game.h"
 #include "support/ShopFixture.h"
 
@@ -32,6 +35,7 @@ TEST(ShotMomentNames, ParseTheNamesTheCommandLineTakes) {
     EXPECT_EQ(game::ParseShotMoment("area-open"), game::ShotMoment::AreaOpen);
     EXPECT_EQ(game::ParseShotMoment("busy"), game::ShotMoment::Busy);
     EXPECT_EQ(game::ParseShotMoment("clear"), game::ShotMoment::Clear);
+    EXPECT_EQ(game::ParseShotMoment("standstill"), game::ShotMoment::Standstill);
     for (const char* bad : {"", "Clear", "area", "clear ", "start"})
         EXPECT_FALSE(game::ParseShotMoment(bad).has_value()) << '"' << bad << '"';
 }
@@ -53,6 +57,18 @@ TEST_F(ShotMoments, ABusyShopIsSeenOnceItsBedsAreOpenAndCustomersAtThem) {
     EXPECT_FALSE(Watch(watch, 30)) << "a shop at its start is not busy";
     testing_support::FillShop(*game);
     EXPECT_TRUE(Watch(watch, 2));
+}
+
+TEST_F(ShotMoments, AStandstillIsSeenOnceABedHasAskedForSomethingCarried) {
+    game::ShotMomentWatch watch(game::ShotMoment::Standstill);
+    EXPECT_FALSE(Watch(watch, 30));
+    game::Bed& bed = *game->BedList().at(0);
+    bed.gameObject.SetActive(true);
+    bed.Dirty();
+    engine.GetScene().FindWithTag("Player")->GetComponent<game::Player>()->PutItem(game::ItemType::FieldItem1, nullptr);
+    auto* scheduler = engine.GetScene().FindWithTag("CustomerMove")->GetComponent<game::CustomerMove>();
+    ASSERT_TRUE(scheduler->AskForACarriedKind());
+    EXPECT_TRUE(Watch(watch, 1));
 }
 
 TEST_F(ShotMoments, TheClearIsSeenOnceItsPanelIsUp) {
