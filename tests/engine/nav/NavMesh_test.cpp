@@ -166,6 +166,17 @@ struct Crossing {
     float limit;  // s of game time for both to arrive
 };
 
+// Two walkers meeting head-on in a 6 m passage between walls 0.4 m thick, centred `wallOffset` either side.
+Crossing HeadOn(const char* name, float wallOffset) {
+    return {name,
+            {{{0.0f, 0.0f, wallOffset}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -wallOffset}, {6.0f, 1.0f, 0.4f}}},
+            {-4.0f, 0.0f, 0.0f},
+            {4.0f, 0.0f, 0.0f},
+            {4.0f, 0.0f, 0.02f},
+            {-4.0f, 0.0f, 0.0f},
+            12.0f};
+}
+
 class NavMeshCrossingTest : public NavMeshTest, public ::testing::WithParamInterface<Crossing> {};
 
 TEST_P(NavMeshCrossingTest, BothWalkersGetThrough) {
@@ -190,40 +201,20 @@ TEST_P(NavMeshCrossingTest, BothWalkersGetThrough) {
     EXPECT_GT(closest, 0.4f) << c.name << ": they pushed past, not through, each other";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NavMeshCrossingTest,
-    ::testing::Values(
-        // Two shelves with a gap one walker wide between them; each walker starts against the front of
-        // its own shelf and goes round behind it through the gap.
-        Crossing{"shelves",
-                 {{{-1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}, {{1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}},
-                 {-1.05f, 0.0f, 0.9f},
-                 {-1.05f, 0.0f, -0.9f},
-                 {1.05f, 0.0f, 0.9f},
-                 {1.05f, 0.0f, -0.9f},
-                 12.0f},
-        // Head-on along a passage just wide enough for two.
-        Crossing{"passage 1.3",
-                 {{{0.0f, 0.0f, 0.85f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -0.85f}, {6.0f, 1.0f, 0.4f}}},
-                 {-4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.02f},
-                 {-4.0f, 0.0f, 0.0f},
-                 12.0f},
-        Crossing{"passage 1.6",
-                 {{{0.0f, 0.0f, 1.0f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -1.0f}, {6.0f, 1.0f, 0.4f}}},
-                 {-4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.02f},
-                 {-4.0f, 0.0f, 0.0f},
-                 12.0f},
-        Crossing{"passage 2.0",
-                 {{{0.0f, 0.0f, 1.2f}, {6.0f, 1.0f, 0.4f}}, {{0.0f, 0.0f, -1.2f}, {6.0f, 1.0f, 0.4f}}},
-                 {-4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.0f},
-                 {4.0f, 0.0f, 0.02f},
-                 {-4.0f, 0.0f, 0.0f},
-                 12.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, NavMeshCrossingTest,
+                         ::testing::Values(
+                             // Two shelves with a gap one walker wide between them; each walker starts against the
+                             // front of its own shelf and goes round behind it through the gap.
+                             Crossing{"shelves",
+                                      {{{-1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
+                                       {{1.05f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}},
+                                      {-1.05f, 0.0f, 0.9f},
+                                      {-1.05f, 0.0f, -0.9f},
+                                      {1.05f, 0.0f, 0.9f},
+                                      {1.05f, 0.0f, -0.9f},
+                                      12.0f},
+                             // Head-on along a passage just wide enough for two, and two wider ones.
+                             HeadOn("passage 1.3", 0.85f), HeadOn("passage 1.6", 1.0f), HeadOn("passage 2.0", 1.2f)));
 
 TEST_F(NavMeshTest, AnObstacleAddedLaterCountsOnlyAfterTheMeshIsMarkedDirty) {
     engine.Frame(Step);
